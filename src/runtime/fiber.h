@@ -1,0 +1,35 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <span>
+
+namespace qv {
+
+/// A stack and the registers that were left on it. Only the first entry costs a system call.
+class Fiber {
+ public:
+  /// Without a stack it stands for the process's own.
+  explicit Fiber(std::span<std::byte> stack = {}) : stack_bottom_(stack.data()), stack_size_(stack.size()) {}
+
+  /// Leaves this fiber, which is running, for a new one that calls `entry(argument)` and never returns.
+  void Launch(Fiber& target, void (*entry)(void*), void* argument);
+
+  /// Leaves this fiber, which is running. Returns when another one switches back.
+  void SwitchTo(Fiber& target);
+
+  /// Leaves this fiber for good.
+  [[noreturn]] void ExitTo(Fiber& target);
+
+ private:
+  static void Enter();
+  void Depart(void** sanitizer_state, const Fiber& target);
+  void Arrive();
+
+  std::jmp_buf registers_;
+  const void* stack_bottom_;
+  size_t stack_size_;
+  void* sanitizer_state_ = nullptr;
+};
+
+}  // namespace qv

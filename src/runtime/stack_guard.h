@@ -1,0 +1,34 @@
+#pragma once
+
+#include "runtime/app_context.h"
+
+namespace qv {
+
+/// Raises `StackExhausted` when less than a quarter of the thread's stack is left. Every recursion that input
+/// can drive calls this.
+inline void CheckStack(AppContext& ctx) {
+  constexpr ptrdiff_t kReserve = FiberStackPool::kStackSize / 4;
+  if (ctx.CurrentThread().StackBytesLeft() < kReserve) ThrowError(ctx, RuntimeCode::StackExhausted);
+}
+
+/// Whether this is a fiber with less than half of its stack left.
+inline bool StackNearlyExhausted(AppContext& ctx) {
+  constexpr ptrdiff_t kComfortable = FiberStackPool::kStackSize / 2;
+  return ctx.CurrentThread().StackBytesLeft() < kComfortable && !ctx.Scheduler().OnMainThread();
+}
+
+/// Runs a step on a short-lived thread, with that thread's stack and arena, and waits for it. Raises what the
+/// step raises, and `OutOfMemory` when no stack is free.
+void RunOnFreshStack(AppContext& ctx, FunctionRef<void()> step);
+
+/// For recursion that valid documents drive deep: goes on on a fresh stack when this one runs low.
+template <class Step>
+void RunWithEnoughStack(AppContext& ctx, const Step& step) {
+  if (StackNearlyExhausted(ctx)) [[unlikely]] {
+    RunOnFreshStack(ctx, step);
+  } else {
+    step();
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "runtime/event.h"
+#include "runtime/thread_handle.h"
+#include "runtime/vector.h"
+
+namespace qv {
+
+/// A set of equal workers that share one source of work. Destroying the pool aborts them.
+class ThreadPool {
+ public:
+  class Work {
+   public:
+    /// Does one piece of work on the calling worker; returns false when there was none to take. An error that
+    /// it lets out ends the worker.
+    virtual bool RunNext() = 0;
+
+   protected:
+    ~Work() = default;
+  };
+
+  ThreadPool(AppContext& ctx, Work& work);
+
+  /// Starts workers up to this number and wakes all. Those beyond it leave when they next look for work.
+  /// Raises `OutOfMemory`.
+  void SetSize(size_t size);
+
+  /// Tells the workers that there may be work.
+  void Wake() { work_ready_.Set(); }
+
+  /// Forgets the workers that have left, and tells whether the rest are all wanted.
+  bool Prune();
+
+  size_t WantedSize() const { return wanted_size_; }
+  /// The workers that had not left at the last `Prune`.
+  size_t size() const { return workers_.size(); }
+
+ private:
+  friend class ThreadPoolThread;
+
+  AppContext& ctx_;
+  Work& work_;
+  Event work_ready_;
+  size_t wanted_size_ = 0;
+  Vector<ThreadHandle> workers_;
+};
+
+}  // namespace qv
