@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data_io/data_block.h"
+#include "data_io/data_store.h"
+
+namespace qv::data_io {
+
+/// A sequential source of bytes, delivered as blocks. It belongs to one fiber at a time.
+class DataBlockStream : public RefCounted {
+ public:
+  /// The next block. An empty one means the end, and is followed only by more of them. May yield. After a
+  /// raise the stream has to be `Reset` before its data can be trusted again.
+  virtual BlockHandle NextBlock() = 0;
+
+  /// Makes `NextBlock` start again from the beginning.
+  virtual void Reset() = 0;
+
+  /// True when it is known that no more data will come.
+  virtual bool AtEnd() = 0;
+
+  /// What a cache should charge for holding this stream.
+  virtual size_t MemorySize() const = 0;
+
+  AppContext& Context() const { return ctx_; }
+
+ protected:
+  explicit DataBlockStream(AppContext& ctx) : ctx_(ctx) {}
+
+ private:
+  AppContext& ctx_;
+};
+
+using StreamRef = SharedRef<DataBlockStream>;
+
+/// Reads a store from front to back.
+class DataStoreStream final : public DataBlockStream {
+ public:
+  explicit DataStoreStream(const StoreRef& store) : DataBlockStream(store->Context()), store_(store) {}
+
+  BlockHandle NextBlock() override;
+  void Reset() override { position_ = 0; }
+  bool AtEnd() override { return position_ >= store_->Length(); }
+  size_t MemorySize() const override { return sizeof(*this) + store_->MemorySize(); }
+
+ private:
+  StoreRef store_;
+  int64_t position_ = 0;
+};
+
+}  // namespace qv::data_io

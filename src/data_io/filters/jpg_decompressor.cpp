@@ -1,0 +1,106 @@
+#include "data_io/filters/jpg_decompressor.h"
+
+#include <jerror.h>
+
+#include <cstdlib>
+
+#include "runtime/errors.h"
+
+namespace qv::data_io {
+namespace {
+
+constexpr JOCTET kEndOfImage[] = {0xFF, JPEG_EOI};
+
+void* Allocate(j_common_ptr info, size_t size) {
+  AppContext* ctx = JPGDecompressor::ContextOf(info);
+  return ctx ? ctx->Budget().Alloc(size) : std::malloc(size);
+}
+
+void Release(j_common_ptr info, void* memory) {
+  JPGDecompressor::ContextOf(info) ? CountedHeap::Free(memory) : std::free(memory);
+}
+
+}  // namespace
+
+// These take the place of libjpeg's system-dependent allocator, for every user of libjpeg in the process.
+extern "C" {
+void* jpeg_get_small(j_common_ptr info, size_t size) { return Allocate(info, size); }
+void* jpeg_get_large(j_common_ptr info, size_t size) { return Allocate(info, size); }
+void jpeg_free_small(j_common_ptr info, void* memory, size_t) { Release(info, memory); }
+void jpeg_free_large(j_common_ptr info, void* memory, size_t) { Release(info, memory); }
+}
+
+AppContext* JPGDecompressor::ContextOf(j_common_ptr info) {
+  // Other users may leave anything in the client data, so the error handler tells whose it is.
+  return info->err->error_exit == JPGErrorExit ? &From(info).ctx_ : nullptr;
+}
+
+JPGDecompressor::JPGDecompressor(const StreamRef& source) : ctx_(source->Context()), input_(source) {
+  info_.err = jpeg_std_error(&errors_);
+  info_.client_data = this;
+  errors_.error_exit = JPGErrorExit;
+  errors_.output_message = [](j_common_ptr) {};
+  jpeg_create_decompress(&info_);
+
+  source_.init_source = source_.term_source = [](j_decompress_ptr) {};
+  source_.fill_input_buffer = FillInputBuffer;
+  source_.skip_input_data = SkipInputData;
+  source_.resync_to_restart = jpeg_resync_to_restart;
+  info_.src = &source_;
+  progress_.progress_monitor = OnProgress;
+  info_.progress = &progress_;
+}
+
+void JPGDecompressor::ReadHeader() { jpeg_read_header(&info_, TRUE); }
+
+void JPGDecompressor::Start(int32_t denominator) {
+  info_.scale_num = 1;
+  info_.scale_denom = denominator;
+  jpeg_start_decompress(&info_);
+}
+
+bool JPGDecompressor::ReadScanline(uint8_t* row) {
+  jpeg_read_scanlines(&info_, &row, 1);
+  if (info_.output_scanline < info_.output_height) return true;
+  jpeg_finish_decompress(&info_);
+  return false;
+}
+
+void JPGDecompressor::Rewind() {
+  jpeg_abort_decompress(&info_);
+  source_.bytes_in_buffer = 0;
+  input_.Reset();
+}
+
+void JPGDecompressor::JPGErrorExit(j_common_ptr info) {
+  const bool out_of_memory = info->err->msg_code == JERR_OUT_OF_MEMORY;
+  ThrowError(From(info).ctx_, out_of_memory ? RuntimeCode::OutOfMemory : RuntimeCode::Malformed);
+}
+
+/// Past the end of the data libjpeg is told that the image ends. It pads a cut image, and refuses an empty
+/// one.
+boolean JPGDecompressor::FillInputBuffer(j_decompress_ptr info) {
+  FilterInput& input = From(info).input_;
+  const ByteSpan bytes = input.Fill() ? input.TakeUpTo(SIZE_MAX) : ByteSpan(kEndOfImage);
+  info->src->next_input_byte = bytes.data();
+  info->src->bytes_in_buffer = bytes.size();
+  return TRUE;
+}
+
+void JPGDecompressor::SkipInputData(j_decompress_ptr info, long count) {
+  jpeg_source_mgr& source = *info->src;
+  size_t left = std::max(count, 0L);
+  while (left > source.bytes_in_buffer) {
+    left -= source.bytes_in_buffer;
+    FillInputBuffer(info);
+  }
+  source.next_input_byte += left;
+  source.bytes_in_buffer -= left;
+}
+
+void JPGDecompressor::OnProgress(j_common_ptr info) {
+  JPGDecompressor& self = From(info);
+  self.pacer_.Step(self.ctx_);
+}
+
+}  // namespace qv::data_io

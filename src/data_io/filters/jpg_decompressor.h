@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdio>
+
+// Needs FILE and size_t to have been declared.
+#include <jpeglib.h>
+
+#include "data_io/filters/filter_input.h"
+#include "runtime/scope_guards.h"
+
+namespace qv::data_io {
+
+/// A libjpeg decompressor that reads a block stream in place, allocates within the budget, yields during long
+/// work and reports errors by raising. Raises pass through libjpeg, after which only `Rewind` may be called.
+class JPGDecompressor {
+ public:
+  explicit JPGDecompressor(const StreamRef& source);
+
+  void ReadHeader();
+  int32_t ChannelCount() const { return info_.num_components; }
+
+  /// Prepares scanlines at 1/`denominator` of the size. A progressive image is read whole at this point.
+  void Start(int32_t denominator);
+  size_t RowBytes() const { return size_t{info_.output_width} * info_.output_components; }
+
+  /// Returns whether more rows follow.
+  bool ReadScanline(uint8_t* row);
+
+  /// Returns to before the header.
+  void Rewind();
+
+  /// Leaves out libjpeg's pools.
+  size_t MemorySize() const { return sizeof(*this) + input_.SourceMemorySize(); }
+
+  /// The context of a libjpeg object that is one of ours, otherwise null.
+  static AppContext* ContextOf(j_common_ptr info);
+
+ private:
+  template <class Info>
+  static JPGDecompressor& From(Info* info) {
+    return *static_cast<JPGDecompressor*>(info->client_data);
+  }
+
+  [[noreturn]] static void JPGErrorExit(j_common_ptr info);
+  static boolean FillInputBuffer(j_decompress_ptr info);
+  static void SkipInputData(j_decompress_ptr info, long count);
+  static void OnProgress(j_common_ptr info);
+
+  void Destroy() { jpeg_destroy_decompress(&info_); }
+
+  AppContext& ctx_;
+  FilterInput input_;
+  YieldPacer pacer_;
+  jpeg_error_mgr errors_{};
+  jpeg_source_mgr source_{};
+  jpeg_progress_mgr progress_{};
+  jpeg_decompress_struct info_{};
+  Finalizer<&JPGDecompressor::Destroy> finalizer_{this};
+};
+
+}  // namespace qv::data_io
