@@ -45,7 +45,7 @@ void* TestHost::AllocateMemory(size_t size) {
   return size == refused_size_ ? nullptr : CTessikAppBase::AllocateMemory(size);
 }
 
-TestContext::TestContext() : AppContext(Host()) { Budget().SetLimits(kViewerLimits); }
+TestContext::TestContext() : AppContext(static_cast<TestHost&>(*this)) { Budget().SetLimits(kViewerLimits); }
 
 TestContext::~TestContext() { EXPECT_EQ(SettledBytes(), 0u) << "the test left memory in use"; }
 
