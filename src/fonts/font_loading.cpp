@@ -1,0 +1,77 @@
+#include "fonts/font_loading.h"
+
+#include "data_io/buffered_stream.h"
+#include "fonts/cff.h"
+#include "fonts/truetype.h"
+#include "truetype/sfnt_directory.h"
+
+namespace qv::fonts {
+namespace {
+
+FontFormat ReadFormat(data_io::BufferedStream& stream) {
+  using truetype::Tag;
+  constexpr uint32_t kCFFMajorVersion = 1;
+  constexpr std::string_view kType1Headers[] = {"%!PS-OrvexFont", "%!FontType1", "%!FontType 1"};
+
+  const uint32_t signature = stream.ReadUIntBE(4);
+  if (signature == Tag("true")) return FontFormat::TrueType;
+  if (truetype::IsSfntVersion(signature)) {
+    return truetype::SfntDirectory(stream).FindTable(Tag("CFF ")) ? FontFormat::CFF : FontFormat::TrueType;
+  }
+  if (signature >> 24 == kCFFMajorVersion) return FontFormat::CFF;
+
+  stream.Seek(0);
+  const data_io::ByteSpan bytes = stream.Take(kType1Headers[0].size());
+  const std::string_view start(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  for (const std::string_view header : kType1Headers) {
+    if (start.starts_with(header)) return FontFormat::Type1;
+  }
+  return FontFormat::Unknown;
+}
+
+}  // namespace
+
+FontFormat SniffFontFormat(AppContext& ctx, const data_io::StoreRef& data) {
+  FontFormat format = FontFormat::Unknown;
+  const std::optional<ErrorRecord> error = Try(ctx, [&] {
+    data_io::BufferedDataStore stream(ctx, data);
+    format = ReadFormat(stream);
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
+  return format;
+}
+
+}  // namespace qv::fonts
+
+namespace qv::pdf::text {
+namespace {
+
+/// Holds every block until the last has been read, so that the budget cannot evict the first meanwhile.
+void Preload(AppContext& ctx, data_io::DataStore& data) {
+  Vector<data_io::BlockHandle> blocks(ctx);
+  for (int64_t offset = 0; !blocks.PushBack(data.GetBlock(offset))->IsEmpty();)
+    offset += blocks.Back()->Length();
+}
+
+}  // namespace
+
+SharedRef<fonts::Font> LoadEmbeddedFont(AppContext& ctx, fonts::FontFormat format,
+                                        const data_io::StoreRef& data, bool preload) {
+  if (format != fonts::FontFormat::CFF && format != fonts::FontFormat::TrueType) return nullptr;
+
+  SharedRef<fonts::Font> font;
+  const std::optional<ErrorRecord> error = Try(ctx, [&] {
+    if (preload) Preload(ctx, *data);
+    if (format == fonts::FontFormat::CFF) {
+      font = New<fonts::parsers::CFF>(ctx, data);
+    } else {
+      font = New<fonts::parsers::TrueType>(ctx, data);
+    }
+  });
+  if (error && !error->Is(RuntimeCode::Malformed) && !(preload && error->Is(RuntimeCode::OutOfMemory))) {
+    ThrowError(ctx, *error);
+  }
+  return font;
+}
+
+}  // namespace qv::pdf::text
