@@ -1,0 +1,81 @@
+#include "im/surface_encoders.h"
+
+#include <algorithm>
+
+#include "im/pixel_producers.h"
+
+namespace qv::im {
+namespace {
+
+using pdf::viewer::Region;
+using pdf::viewer::RegionSpan;
+using EncoderCopy = PlaneCopier;
+
+/// Writes into the surface through `Encoder`, a producer with one operand.
+template <typename Encoder>
+class SurfaceEncoder {
+ public:
+  SurfaceEncoder(const WinSurface& surface, const IntRect& band)
+      : color_{surface.bits, surface.origin.x, surface.origin.y,
+               LERGBLayout(kRGBChannels, surface.row_stride)},
+        area_(IntersectRect(band, OffsetRectSaturating({0, 0, surface.width, surface.height},
+                                                       surface.origin.x, surface.origin.y))) {}
+
+  /// Calls visit(PixelRun) for what may be drawn, in reading order.
+  template <typename Visitor>
+  void ForEachVisibleRun(const Region& region, Visitor visit) const {
+    for (int32_t y = area_.y0; y < area_.y1; ++y) {
+      for (const RegionSpan& span : region.SpansAt(y)) {
+        const PixelRun run{y, std::max(span.x0, area_.x0), std::min(span.x1, area_.x1)};
+        if (span.inside && run.x0 < run.x1) visit(run);
+      }
+    }
+  }
+
+  void Encode(const PlaneSet& source, PixelRun run) const {
+    Encoder{source}.Produce({.color = &color_}, run);
+  }
+
+ private:
+  PlaneDescriptor color_;
+  IntRect area_;
+};
+
+template <typename Encoder>
+void EncodePainter(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterPainter& painter,
+                   const IntRect& band, const Region& region) {
+  const SurfaceEncoder<Encoder> encoder(surface, IntersectRect(band, painter.Bounds()));
+  int32_t row = kEndOfRow;
+  encoder.ForEachVisibleRun(region, [&](PixelRun visible) {
+    if (std::exchange(row, visible.y) != visible.y) walkers.SetRow(visible.y);
+    walkers.ForEachRun(painter, visible, [&](PixelRun run) {
+      painter.Produce(run);
+      encoder.Encode(painter.Planes(), run);
+    });
+  });
+}
+
+}  // namespace
+
+void EncodeVisibleBand(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterPainter& painter,
+                       const IntRect& band, const Region& region) {
+  EncodePainter<EncoderCopy>(surface, walkers, painter, band, region);
+}
+
+void EncodeXORToSurface(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterPainter& painter,
+                        const IntRect& band, const Region& region) {
+  EncodePainter<EncoderXOR>(surface, walkers, painter, band, region);
+}
+
+void EncodeCopyToSurface(const WinSurface& surface, const PlaneDescriptor& color, const IntRect& band,
+                         const Region& region) {
+  const SurfaceEncoder<EncoderCopy> encoder(surface, band);
+  encoder.ForEachVisibleRun(region, [&](PixelRun run) { encoder.Encode({.color = &color}, run); });
+}
+
+void FillSurfaceRect(const WinSurface& surface, DeviceColor color, const IntRect& band,
+                     const Region& region) {
+  EncodeCopyToSurface(surface, SolidColorPlane(color).Plane(), band, region);
+}
+
+}  // namespace qv::im
