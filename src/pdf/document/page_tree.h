@@ -1,0 +1,33 @@
+#pragma once
+
+#include "pdf/store/document_store.h"
+
+// The pages of a document, counted from 0. A linearized file is taken at the word of its hints; otherwise the
+// page tree is walked. A tree that makes no sense, or lacks the page, raises `Malformed`.
+
+namespace qv::pdf::document {
+
+store::Dictionary GetCatalog(store::DocumentStore& store);
+
+int32_t GetPageCount(store::DocumentStore& store);
+
+store::Reference PageRefByIndex(store::DocumentStore& store, int32_t index);
+store::Dictionary GetPage(store::DocumentStore& store, int32_t index);
+
+int32_t GetPageIndex(store::DocumentStore& store, store::Reference page);
+
+/// The same two questions put to the tree, whatever hints the file has.
+store::Reference FindPageByIndex(const store::Dictionary& node, int32_t index);
+int32_t PageIndexFromTree(store::DocumentStore& store, store::Reference page);
+
+/// The entry of the page or of its nearest ancestor that has it; the null object when none has.
+store::Object GetInheritedAttribute(const store::Dictionary& page, std::string_view key);
+Optional<store::Dictionary> GetInheritedDictionary(const store::Dictionary& page, std::string_view key);
+
+/// The position after the last page, for an aggregate whose first member is a page index.
+template <class Position>
+Position MakeEndPosition(store::DocumentStore& store) {
+  return Position{GetPageCount(store)};
+}
+
+}  // namespace qv::pdf::document

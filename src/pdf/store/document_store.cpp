@@ -1,0 +1,136 @@
+#include "pdf/store/document_store.h"
+
+#include "pdf/store/byte_range_set.h"
+#include "pdf/store/lexer.h"
+#include "pdf/store/linearization.h"
+#include "pdf/store/object_parsers.h"
+#include "pdf/store/stream_data.h"
+#include "pdf/store/xref_section.h"
+#include "runtime/stack_guard.h"
+
+namespace qv::pdf::store {
+
+using data_io::BufferedStream;
+
+namespace {
+
+constexpr std::string_view kHeader = "%PDF";
+constexpr size_t kSearchWindow = 1024;
+
+}  // namespace
+
+DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
+    : ctx_(ctx), data_(data), sections_(ctx), objects_(ctx) {
+  Open();
+}
+
+void DocumentStore::Open() {
+  data_->RequestRanges(ByteRangeSet64(ctx_, 0, kSearchWindow));
+  data_io::BufferedDataStore input(ctx_, data_);
+  Require(ctx_, input.MatchString(kHeader, kSearchWindow));
+  header_offset_ = input.Position() - std::ssize(kHeader);
+  if (!CheckLinearized(input)) ReadStartXRef(input);
+}
+
+bool DocumentStore::CheckLinearized(BufferedStream& input) {
+  const auto error = Try(ctx_, [&] {
+    input.Seek(header_offset_);
+    const ObjectHeapRef block = ObjectStoreParser::ParseIndirectObject(*this, input, std::nullopt);
+    const Dictionary parameters(Object(ctx_, block->value, block));
+
+    // With no cross-reference data as yet, there is no following a reference.
+    const Fixed16_16 version = parameters.GetRaw("Linearized").AsFixed();
+    Require(ctx_, version.Floor() == 1);
+    Require(ctx_, FileOffset(parameters.GetRaw("L").AsSaturatedInteger()) == data_->Length());
+    Lexer::ExpectKeyword(input, "endobj");
+    Lexer::SkipWhitespaceAndComments(input);
+
+    startxref_ = input.Position();
+    linearization_ = New<store::Linearization>(ctx_, *this, parameters);
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return !error;
+}
+
+void DocumentStore::ReadStartXRef(BufferedStream& input) {
+  constexpr std::string_view kEndOfFile = "%%EOF";
+  data_->RequestRanges(ByteRangeSet64(ctx_, 0, data_->Length()));
+  input.Seek(data_->Length());
+  Require(ctx_,
+          input.FindBackward(kEndOfFile, kSearchWindow) && input.FindBackward("startxref", kSearchWindow));
+  const int32_t offset = Lexer::ReadInteger(input);
+  Require(ctx_, offset >= 0);
+  startxref_ = FileOffset(offset);
+}
+
+SharedRef<XRefSection> DocumentStore::GetXRefSection(int64_t offset) {
+  return sections_.FindOrCreate(offset, [&] { return XRefSection::Create(*this, offset); });
+}
+
+SharedRef<XRefSection> DocumentStore::GetNewestSection() { return GetXRefSection(startxref_); }
+
+Dictionary DocumentStore::GetTrailer() { return GetNewestSection()->Trailer(); }
+
+// A chain that runs in a circle is found out by leaving a marker behind at ever longer intervals.
+XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
+  int64_t offset = startxref_;
+  int64_t marker = offset;
+  for (uint64_t steps = 1;; ++steps) {
+    const SharedRef<XRefSection> section = GetXRefSection(offset);
+    const XRefEntry entry = section->FindEntry(number);
+    offset = section->Prev();
+    if (entry.kind != XRefEntry::Kind::Absent || offset == 0 || offset == marker) return entry;
+    if (std::has_single_bit(steps)) marker = offset;
+    YieldIfAllowed(ctx_);
+  }
+}
+
+Object DocumentStore::GetObject(Reference reference) {
+  const ObjectHeapRef block = GetCachedObject(reference.number);
+  return block->generation == reference.generation ? Object(ctx_, block->value, block) : Object(ctx_);
+}
+
+ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
+  CheckStack(ctx_);
+  return objects_.FindOrCreate(number, [&] { return LoadObject(number); });
+}
+
+ObjectHeapRef DocumentStore::LoadObject(int32_t number) {
+  const XRefEntry entry = FindXRefEntry(number);
+  if (entry.kind == XRefEntry::Kind::InObjectStream) return LoadFromObjectStream(entry.object_stream, number);
+  if (entry.kind != XRefEntry::Kind::InUse) return MakeNullObject();
+  data_io::BufferedDataStore input(ctx_, data_, entry.offset);
+  return ObjectStoreParser::ParseIndirectObject(*this, input, number);
+}
+
+ObjectHeapRef DocumentStore::LoadFromObjectStream(int32_t stream_number, int32_t number) {
+  if (FindXRefEntry(stream_number).kind != XRefEntry::Kind::InUse) return MakeNullObject();
+  const ObjectHeapRef block = GetCachedObject(stream_number);
+  const Dictionary stream(Object(ctx_, block->value, block));
+  data_io::BufferedDataBlockStream input(ctx_, data_io::OpenStreamData(stream));
+
+  for (int32_t left = stream.GetInteger("N"); left > 0; --left) {
+    const int32_t member = Lexer::ReadInteger(input);
+    const int64_t offset = Lexer::ReadInteger(input);
+    if (member != number) continue;
+    const int64_t start = stream.GetInteger("First") + offset;
+    Require(ctx_, start >= input.Position());
+    input.Seek(start);
+    return ObjectStoreParser::ParseBareObject(*this, input, stream_number);
+  }
+  return MakeNullObject();
+}
+
+ObjectHeapRef DocumentStore::MakeNullObject() { return New<ObjectHeap>(ctx_, *this); }
+
+void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler) {
+  security_handler_ = std::move(handler);
+  objects_.Clear();
+}
+
+void DocumentStore::SetSecurityFilterName(std::string_view name) {
+  security_filter_name_ = {};
+  name.copy(security_filter_name_.data(), security_filter_name_.size() - 1);
+}
+
+}  // namespace qv::pdf::store

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "data_io/buffered_stream.h"
+#include "pdf/store/object.h"
+#include "pdf/store/security_handler.h"
+#include "runtime/cache_set.h"
+#include "runtime/owned.h"
+
+namespace qv::pdf::store {
+
+class Linearization;
+class XRefSection;
+struct XRefEntry;
+
+/// The objects of one PDF file, parsed when they are asked for and cached while memory allows.
+///
+/// The fibers of a document share its store; whatever reads may yield. Damaged files are not repaired: what
+/// cannot be read raises `Malformed`. Handles may outlive the store, but must then resolve nothing.
+class DocumentStore {
+ public:
+  /// Finds the header and where the newest cross-reference section is. An encrypted document is readable only
+  /// after `security::AuthenticateDocument`.
+  DocumentStore(AppContext& ctx, const data_io::StoreRef& data);
+  DocumentStore(const DocumentStore&) = delete;
+
+  AppContext& Context() const { return ctx_; }
+  /// The bytes of the file.
+  const data_io::StoreRef& Data() const { return data_; }
+
+  /// The null object when there is no such object, or it is free, or its generation is another.
+  Object GetObject(Reference reference);
+  /// That of the newest cross-reference section.
+  Dictionary GetTrailer();
+
+  // The layout of the file.
+
+  /// Where in the data an offset lies that the file states: those count from the header, not from byte 0.
+  int64_t FileOffset(int64_t stated) const { return header_offset_ + stated; }
+  SharedRef<XRefSection> GetNewestSection();
+  /// The newest entry for an object number.
+  XRefEntry FindXRefEntry(int32_t number);
+  /// Null unless the file is linearized, and has not been added to since.
+  store::Linearization* Linearization() const { return linearization_.Get(); }
+
+  // Encryption.
+
+  /// Null before the first attempt to authenticate.
+  const security::SecurityHandler* SecurityHandler() const { return security_handler_.Get(); }
+  /// Forgets the objects that were read with the handler before.
+  void SetSecurityHandler(Owned<security::SecurityHandler> handler);
+
+  /// The Filter of the encryption dictionary, or its beginning; empty unless authentication has met one.
+  std::string_view SecurityFilterName() const { return security_filter_name_.data(); }
+  void SetSecurityFilterName(std::string_view name);
+
+ private:
+  void Open();
+  bool CheckLinearized(data_io::BufferedStream& input);
+  void ReadStartXRef(data_io::BufferedStream& input);
+
+  SharedRef<XRefSection> GetXRefSection(int64_t offset);
+  ObjectHeapRef GetCachedObject(int32_t number);
+  ObjectHeapRef LoadObject(int32_t number);
+  ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
+  ObjectHeapRef MakeNullObject();
+
+  AppContext& ctx_;
+  data_io::StoreRef data_;
+  int64_t header_offset_ = 0;
+  int64_t startxref_ = 0;
+  CacheSet<int64_t> sections_;
+  CacheSet<int32_t> objects_;
+  Owned<store::Linearization> linearization_;
+  Owned<security::SecurityHandler> security_handler_;
+  std::array<char, 100> security_filter_name_{};
+};
+
+}  // namespace qv::pdf::store

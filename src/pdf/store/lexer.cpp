@@ -1,0 +1,184 @@
+#include "pdf/store/lexer.h"
+
+#include "pdf/store/literals.h"
+#include "pdf/store/security_handler.h"
+#include "runtime/app_context.h"
+
+namespace qv::pdf::store {
+
+using data_io::BufferedStream;
+
+namespace {
+
+constexpr int kTokensPerYield = 32;
+
+[[gnu::noinline]] Value ReadNumberAcrossBlocks(BufferedStream& input) {
+  const ByteSpan token = input.ReadUntilClass(0, kCharacterClasses, kEndsToken);
+  input.Advance(token.size());
+  return ParseNumber(token).value;
+}
+
+/// Most of a content stream is numbers, so they are parsed where they lie, in one pass.
+[[gnu::always_inline]] inline Value ConsumeNumber(BufferedStream& input) {
+  const ByteSpan view = input.Available();
+  const ParsedNumber number = ParseNumber(view);
+  if (number.length == view.size()) [[unlikely]] {
+    return ReadNumberAcrossBlocks(input);
+  }
+  input.Advance(number.length);
+  return number.value;
+}
+
+/// The length of the literal string at the input, both parentheses included.
+size_t MeasureLiteralString(BufferedStream& input) {
+  constexpr size_t kFirstLookAhead = 64;
+  ByteSpan text = input.Available();
+  size_t depth = 0;
+  for (size_t i = 0;; ++i) {
+    if (i >= text.size()) {
+      text = input.Read(2 * i + kFirstLookAhead);
+      Require(input.Context(), i < text.size());
+    }
+    if (!IsInClass(text[i], kStringSpecial)) continue;
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '(') {
+      ++depth;
+    } else if (--depth == 0) {
+      return i + 1;
+    }
+  }
+}
+
+std::span<uint8_t> NewBytes(Parser& parser, size_t count) {
+  return parser.Values().Heap().NewArray<uint8_t>(count);
+}
+
+}  // namespace
+
+void Lexer::SkipWhitespaceAndComments(BufferedStream& input) {
+  for (SkipWhitespace(input); input.Peek() == '%'; SkipWhitespace(input)) SkipToEndOfLine(input);
+}
+
+void Lexer::SkipToEndOfLine(BufferedStream& input) {
+  input.SkipUntilClass(kCharacterClasses, kEndOfLine);
+  if (input.Peek() == '\r') input.Advance(1);
+  if (input.Peek() == '\n') input.Advance(1);
+}
+
+void Lexer::ExpectKeyword(BufferedStream& input, std::string_view keyword) {
+  Require(input.Context(), AsText(input.Take(keyword.size())) == keyword);
+}
+
+bool Lexer::AtNumberStart(BufferedStream& input) {
+  const int next = input.Peek();
+  return (next >= '0' && next <= '9') || next == '+' || next == '-' || next == '.';
+}
+
+Value Lexer::ReadNumber(BufferedStream& input) { return ConsumeNumber(input); }
+
+int32_t Lexer::ReadInteger(BufferedStream& input) {
+  SkipWhitespaceAndComments(input);
+  Require(input.Context(), AtNumberStart(input));
+  return ReadNumber(input).AsInteger(input.Context());
+}
+
+inline bool Lexer::MatchKeyword(Parser& parser, BufferedStream& input) {
+  const KeywordTrie& trie = parser.trie_;
+  KeywordTrie::NodeIndex node = KeywordTrie::kRoot;
+  int next = input.Peek();
+  do {
+    node = trie.Child(node, next);
+    if (node == KeywordTrie::kRoot) return parser.OnUnknownToken();
+    input.Advance(1);
+    next = input.Peek();
+  } while (next != BufferedStream::kEnd && !IsInClass(next, kEndsToken));
+  const TokenHandler handler = trie.KeywordHandler(node);
+  return handler ? handler(parser) : parser.OnUnknownToken();
+}
+
+inline bool Lexer::MatchToken(Parser& parser, BufferedStream& input) {
+  SkipWhitespace(input);
+  const int first = input.Peek();
+  if (first == BufferedStream::kEnd) [[unlikely]] {
+    parser.OnEndOfData();
+    return false;
+  }
+  const TokenHandler handler = parser.trie_.CharacterHandler(first);
+  return handler ? handler(parser) : MatchKeyword(parser, input);
+}
+
+void Lexer::TokenLoop(Parser& parser) {
+  BufferedStream& input = parser.Input();
+  for (;;) {
+    YieldIfAllowed(parser.Context());
+    for (int i = 0; i < kTokensPerYield; ++i) {
+      if (!MatchToken(parser, input)) return;
+    }
+  }
+}
+
+bool Lexer::SkipByte(Parser& parser) {
+  parser.Input().Advance(1);
+  return true;
+}
+
+bool Lexer::OnComment(Parser& parser) {
+  SkipToEndOfLine(parser.Input());
+  return true;
+}
+
+bool Lexer::OnNumber(Parser& parser) { return Produce(parser, ConsumeNumber(parser.Input())); }
+
+bool Lexer::OnName(Parser& parser) {
+  const ByteSpan token = parser.Input().ReadUntilClass(1, kCharacterClasses, kEndsToken);
+  const ByteSpan written = token.subspan(1);
+  const ByteSpan name = DecodeName(written, NewBytes(parser, written.size()));
+  parser.Input().Advance(token.size());
+  return Produce(parser, Value::MakeName(AsText(name)));
+}
+
+bool Lexer::OnLiteralString(Parser& parser) {
+  const ByteSpan token = parser.Input().Take(MeasureLiteralString(parser.Input()));
+  const ByteSpan written = token.subspan(1, token.size() - 2);
+  return ProduceString(parser, DecodeLiteralString(written, NewBytes(parser, written.size())));
+}
+
+bool Lexer::ReadHexString(Parser& parser) {
+  const ByteSpan written = parser.Input().ReadUntilClass(0, kCharacterClasses, kEndsHexString);
+  const std::span<uint8_t> bytes = DecodeHexString(written, NewBytes(parser, (written.size() + 1) / 2));
+  parser.Input().Advance(written.size());
+  if (parser.Input().Fill()) parser.Input().Advance(1);
+  return ProduceString(parser, bytes);
+}
+
+bool Lexer::ProduceString(Parser& parser, std::span<uint8_t> bytes) {
+  if (parser.decrypter_) {
+    if (auto cipher = parser.decrypter_->NewStringCipher()) cipher->Crypt(bytes, bytes.data());
+  }
+  return Produce(parser, Value::MakeString(bytes));
+}
+
+bool Lexer::OnLessThan(Parser& parser) {
+  BufferedStream& input = parser.Input();
+  input.Advance(1);
+  const uint8_t next = input.ReadExact(1)[0];
+  if (next == '>' || !IsInClass(next, kEndsHexString)) return ReadHexString(parser);
+  ExpectKeyword(input, "<");
+  parser.BeginDictionary(Parser::DictionaryKind::Bracketed);
+  return parser.continue_after_value_;
+}
+
+bool Lexer::OnOpenBracket(Parser& parser) {
+  parser.Input().Advance(1);
+  parser.BeginArray();
+  return parser.continue_after_value_;
+}
+
+bool Lexer::OnObj(Parser& parser) {
+  parser.Values().PopInteger();
+  parser.Values().PopInteger();
+  return true;
+}
+
+}  // namespace qv::pdf::store

@@ -1,0 +1,94 @@
+#include "pdf/store/literals.h"
+
+namespace qv::pdf::store {
+namespace {
+
+constexpr bool IsHexDigit(uint8_t byte) { return !IsInClass(byte, kEndsHexString | kWhiteSpace); }
+constexpr bool IsOctalDigit(uint8_t byte) { return byte >= '0' && byte <= '7'; }
+constexpr uint8_t HexDigitValue(uint8_t digit) {
+  return digit <= '9' ? digit - '0' : (digit | ' ') - 'a' + 10;
+}
+
+/// Reads the bytes between the parentheses of a literal string.
+class LiteralStringReader {
+ public:
+  static constexpr int kEnd = -1;
+
+  explicit LiteralStringReader(ByteSpan written) : next_(written.begin()), end_(written.end()) {}
+
+  /// The next byte of the string's value, or `kEnd`.
+  int ReadLiteralStringChar() {
+    while (next_ != end_) {
+      if (SkipLineEnd()) return '\n';
+      if (*next_ != '\\') return *next_++;
+      if (++next_ != end_ && !SkipLineEnd()) return ReadEscape();
+    }
+    return kEnd;
+  }
+
+ private:
+  bool SkipLineEnd() {
+    if (!IsInClass(*next_, kEndOfLine)) return false;
+    if (*next_++ == '\r' && next_ != end_ && *next_ == '\n') ++next_;
+    return true;
+  }
+
+  uint8_t ReadEscape() {
+    if (IsOctalDigit(*next_)) return ReadOctal();
+    switch (const uint8_t escaped = *next_++) {
+      case 'n': return '\n';
+      case 'r': return '\r';
+      case 't': return '\t';
+      case 'b': return '\b';
+      case 'f': return '\f';
+      default: return escaped;
+    }
+  }
+
+  uint8_t ReadOctal() {
+    constexpr int kMaxDigits = 3;
+    uint8_t value = 0;
+    for (int i = 0; i < kMaxDigits && next_ != end_ && IsOctalDigit(*next_); ++i) {
+      value = value << 3 | (*next_++ - '0');
+    }
+    return value;
+  }
+
+  ByteSpan::iterator next_;
+  ByteSpan::iterator end_;
+};
+
+}  // namespace
+
+std::span<uint8_t> DecodeName(ByteSpan written, std::span<uint8_t> output) {
+  size_t length = 0;
+  for (size_t i = 0; i < written.size();) {
+    uint8_t byte = written[i++];
+    if (byte == '#') {
+      const size_t limit = std::min(i + 2, written.size());
+      for (byte = 0; i < limit && IsHexDigit(written[i]); ++i) byte = byte << 4 | HexDigitValue(written[i]);
+    }
+    output[length++] = byte;
+  }
+  return output.first(length);
+}
+
+std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> output) {
+  LiteralStringReader reader(written);
+  size_t length = 0;
+  for (int byte; (byte = reader.ReadLiteralStringChar()) != LiteralStringReader::kEnd;)
+    output[length++] = byte;
+  return output.first(length);
+}
+
+std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output) {
+  size_t digits = 0;
+  for (const uint8_t byte : written) {
+    if (!IsHexDigit(byte)) continue;
+    uint8_t& target = output[digits / 2];
+    target = digits++ % 2 == 0 ? HexDigitValue(byte) << 4 : target | HexDigitValue(byte);
+  }
+  return output.first((digits + 1) / 2);
+}
+
+}  // namespace qv::pdf::store

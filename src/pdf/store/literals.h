@@ -1,0 +1,73 @@
+#pragma once
+
+#include <algorithm>
+#include <span>
+
+#include "pdf/store/character_classes.h"
+#include "pdf/store/value.h"
+
+// How numbers, names and strings are spelled. Any bytes mean something, so nothing here raises.
+
+namespace qv::pdf::store {
+
+// Each takes what is written between the token's delimiters, and returns the part of `output` that it filled.
+
+/// `output` is as long as `written`.
+std::span<uint8_t> DecodeName(ByteSpan written, std::span<uint8_t> output);
+/// `output` is as long as `written`.
+std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> output);
+/// `output` is half as long as `written`, rounded up.
+std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output);
+
+struct ParsedNumber {
+  Value value;
+  size_t length;  ///< Of the whole token, with any junk after the number.
+};
+
+namespace detail {
+
+constexpr bool IsDigit(uint8_t byte) { return static_cast<uint8_t>(byte - '0') <= 9; }
+
+/// Stops growing just beyond 32 bits, however many digits there are.
+inline int64_t ParseDigits(const uint8_t*& next, const uint8_t* end) {
+  constexpr int64_t kTooLarge = int64_t{INT32_MAX} + 1;
+  int64_t value = 0;
+  for (; next != end && IsDigit(*next); ++next) value = std::min(value * 10 + (*next - '0'), kTooLarge);
+  return value;
+}
+
+/// The first five decimals as 16 fraction bits, never rounded up.
+inline int32_t ParseFraction(const uint8_t*& next, const uint8_t* end) {
+  constexpr int64_t kOne = int64_t{1} << 32;
+  static constexpr int64_t kDecimalUnit[] = {
+      0, kOne / 10, kOne / 100, kOne / 1'000, kOne / 10'000, kOne / 100'000};
+  const uint8_t* const first = next;
+  const int64_t decimals = ParseDigits(next, first + std::min(end - first, std::ssize(kDecimalUnit) - 1));
+  return static_cast<int32_t>(decimals * kDecimalUnit[next - first] >> Fixed16_16::kFractionBits);
+}
+
+}  // namespace detail
+
+/// The token at the start of `text` as a number, which is 0 when it has no digits.
+[[gnu::always_inline]] inline ParsedNumber ParseNumber(ByteSpan text) {
+  const uint8_t* next = text.data();
+  const uint8_t* const end = next + text.size();
+  const bool negative = next != end && *next == '-';
+  if (negative || (next != end && *next == '+')) ++next;
+
+  const int64_t whole = detail::ParseDigits(next, end);
+  Value value;
+  if (whole > INT32_MAX) [[unlikely]] {
+    value = Value::MakeLargeInteger(negative);
+  } else if (next != end && *next == '.') {
+    const int32_t fraction = detail::ParseFraction(++next, end);
+    const Fixed16_16 real = Fixed16_16::FromRaw(Saturate32(whole * Fixed16_16::kOneRaw + fraction));
+    value = Value::MakeReal(negative ? -real : real);
+  } else {
+    value = Value::MakeInteger(static_cast<int32_t>(negative ? -whole : whole));
+  }
+  while (next != end && !IsInClass(*next, kEndsToken)) ++next;
+  return {value, static_cast<size_t>(next - text.data())};
+}
+
+}  // namespace qv::pdf::store

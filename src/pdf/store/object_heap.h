@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pdf/store/value.h"
+#include "runtime/cache_list.h"
+#include "runtime/transient_heap.h"
+
+namespace qv::pdf::security {
+class Decrypter;
+}
+
+namespace qv::pdf::store {
+class DocumentStore;
+}
+
+namespace qv {
+
+/// One parsed object with everything that it is made of. It goes, all at once, with its last reference.
+struct ObjectHeap final : CacheValue {
+  static constexpr size_t kChunkSize = 1024;
+  static constexpr size_t kBigBlockThreshold = 256;
+
+  /// Holds the null value until a parser stores another.
+  ObjectHeap(AppContext& ctx, pdf::store::DocumentStore& owner)
+      : heap(ctx, kChunkSize, kBigBlockThreshold), store(owner) {}
+
+  size_t MemorySize() const override { return sizeof(*this) + heap.MemorySize(); }
+
+  TransientHeap heap;
+  pdf::store::DocumentStore& store;
+  pdf::store::Value value;
+  int32_t generation = 0;
+  /// Lives in `heap`; null when the object is not encrypted.
+  const pdf::security::Decrypter* decrypter = nullptr;
+};
+
+using ObjectHeapRef = SharedRef<ObjectHeap>;
+
+}  // namespace qv

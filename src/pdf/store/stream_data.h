@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data_io/data_block_stream.h"
+#include "pdf/store/object.h"
+
+namespace qv::data_io {
+
+class JPGDataBlockStream;
+
+struct FilterOptions {
+  /// Whether the short keys and filter names of inline images count too.
+  bool abbreviations = false;
+  /// Where to store the JPEG decoder if the chain has one, for a reader that wants to scale while decoding.
+  /// It lives as long as the chain.
+  JPGDataBlockStream** image_slot = nullptr;
+};
+
+/// The data of a stream object, decrypted and decoded as it is read.
+///
+/// Raises `Malformed` for an object that is not a stream or whose Length, Filter or DecodeParms make no
+/// sense, `Unsupported` for an unknown filter, and `LimitExceeded` for absurdly many filters.
+StreamRef OpenStreamData(const pdf::store::Object& stream, const FilterOptions& options = {});
+
+/// The same for raw data that does not follow its dictionary in the file: that of an inline image.
+StreamRef ApplyFilters(const StreamRef& raw, const pdf::store::Dictionary& dictionary,
+                       const FilterOptions& options);
+
+}  // namespace qv::data_io

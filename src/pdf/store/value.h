@@ -1,0 +1,178 @@
+#pragma once
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "data_io/data_block.h"
+#include "runtime/errors.h"
+#include "runtime/fixed.h"
+#include "runtime/transient_heap.h"
+
+namespace qv::pdf::store {
+
+using data_io::ByteSpan;
+
+struct Collection;
+
+enum class ValueType : uint8_t {
+  Null,
+  Boolean,
+  Integer,
+  Real,
+  Name,
+  String,
+  Array,
+  Dictionary,
+  Reference,
+  LargeInteger,  ///< An integer literal beyond 32 bits, saturated by its sign.
+};
+
+/// Names an indirect object.
+struct Reference {
+  int32_t number;
+  int32_t generation;
+
+  bool operator==(const Reference&) const = default;
+};
+
+/// One PDF value, as a parser leaves it. It owns nothing: names, strings and collections live in the heap of
+/// the parse that made them. It resolves nothing either; both are the business of `Object`.
+///
+/// Every `As` function raises `Malformed` for a value of another type.
+class Value {
+ public:
+  /// The null value.
+  constexpr Value() = default;
+
+  static Value MakeBoolean(bool value) { return {ValueType::Boolean, {.number = value}}; }
+  static Value MakeInteger(int32_t value) { return {ValueType::Integer, {.number = value}}; }
+  static Value MakeReal(Fixed16_16 value) { return {ValueType::Real, {.number = value.raw}}; }
+  static Value MakeReference(Reference target) { return {ValueType::Reference, {.reference = target}}; }
+  static Value MakeLargeInteger(bool negative) {
+    return {ValueType::LargeInteger, {.number = negative ? INT32_MIN : INT32_MAX}};
+  }
+
+  // These refer to their argument, which must outlive the value.
+  static Value MakeName(std::string_view text) {
+    return {ValueType::Name, {.text = text.data()}, text.size()};
+  }
+  static Value MakeString(ByteSpan bytes) {
+    return {ValueType::String, {.bytes = bytes.data()}, bytes.size()};
+  }
+  static Value MakeArray(const Collection& items) { return {ValueType::Array, {.collection = &items}}; }
+  static Value MakeDictionary(const Collection& items) {
+    return {ValueType::Dictionary, {.collection = &items}};
+  }
+
+  ValueType Type() const { return type_; }
+  bool IsNull() const { return type_ == ValueType::Null; }
+  bool IsBoolean() const { return type_ == ValueType::Boolean; }
+  bool IsInteger() const { return type_ == ValueType::Integer; }
+  bool IsReal() const { return type_ == ValueType::Real; }
+  bool IsNumber() const { return IsInteger() || IsReal(); }
+  bool IsName() const { return type_ == ValueType::Name; }
+  bool IsName(std::string_view text) const { return IsName() && NameText() == text; }
+  bool IsString() const { return type_ == ValueType::String; }
+  bool IsArray() const { return type_ == ValueType::Array; }
+  bool IsDictionary() const { return type_ == ValueType::Dictionary; }
+  bool IsReference() const { return type_ == ValueType::Reference; }
+  bool IsLargeInteger() const { return type_ == ValueType::LargeInteger; }
+
+  bool AsBoolean(AppContext& ctx) const { return Checked(ctx, IsBoolean()).number != 0; }
+  int32_t AsInteger(AppContext& ctx) const { return Checked(ctx, IsInteger()).number; }
+  /// An integer or a large one.
+  int32_t AsSaturatedInteger(AppContext& ctx) const {
+    return Checked(ctx, IsInteger() || IsLargeInteger()).number;
+  }
+  /// A real, or an integer clamped to -32768..32767.
+  Fixed16_16 AsFixed(AppContext& ctx) const {
+    const int32_t number = Checked(ctx, IsNumber()).number;
+    return Fixed16_16::FromRaw(
+        IsReal() ? number : std::clamp<int32_t>(number, INT16_MIN, INT16_MAX) * Fixed16_16::kOneRaw);
+  }
+  /// As an operator takes a number: an integer beyond +-32767, or a large one, becomes the extreme value.
+  Fixed16_16 AsOperand(AppContext& ctx) const {
+    const int32_t number = Checked(ctx, IsNumber() || IsLargeInteger()).number;
+    if (IsReal()) return Fixed16_16::FromRaw(number);
+    return number < -INT16_MAX ? Fixed16_16::Min() : Fixed16_16::FromInt(number);
+  }
+  Reference AsReference(AppContext& ctx) const { return Checked(ctx, IsReference()).reference; }
+
+  /// The text without its slash and with its escapes decoded.
+  std::string_view AsName(AppContext& ctx) const { return {Checked(ctx, IsName()).text, size_}; }
+  ByteSpan AsString(AppContext& ctx) const { return {Checked(ctx, IsString()).bytes, size_}; }
+  const Collection& AsArray(AppContext& ctx) const { return *Checked(ctx, IsArray()).collection; }
+  const Collection& AsDictionary(AppContext& ctx) const { return *Checked(ctx, IsDictionary()).collection; }
+  /// An array or a dictionary.
+  const Collection& AsCollection(AppContext& ctx) const {
+    return *Checked(ctx, IsArray() || IsDictionary()).collection;
+  }
+
+  /// A deep copy that depends on nothing but `heap`.
+  Value CopyTo(TransientHeap& heap) const;
+
+ private:
+  union Payload {
+    int32_t number;
+    Reference reference;
+    const char* text;
+    const uint8_t* bytes;
+    const Collection* collection;
+  };
+
+  Value(ValueType type, Payload payload, size_t size = 0)
+      : type_(type), size_(static_cast<uint32_t>(size)), payload_(payload) {}
+
+  std::string_view NameText() const { return {payload_.text, size_}; }
+
+  const Payload& Checked(AppContext& ctx, bool has_type) const {
+    Require(ctx, has_type);
+    return payload_;
+  }
+
+  ValueType type_ = ValueType::Null;
+  uint32_t size_ = 0;
+  Payload payload_{};
+};
+
+static_assert(sizeof(Value) == 16);
+
+/// Identifies an array or a dictionary within its document by where it was read, so that what has been built
+/// from it can be found again after the object itself has been purged and parsed anew.
+struct RepresentationCacheKey {
+  /// The tag of what was read from the file itself. Members of an object stream have that stream's number.
+  static constexpr int32_t kFileTag = 0;
+  /// The tag of what was read from anywhere else, such as a content stream. It identifies nothing.
+  static constexpr int32_t kNoTag = -1;
+
+  int64_t position = 0;
+  int32_t tag = kNoTag;
+
+  auto operator<=>(const RepresentationCacheKey&) const = default;
+};
+
+/// The contents of an array, or of a dictionary, whose elements alternate between key and value.
+struct Collection {
+  /// The value of the first entry whose key is `name` or `other_name`; null when there is none. Raises
+  /// `Malformed` on reaching a key that is not a name or has no value.
+  Value FindValue(AppContext& ctx, std::string_view name) const;
+  Value FindValue(AppContext& ctx, std::string_view name, std::string_view other_name) const;
+
+  std::span<const Value> elements;
+  RepresentationCacheKey key;
+  /// Where in the file the data of a stream begins; 0 for anything but a stream's dictionary.
+  int64_t stream_offset = 0;
+};
+
+/// The bytes of a string as text, and back.
+inline std::string_view AsText(ByteSpan bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+inline ByteSpan AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace qv::pdf::store

@@ -1,0 +1,164 @@
+#include "pdf/store/xref_section.h"
+
+#include <algorithm>
+
+#include "pdf/store/document_store.h"
+#include "pdf/store/lexer.h"
+#include "pdf/store/object_parsers.h"
+#include "pdf/store/stream_data.h"
+#include "runtime/stack_guard.h"
+
+namespace qv::pdf::store {
+
+using data_io::BufferedStream;
+
+namespace {
+
+struct XRefEntryBlock final : CacheValue {
+  XRefEntryBlock(AppContext& ctx, size_t count) : entries(ctx, count) {}
+
+  size_t MemorySize() const override { return sizeof(*this) + entries.MemorySize(); }
+
+  MemoryBuffer<XRefEntry> entries;
+};
+
+}  // namespace
+
+SharedRef<XRefSection> XRefSection::Create(DocumentStore& store, int64_t offset) {
+  data_io::BufferedDataStore input(store.Context(), store.Data(), offset);
+  if (AtClassicTable(input)) return New<XRefNormalSection>(store.Context(), store, input);
+  return New<XRefStreamSection>(store.Context(), store, input);
+}
+
+bool XRefSection::AtClassicTable(BufferedStream& input) {
+  Lexer::SkipWhitespaceAndComments(input);
+  return input.Peek() == 'x';
+}
+
+XRefSection::XRefSection(DocumentStore& store)
+    : ctx_(store.Context()), store_(store), subsections_(ctx_), blocks_(ctx_) {}
+
+void XRefSection::AddSubsection(int32_t first, int32_t count, int64_t start) {
+  Require(ctx_, first >= 0 && count >= 0 && int64_t{first} + count - 1 <= INT32_MAX);
+  if (count > 0) subsections_.PushBack({first, count, start});
+}
+
+void XRefSection::ReadTrailer(BufferedStream& input) {
+  trailer_ = ObjectStoreParser::ParseBareObject(store_, input, RepresentationCacheKey::kFileTag);
+  if (const std::optional<int32_t> prev = Trailer().GetOptionalInteger("Prev")) {
+    Require(ctx_, *prev >= 0);
+    if (*prev > 0) prev_ = store_.FileOffset(*prev);
+  }
+}
+
+XRefEntry XRefSection::MakeInUseEntry(int32_t stated_offset, int32_t generation) const {
+  Require(ctx_, stated_offset >= 0);
+  return {XRefEntry::Kind::InUse, generation, {.offset = store_.FileOffset(stated_offset)}};
+}
+
+Dictionary XRefSection::Trailer() const { return Dictionary(Object(ctx_, trailer_->value, trailer_)); }
+
+size_t XRefSection::MemorySize() const {
+  return sizeof(*this) + subsections_.MemorySize() + trailer_->MemorySize();
+}
+
+XRefEntry XRefSection::FindEntry(int32_t number) {
+  for (const Subsection& subsection : subsections_) {
+    if (number >= subsection.first && number - subsection.first < subsection.count) {
+      return GetBlockEntry(subsection, number - subsection.first);
+    }
+  }
+  return {};
+}
+
+XRefEntry XRefSection::GetBlockEntry(const Subsection& subsection, int32_t index) {
+  const size_t index_in_block = index % kEntriesPerBlock;
+  const int32_t first_in_block = index - index % kEntriesPerBlock;
+  const int64_t start = subsection.start + EntryWidth() * first_in_block;
+  const SharedRef<XRefEntryBlock> block = blocks_.FindOrCreate(start, [&] {
+    auto decoded = New<XRefEntryBlock>(ctx_, std::min(kEntriesPerBlock, subsection.count - first_in_block));
+    DecodeEntries(start, decoded->entries.Span());
+    return decoded;
+  });
+  Require(ctx_, index_in_block < block->entries.size());
+  return block->entries[index_in_block];
+}
+
+XRefNormalSection::XRefNormalSection(DocumentStore& store, BufferedStream& input) : XRefSection(store) {
+  Lexer::ExpectKeyword(input, "xref");
+  for (Lexer::SkipWhitespaceAndComments(input); input.Peek() != 't'; Lexer::SkipWhitespace(input)) {
+    const int32_t first = Lexer::ReadInteger(input);
+    const int32_t count = Lexer::ReadInteger(input);
+    Lexer::SkipWhitespace(input);
+    AddSubsection(first, count, input.Position());
+    input.Advance(kLineLength * count);
+    YieldIfAllowed(ctx_);
+  }
+  Lexer::ExpectKeyword(input, "trailer");
+  ReadTrailer(input);
+}
+
+void XRefNormalSection::DecodeEntries(int64_t start, std::span<XRefEntry> entries) const {
+  data_io::BufferedDataStore input(ctx_, store_.Data(), start);
+  for (XRefEntry& entry : entries) {
+    const int32_t offset = Lexer::ReadInteger(input);
+    const int32_t generation = Lexer::ReadInteger(input);
+    Lexer::SkipWhitespace(input);
+    const uint8_t state = input.ReadByte();
+    Require(ctx_, state == 'n' || state == 'f');
+    entry = state == 'n' ? MakeInUseEntry(offset, generation) : XRefEntry{XRefEntry::Kind::Free};
+  }
+}
+
+XRefStreamSection::XRefStreamSection(DocumentStore& store, BufferedStream& input) : XRefSection(store) {
+  ObjectStoreParser::ReadObjectHeader(input);
+  ReadTrailer(input);
+  const Dictionary dictionary = Trailer();
+
+  const Array widths = dictionary.GetArray("W");
+  for (size_t i = 0; i < std::min(widths.Size(), widths_.size()); ++i) {
+    widths_[i] = widths.GetInteger(i);
+    Require(ctx_, widths_[i] >= 0);
+  }
+
+  if (const Optional<Array> index = dictionary.GetOptionalArray("Index")) {
+    ReadIndex(*index);
+  } else {
+    AddRun(0, dictionary.GetInteger("Size"), 0);
+  }
+}
+
+void XRefStreamSection::ReadIndex(const Array& index) {
+  int64_t start = 0;
+  for (size_t i = 0; i < index.Size(); i += 2) {
+    const int32_t first = index.GetInteger(i);
+    start = AddRun(first, index.GetInteger(i + 1), start);
+  }
+}
+
+int64_t XRefStreamSection::AddRun(int32_t first, int32_t count, int64_t start) {
+  AddSubsection(first, count, start);
+  const int64_t length = CheckedMul(ctx_, EntryWidth(), count, RuntimeCode::Malformed);
+  return CheckedAdd(ctx_, start, length, RuntimeCode::Malformed);
+}
+
+void XRefStreamSection::DecodeEntries(int64_t start, std::span<XRefEntry> entries) const {
+  CheckStack(ctx_);
+  data_io::BufferedDataBlockStream input(ctx_, data_io::OpenStreamData(Trailer()));
+  input.Seek(start);
+  for (XRefEntry& entry : entries) entry = ReadEntry(input);
+}
+
+XRefEntry XRefStreamSection::ReadEntry(BufferedStream& input) const {
+  enum Type : uint32_t { kInUse = 1, kInObjectStream = 2 };
+  const uint32_t type = widths_[0] == 0 ? kInUse : input.ReadUIntBE(widths_[0]);
+  const auto location = static_cast<int32_t>(input.ReadUIntBE(widths_[1]));
+  const uint32_t generation = input.ReadUIntBE(widths_[2]);
+
+  if (type == kInObjectStream) return {XRefEntry::Kind::InObjectStream, 0, {.object_stream = location}};
+  if (type != kInUse) return {XRefEntry::Kind::Free};
+  Require(ctx_, generation <= UINT16_MAX);
+  return MakeInUseEntry(location, static_cast<int32_t>(generation));
+}
+
+}  // namespace qv::pdf::store

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "data_io/buffered_stream.h"
+#include "pdf/store/object.h"
+#include "runtime/cache_set.h"
+#include "runtime/vector.h"
+
+namespace qv::pdf::store {
+
+/// Where an object is.
+struct XRefEntry {
+  enum class Kind : uint8_t {
+    Absent,  ///< Not listed, so an older section may know it.
+    Free,
+    InUse,
+    InObjectStream,
+  };
+
+  Kind kind = Kind::Absent;
+  int32_t generation = 0;
+  union {
+    int64_t offset = 0;     ///< In the data, for `InUse`.
+    int32_t object_stream;  ///< Its number, for `InObjectStream`.
+  };
+};
+
+/// One cross-reference table or stream with its trailer. Only the headers are read at first; the entries are
+/// decoded and cached a block at a time, when an object in the block is asked for.
+class XRefSection : public CacheValue {
+ public:
+  static constexpr int32_t kEntriesPerBlock = 128;
+  /// The length of a line of a classic table.
+  static constexpr int64_t kLineLength = 20;
+
+  /// Reads the section at `offset`, of whichever kind. Raises `Malformed`.
+  static SharedRef<XRefSection> Create(DocumentStore& store, int64_t offset);
+
+  /// Skips white space and comments, and tells whether a classic table follows.
+  static bool AtClassicTable(data_io::BufferedStream& input);
+
+  XRefEntry FindEntry(int32_t number);
+  Dictionary Trailer() const;
+  /// The offset of the next older section; 0 when there is none.
+  int64_t Prev() const { return prev_; }
+
+  size_t MemorySize() const final;
+
+ protected:
+  explicit XRefSection(DocumentStore& store);
+
+  /// `start` is where the first entry lies, in the terms of `DecodeEntries`.
+  void AddSubsection(int32_t first, int32_t count, int64_t start);
+  void ReadTrailer(data_io::BufferedStream& input);
+  XRefEntry MakeInUseEntry(int32_t stated_offset, int32_t generation) const;
+
+  virtual int64_t EntryWidth() const = 0;
+  virtual void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const = 0;
+
+  AppContext& ctx_;
+  DocumentStore& store_;
+
+ private:
+  struct Subsection {
+    int32_t first;
+    int32_t count;
+    int64_t start;
+  };
+
+  XRefEntry GetBlockEntry(const Subsection& subsection, int32_t index);
+
+  Vector<Subsection> subsections_;
+  CacheSet<int64_t> blocks_;
+  ObjectHeapRef trailer_;
+  int64_t prev_ = 0;
+};
+
+/// A classic table: lines of text after "xref".
+class XRefNormalSection final : public XRefSection {
+ public:
+  XRefNormalSection(DocumentStore& store, data_io::BufferedStream& input);
+
+ private:
+  int64_t EntryWidth() const override { return kLineLength; }
+  void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
+};
+
+/// A cross-reference stream, whose dictionary is also the trailer.
+class XRefStreamSection final : public XRefSection {
+ public:
+  XRefStreamSection(DocumentStore& store, data_io::BufferedStream& input);
+
+ private:
+  int64_t EntryWidth() const override { return int64_t{widths_[0]} + widths_[1] + widths_[2]; }
+  void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
+
+  void ReadIndex(const Array& index);
+  /// Adds a subsection whose entries begin at `start` in the decoded data, and returns where they end.
+  int64_t AddRun(int32_t first, int32_t count, int64_t start);
+  XRefEntry ReadEntry(data_io::BufferedStream& input) const;
+
+  std::array<int32_t, 3> widths_{};
+};
+
+}  // namespace qv::pdf::store
