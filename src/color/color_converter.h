@@ -9,7 +9,7 @@ namespace qv::color {
 /// Turns colours of one space into colours of another. A colour is its components side by side, in the order
 /// of the space (R, G, B), and a span is colours side by side. Source and destination must not overlap.
 ///
-/// A converter serves one fiber. It raises nothing unless it runs a calculator function.
+/// A converter serves one fiber. Converting raises only what a calculator function does, or OutOfMemory.
 template <typename Signal>
 class ColorConverter {
  public:

@@ -9,13 +9,12 @@
 #include "runtime/app_context.h"
 #include "runtime/fixed.h"
 #include "runtime/memory_buffer.h"
+#include "runtime/rendering_intent.h"
 #include "runtime/shared_ref.h"
 
 namespace qv::color {
 
 class ICCColorSpace;
-
-enum class RenderingIntent : uint8_t { Perceptual, RelativeColorimetric, Saturation, AbsoluteColorimetric };
 
 /// The values that a component can take. It comes from the file, so it may be empty or upside down.
 struct ComponentRange {

@@ -1,0 +1,164 @@
+#include "color/row_kernel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "color/grid.h"
+#include "color/lab_steps.h"
+
+namespace qv::color::color_detail {
+namespace {
+
+using Kind = ICCEngineStep::Kind;
+
+constexpr size_t kByteValues = 256;
+
+/// What the source's curves make of a byte, in each channel.
+ChannelValues ShapeByte(const InputEncoding& input, StepSpan curves, size_t byte) {
+  ChannelValues values;
+  for (size_t i = 0; i < input.Count(); ++i) values[i] = input.Encode(i, static_cast<uint8_t>(byte));
+  Evaluate(curves, values);
+  return values;
+}
+
+/// For curves and then matrices: the light of a pixel is the sum of what its three bytes contribute.
+class MatrixKernel final : public RowKernel {
+ public:
+  MatrixKernel(const InputEncoding& input, StepSpan curves, const LaneMatrix& to_light,
+               const SharedRef<DisplayEncoder>& encoder)
+      : encoder_(encoder) {
+    for (size_t byte = 0; byte < kByteValues; ++byte) {
+      const ChannelValues shaped = ShapeByte(input, curves, byte);
+      for (size_t i = 0; i < 3; ++i) light_[i][byte] = to_light.columns[i] * ToFloat(shaped[i]);
+      light_[0][byte] += to_light.offset;
+    }
+  }
+
+  void Convert(uint8_t* dst, const uint8_t* src, size_t pixel_count) const override {
+    const DisplayEncoder& encoder = *encoder_;
+    for (const uint8_t* end = src + 3 * pixel_count; src != end; src += 3, dst += 3) {
+      encoder.Encode(dst, light_[0][src[0]] + light_[1][src[1]] + light_[2][src[2]]);
+    }
+  }
+
+ private:
+  SharedRef<DisplayEncoder> encoder_;
+  Lanes light_[3][kByteValues];
+};
+
+/// For steps that pass through Lab: those between the source's curves and Lab are sampled on a grid. Lab is
+/// where they are smooth; after it come the edges of the display's gamut, which interpolation would blur.
+template <size_t kInputs, size_t kGridPoints>
+class LabGridKernel final : public RowKernel {
+ public:
+  LabGridKernel(const InputEncoding& input, StepSpan curves, StepSpan to_lab, const LaneMatrix& to_light,
+                const SharedRef<DisplayEncoder>& encoder)
+      : encoder_(encoder), to_light_(to_light) {
+    for (size_t byte = 0; byte < kByteValues; ++byte) {
+      const ChannelValues shaped = ShapeByte(input, curves, byte);
+      for (size_t i = 0; i < kInputs; ++i) places_[i][byte] = PlaceOf(shaped[i], Stride(i));
+    }
+    for (size_t node = 0; node < kNodeCount; ++node) {
+      ChannelValues values;
+      for (size_t i = 0; i < kInputs; ++i)
+        values[i] = GridPosition(node / Stride(i) % kGridPoints, kGridPoints);
+      Evaluate(to_lab, values);
+      nodes_[node] = ToLanes(LightnessesOfXYZ(FirstThree(values)));
+    }
+  }
+
+  void Convert(uint8_t* dst, const uint8_t* src, size_t pixel_count) const override {
+    const DisplayEncoder& encoder = *encoder_;
+    const LaneMatrix to_light = to_light_;
+    for (const uint8_t* end = src + kInputs * pixel_count; src != end; src += kInputs, dst += 3) {
+      encoder.Encode(dst, to_light.Apply(Luminances(Interpolate(src))));
+    }
+  }
+
+ private:
+  static constexpr size_t Power(size_t exponent) {
+    return exponent == 0 ? 1 : kGridPoints * Power(exponent - 1);
+  }
+  static constexpr size_t Stride(size_t input) { return Power(kInputs - 1 - input); }
+  static constexpr size_t kNodeCount = Power(kInputs);
+
+  static constexpr int kStrideBits = 14;
+  static constexpr uint32_t kStrideMask = (1 << kStrideBits) - 1;
+  static_assert(Stride(0) <= kStrideMask);
+
+  /// Where a byte lies along one input.
+  struct Place {
+    uint32_t cell;  ///< The node at which its cell starts.
+    int32_t edge;   ///< The fraction of the cell above the stride across it, so that edges sort by fraction.
+  };
+
+  static Place PlaceOf(Fixed16_16 value, size_t stride) {
+    const GridCell cell(im::ClampToUnit(value), kGridPoints);
+    return {static_cast<uint32_t>(cell.index * stride),
+            cell.fraction.raw << kStrideBits | static_cast<int32_t>(stride)};
+  }
+
+  /// Walks the simplex from the cell's lowest corner, longest edge first.
+  Lanes Interpolate(const uint8_t* pixel) const {
+    const Lanes* vertex = nodes_;
+    std::array<int32_t, kInputs> edges;
+    for (size_t i = 0; i < kInputs; ++i) {
+      const Place& place = places_[i][pixel[i]];
+      vertex += place.cell;
+      edges[i] = place.edge;
+      for (size_t j = i; j > 0; --j) {
+        const int32_t shorter = std::min(edges[j - 1], edges[j]);
+        edges[j - 1] = std::max(edges[j - 1], edges[j]);
+        edges[j] = shorter;
+      }
+    }
+    const Lanes corner = *vertex;
+    Lanes rise = {};
+    for (const int32_t edge : edges) {
+      const Lanes* next = vertex + (edge & kStrideMask);
+      rise += (*next - *vertex) * static_cast<float>(edge >> kStrideBits);
+      vertex = next;
+    }
+    return corner + rise * (1.0f / Fixed16_16::kOneRaw);
+  }
+
+  /// LuminanceFromLightness, in each lane and for light that is not negative.
+  static Lanes Luminances(Lanes lightness) {
+    const Lanes root = (lightness + 16.0f) * (1.0f / 116);
+    const Lanes toe = (lightness > 0.0f ? lightness : Lanes{}) * ToFloat(kToeLuminancePerLightness);
+    return lightness > ToFloat(kToeLightness) ? root * root * root : toe;
+  }
+
+  SharedRef<DisplayEncoder> encoder_;
+  LaneMatrix to_light_;
+  Place places_[kInputs][kByteValues];
+  Lanes nodes_[kNodeCount];
+};
+
+}  // namespace
+
+SharedRef<RowKernel> MakeRowKernel(AppContext& ctx, const InputEncoding& input, StepSpan steps,
+                                   const SharedRef<DisplayEncoder>& encoder) {
+  const StepSpan curves = steps.first(CountLeading(steps, Kind::PerChannel));
+  StepSpan middle = steps.subspan(curves.size());
+  while (!middle.empty() && middle.back()->GetKind() == Kind::Matrix)
+    middle = middle.first(middle.size() - 1);
+  const bool through_lab = !middle.empty() && middle.back()->GetKind() == Kind::LabToXYZ;
+
+  LaneMatrix to_light;
+  if (through_lab)
+    to_light.Then(ColorMatrix::Diagonal(static_cast<const ICCStepLabToXYZ&>(*middle.back()).White()));
+  for (const StepRef& step : steps.subspan(curves.size() + middle.size())) {
+    to_light.Then(ICCStepMatrix3by4::MatrixOf(step));
+  }
+  to_light.Then(encoder->Matrix());
+
+  if (middle.empty() && input.Count() == 3) return New<MatrixKernel>(ctx, input, curves, to_light, encoder);
+  if (!through_lab) return nullptr;
+  const StepSpan to_lab = middle.first(middle.size() - 1);
+  // Either grid takes about 100 KB and a few million instructions.
+  if (input.Count() == 3) return New<LabGridKernel<3, 17>>(ctx, input, curves, to_lab, to_light, encoder);
+  return New<LabGridKernel<4, 9>>(ctx, input, curves, to_lab, to_light, encoder);
+}
+
+}  // namespace qv::color::color_detail
