@@ -12,7 +12,7 @@ using namespace std::string_view_literals;
 /// Empty, which names no file, when `name` would lead out of the folder.
 Vector<char16_t> ResourcePath(AppContext& ctx, std::string_view name, ResourceVariant variant) {
   Vector<char16_t> path(ctx);
-  if (name.find_first_of("/\\\0"sv) != std::string_view::npos) return path;
+  if (name.empty() || name.find_first_of("/\\\0"sv) != name.npos || name.find("..") != name.npos) return path;
   path.Append(ctx.Traits().ProgramFolder());
   path.Append(u"Resources/CIDFont/"sv);
   for (const char byte : name) path.PushBack(static_cast<uint8_t>(byte));

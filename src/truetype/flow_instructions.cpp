@@ -15,6 +15,7 @@ std::optional<ptrdiff_t> ReadPushCount(TTLocalState& state, uint8_t opcode, ptrd
   if (opcode < kPushBytes) {
     if (state.next == state.end) return std::nullopt;
     count = *state.next++;
+    state.Charge(count);
   }
   if (count * value_size > state.end - state.next) return std::nullopt;
   return count;

@@ -118,7 +118,7 @@ TTError TTGlyphHinter::HintCompositeGlyph(const TTGlyphNode& node, const NodeSpa
 
 TTError TTGlyphHinter::PlaceComponent(const TTPlacement& placement, bool is_simple, TTGlyphElement& component,
                                       const NodeSpace& parent_space, TTGlyphElement& parent) const {
-  if (placement.matrix != Matrix{}) TransformPoints(AllPoints(component), placement.matrix);
+  if (placement.matrix != Matrix{}) TransformPoints(AllPoints(component), placement.matrix, {1_fx, 1_fx});
   if (parent_space.simple && !is_simple) {
     for (TTPoint& point : AllPoints(component)) point = instance_.size.scaler.Scale26Dot6(point);
   }

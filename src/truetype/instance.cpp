@@ -56,7 +56,7 @@ void TTInstance::ChooseMatrices(const Matrix& device_matrix) {
 TTError TTInstance::LoadGlyph(const TTGlyphNode& glyph, bool hinted, TTGlyphElement& element) {
   const bool grid_fitting_off = state_.graphics.instruction_control & TTGraphicsState::kGridFittingOff;
   TTGlyphHinter hinter(state_, font_.units_per_em, hinted && !Failed(set_up_error_) && !grid_fitting_off);
-  state_.ResetTwilightContour();
+  state_.BeginGlyph();
   element.contour_count = 0;
   if (const TTError error = hinter.Build(glyph, matrix_, element); Failed(error)) return error;
 

@@ -29,10 +29,11 @@ TTInstanceState::TTInstanceState(TransientHeap& arena, const TTMaxProfile& profi
       instruction_definitions(arena.NewArray<TTInstructionDefinition>(
           std::min<size_t>(profile.instruction_definitions, UINT8_MAX + 1), {})),
       twilight(TTGlyphElement::Allocate(arena, std::max<size_t>(profile.twilight_points, 1), 1)) {
-  ResetTwilightContour();
+  BeginGlyph();
 }
 
-void TTInstanceState::ResetTwilightContour() {
+void TTInstanceState::BeginGlyph() {
+  steps_left = kStepLimit;
   twilight.contour_count = 1;
   twilight.contour_ends[0] = static_cast<uint16_t>(twilight.current.size() - 1);
 }

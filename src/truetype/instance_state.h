@@ -59,10 +59,14 @@ struct TTInstanceState {
   /// RCVT may read this many control values, however few the font has.
   static constexpr size_t kReadableControlValues = 256;
 
+  /// The work allowed to the font program, to the control value program, and to all programs of one glyph
+  /// together. Jumps and depth have limits of their own, but a tree of calls needs neither to run for ever.
+  static constexpr int64_t kStepLimit = 1'000'000;
+
   TTInstanceState(TransientHeap& arena, const TTMaxProfile& profile, size_t control_value_count);
 
-  /// Makes all twilight points one contour.
-  void ResetTwilightContour();
+  /// Makes all twilight points one contour, and renews the allowance of work.
+  void BeginGlyph();
 
   TTMaxProfile profile;
   TTSize size;
@@ -76,6 +80,7 @@ struct TTInstanceState {
   std::span<TTInstructionDefinition> instruction_definitions;
   size_t instruction_definition_count = 0;
   TTGlyphElement twilight;
+  int64_t steps_left = kStepLimit;
 };
 
 }  // namespace qv::truetype

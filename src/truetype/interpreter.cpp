@@ -238,8 +238,11 @@ TTError TTExecute(TTInstanceState& instance, TTProgramKind kind, Bytecode progra
   if (kind != TTProgramKind::Font && instance.size.ppem < kSmallestHintedPpem) return TTError::None;
   if (instance.graphics.instruction_control & TTGraphicsState::kGridFittingOff) return TTError::None;
 
+  if (kind != TTProgramKind::Glyph) instance.steps_left = TTInstanceState::kStepLimit;
   TTLocalState state(instance, kind, glyph, references);
-  return TTRunRange(state, program);
+  const TTError error = TTRunRange(state, program);
+  instance.steps_left = state.steps_left;
+  return error;
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ struct TTZone : TTGlyphElement {
 struct TTLocalState {
   static constexpr int kJumpLimit = 10'000;
   static constexpr int kCallDepthLimit = 100;
-  static constexpr int64_t kStepLimit = 1'000'000;
 
   TTLocalState(TTInstanceState& instance, TTProgramKind program, const TTGlyphElement& glyph_element,
                TTReferences references);
@@ -116,7 +115,7 @@ struct TTLocalState {
 
   int jumps_left = kJumpLimit;
   int calls_left = kCallDepthLimit;
-  int64_t steps_left = kStepLimit;
+  int64_t steps_left = instance.steps_left;
 
  private:
   static F26Dot6 Dot(TTPoint offset, TTVector vector) {

@@ -75,6 +75,6 @@ TTTransformClass ClassifyTransform(const Matrix& matrix);
 
 /// Maps points through the linear part of a matrix whose rows are first divided by `scales`, which the points
 /// already have. A scale of 0 collapses them to the origin.
-void TransformPoints(std::span<TTPoint> points, const Matrix& matrix, FixedPoint scales = {1_fx, 1_fx});
+void TransformPoints(std::span<TTPoint> points, const Matrix& matrix, FixedPoint scales);
 
 }  // namespace qv::truetype

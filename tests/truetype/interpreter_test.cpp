@@ -95,7 +95,7 @@ class Machine {
     for (size_t i = 0; i < glyph.current.size(); ++i) {
       glyph.current[i] = glyph.unhinted[i] = instance.size.scaler.Scale(glyph.unscaled[i]);
     }
-    instance.ResetTwilightContour();
+    instance.BeginGlyph();
     return TTRunGlyphProgram(instance, Assemble(source), glyph, TTReferences::FontUnits);
   }
 
