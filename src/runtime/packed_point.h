@@ -8,6 +8,9 @@ namespace qv {
 /// A curve is three `Curve` points in a row: two control points and the end. A `Close` point has no position.
 enum class PathCode : uint8_t { MoveTo = 0, LineTo = 1, Curve = 2, Close = 3 };
 
+/// Which points are inside a path that crosses itself, or has several contours.
+enum class FillRule : uint8_t { NonZero, EvenOdd };
+
 /// A point of a path in eight bytes: the lowest bit of each coordinate carries half of the segment code.
 /// Display lists, fonts, the stroker and the scan converter all share this form.
 class PackedPoint {
