@@ -16,12 +16,6 @@ Fixed16_16 Horner(std::span<const int32_t> coefficients, Fixed16_16 t) {
   return sum;
 }
 
-Fixed16_16 Log2(Fixed16_16 positive) {
-  const int exponent = HighestBit(positive.raw) - Fixed16_16::kFractionBits;
-  const Fixed16_16 mantissa = exponent >= 0 ? positive >> exponent : positive << -exponent;
-  return Horner(kLog2Polynomial, mantissa - 1_fx) + Fixed16_16::FromInt(exponent);
-}
-
 Fixed16_16 Exp2(Fixed16_16 power) {
   if (power < -16_fx) return 0_fx;
   if (power >= 15_fx) return Fixed16_16::Max();
@@ -64,9 +58,15 @@ Fixed16_16 FixedSin(Fixed16_16 radians) {
   return Fixed16_16::FromDouble(std::sin(double{angle}));
 }
 
+Fixed16_16 FixedLog2(Fixed16_16 positive) {
+  const int exponent = HighestBit(positive.raw) - Fixed16_16::kFractionBits;
+  const Fixed16_16 mantissa = exponent >= 0 ? positive >> exponent : positive << -exponent;
+  return Horner(kLog2Polynomial, mantissa - 1_fx) + Fixed16_16::FromInt(exponent);
+}
+
 Fixed16_16 FixedPow(Fixed16_16 base, Fixed16_16 exponent) {
   if (base == 0_fx) return 0_fx;
-  if (base > 0_fx) return Exp2(exponent * Log2(base));
+  if (base > 0_fx) return Exp2(exponent * FixedLog2(base));
   Fixed16_16 product = 1_fx;
   for (int32_t count = std::abs(exponent.Floor()); count > 0; --count) product *= base;
   return exponent < 0_fx ? 1_fx / product : product;

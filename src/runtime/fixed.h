@@ -102,11 +102,22 @@ constexpr Fixed16_16 FixedFromDoubleProduct(double factor, Fixed16_16 a) {
   return a * Fixed16_16::FromDouble(factor);
 }
 
+/// Maps 0..255 onto 0..1.0 exactly.
+constexpr Fixed16_16 FixedFromByte(uint8_t byte) { return Fixed16_16::FromRaw(byte * 257 + (byte >> 7)); }
+
+/// The inverse of FixedFromByte, for a value in 0..1.0. One half gives 127.
+constexpr uint8_t ByteFromFixed(Fixed16_16 value) {
+  return static_cast<uint8_t>((value.raw - (value >= 0.5_fx ? 1 : 0)) >> 8);
+}
+
+constexpr Fixed16_16 ClampToUnit(Fixed16_16 value) { return std::clamp(value, 0_fx, 1_fx); }
+
 /// A bit-serial square root; 0 for negative numbers. Tiny arguments come out high: the root of 0 is 0xFF raw.
 Fixed16_16 FixedSqrt(Fixed16_16 a);
 /// The length of the vector (x, y), saturating.
 Fixed16_16 FixedHypot(Fixed16_16 x, Fixed16_16 y);
 Fixed16_16 FixedSin(Fixed16_16 radians);
+Fixed16_16 FixedLog2(Fixed16_16 positive);
 /// 0 to any power is 0, and a negative base takes the floor of its exponent.
 Fixed16_16 FixedPow(Fixed16_16 base, Fixed16_16 exponent);
 
