@@ -7,7 +7,6 @@
 
 #include "color/color_converter.h"
 #include "runtime/app_context.h"
-#include "runtime/drawing_modes.h"
 #include "runtime/fixed.h"
 #include "runtime/memory_buffer.h"
 #include "runtime/rendering_intent.h"
