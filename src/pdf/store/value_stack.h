@@ -22,6 +22,7 @@ class ValueStack {
   bool IsEmpty() const { return values_.empty(); }
   /// From the bottom to the top; valid until the next push.
   std::span<const Value> Values() const { return values_.Span(); }
+  std::span<Value> MutableValues() { return values_.Span(); }
 
   /// Counts from the bottom.
   Value At(size_t index) const {

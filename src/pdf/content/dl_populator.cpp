@@ -1,0 +1,352 @@
+#include "pdf/content/dl_populator.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "pdf/content/ext_gstate.h"
+#include "pdf/content/inline_image.h"
+#include "pdf/content/text_entries.h"
+#include "runtime/app_context.h"
+
+namespace qv::pdf::content {
+namespace {
+
+/// Paths that begin when a list holds more points than this are left in the content.
+constexpr size_t kMaxStoredPoints = 24999;
+constexpr uint32_t kLongPathsPerBox = 10;
+
+constexpr Opcode OpcodeOf(DeviceSpace space) {
+  if (space == DeviceSpace::Gray) return Opcode::Gray;
+  return space == DeviceSpace::Rgb ? Opcode::Rgb : Opcode::Cmyk;
+}
+
+}  // namespace
+
+DLPopulator::DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpaceResolver& color_spaces,
+                         DLStorage& storage)
+    : ctx_(ctx),
+      record_(record),
+      color_spaces_(color_spaces),
+      storage_(storage),
+      parser_(ctx, record.OpenContent(), *this),
+      writer_(storage),
+      ext_gstates_(ctx),
+      state_{.path = PathBuilder(storage.points)},
+      committed_state_(state_),
+      overflow_(ctx, kPointsPerChunk) {}
+
+bool DLPopulator::Step() {
+  if (std::exchange(interrupted_, true)) Resume();
+  parser_.Run();
+  const bool more_to_come = !parser_.AtEnd();
+  interrupted_ = false;
+  return more_to_come;
+}
+
+void DLPopulator::Resume() {
+  writer_.Rollback();
+  state_ = committed_state_;
+  state_.path.Rewind();
+  parser_.Seek(committed_position_);
+}
+
+bool DLPopulator::TakeLongPathPoints(int64_t offset, PathPoints& points) {
+  if (long_path_offset_ != offset) return false;
+  long_path_offset_.reset();
+  points.Swap(overflow_);
+  return true;
+}
+
+size_t DLPopulator::MemorySize() const {
+  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
+}
+
+// Writing records
+
+void DLPopulator::Commit(Opcode opcode, std::span<const Fixed16_16> varying) {
+  writer_.Commit(opcode, varying);
+  committed_state_ = state_;
+  committed_position_ = parser_.Tell();
+}
+
+bool DLPopulator::EndStep(Opcode opcode) {
+  Commit(opcode);
+  return false;
+}
+
+template <class... Operands>
+void DLPopulator::Record(int allowed, Opcode opcode, const Operands&... operands) {
+  Allow(allowed);
+  (writer_.Write(operands), ...);
+  Commit(opcode);
+}
+
+void DLPopulator::RecordMatrix(int allowed, Opcode opcode, const Matrix& matrix) {
+  Allow(allowed);
+  writer_.Write(std::array{matrix.a, matrix.b, matrix.c, matrix.d});
+  Commit(opcode, std::array{matrix.e, matrix.f});
+}
+
+template <class Entry, class... Args>
+int32_t DLPopulator::AddEntry(Args&&... args) {
+  return writer_.AddEntry(*storage_.arena.New<Entry>(storage_.arena, std::forward<Args>(args)...));
+}
+
+template <class Entry, class... Args>
+void DLPopulator::RecordText(const Args&... args) {
+  Allow(kText);
+  writer_.WriteWord(AddEntry<Entry>(args...));
+  Commit(Opcode::Entry);
+}
+
+void DLPopulator::WriteOperands(std::span<const store::Value> numbers) {
+  for (const store::Value& number : numbers) writer_.Write(number.AsOperand(ctx_));
+}
+
+// Graphics state
+
+bool DLPopulator::Save() {
+  Allow(kPage | kPath | kClip);
+  return EndStep(Opcode::Save);
+}
+
+bool DLPopulator::Restore() {
+  Allow(kPage | kPath);
+  return EndStep(Opcode::Restore);
+}
+
+void DLPopulator::ConcatMatrix(const Matrix& matrix) {
+  RecordMatrix(kPage | kPath | kText, Opcode::ConcatMatrix, matrix);
+}
+void DLPopulator::SetLineWidth(Fixed16_16 width) { Record(kPage | kPath | kText, Opcode::LineWidth, width); }
+void DLPopulator::SetLineCap(LineCap cap) { Record(kPage | kPath | kText, Opcode::LineCap, cap); }
+void DLPopulator::SetLineJoin(LineJoin join) { Record(kPage | kPath | kText, Opcode::LineJoin, join); }
+void DLPopulator::SetMiterLimit(Fixed16_16 limit) {
+  Record(kPage | kPath | kText, Opcode::MiterLimit, limit);
+}
+void DLPopulator::SetFlatness(Fixed16_16 flatness) { Record(kPage | kText, Opcode::Flatness, flatness); }
+
+void DLPopulator::SetDash(std::span<const store::Value> lengths, Fixed16_16 phase) {
+  const std::span<Fixed16_16> numbers = ctx_.Arena().NewArray<Fixed16_16>(lengths.size());
+  std::ranges::transform(lengths, numbers.begin(),
+                         [&](const store::Value& length) { return length.AsFixed(ctx_); });
+  CheckDashLengths(ctx_, numbers);
+  writer_.WriteWord(static_cast<int32_t>(numbers.size()));
+  Record(kPage | kText, Opcode::Dash, numbers, phase);
+}
+
+void DLPopulator::SetRenderingIntent(std::string_view name) {
+  Record(kPage | kText, Opcode::RenderingIntent, RenderingIntentFromName(name));
+}
+
+void DLPopulator::SetExtGState(std::string_view name) {
+  const int32_t* entry = ext_gstates_.Find(name);
+  if (!entry) {
+    const int32_t index = AddEntry<SetFromExtGStateDLEntry>(
+        FindResourceObject(ctx_, record_.GetResources(), "ExtGState", name));
+    entry = &ext_gstates_.InsertOrReplace(store::AsText(storage_.arena.Copy(store::AsBytes(name))), index);
+  }
+  writer_.WriteWord(*entry);
+  Commit(Opcode::ExtGState);
+}
+
+// Paths
+
+void DLPopulator::StartPath() {
+  state_.path.Discard();
+  overflow_.Clear();
+  long_path_offset_.reset();
+  state_.path = PathBuilder(storage_.points.size() > kMaxStoredPoints ? overflow_ : storage_.points);
+  state_.path_offset = committed_position_.offset;
+}
+
+PathBuilder& DLPopulator::BeginSubpath() {
+  Allow(kPage | kPath | kClip);
+  if (std::exchange(state_.object, kPath) != kPath) StartPath();
+  return state_.path;
+}
+
+PathBuilder& DLPopulator::ContinuePath(int allowed) {
+  Allow(allowed);
+  if (state_.path.empty()) StartPath();
+  return state_.path;
+}
+
+void DLPopulator::MoveTo(FixedPoint p) { BeginSubpath().MoveTo(p); }
+void DLPopulator::Rectangle(FixedPoint corner, FixedPoint extent) {
+  BeginSubpath().Rectangle(corner, extent);
+}
+void DLPopulator::LineTo(FixedPoint p) { ContinuePath(kPage | kPath).LineTo(p); }
+void DLPopulator::ClosePath() { ContinuePath(kPage | kPath | kClip).Close(); }
+
+void DLPopulator::CurveTo(FixedPoint control1, FixedPoint control2, FixedPoint end) {
+  ContinuePath(kPath).CurveTo(control1, control2, end);
+}
+
+void DLPopulator::CurveFromCurrentPoint(FixedPoint control2, FixedPoint end) {
+  CurveTo(state_.path.CurrentPoint(), control2, end);
+}
+
+void DLPopulator::Clip(FillRule rule) {
+  Allow(kPage | kPath);
+  state_.object = kClip;
+  state_.clip = rule;
+}
+
+bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
+  Allow(kPage | kPath | kClip);
+  const int64_t offset = state_.path_offset;
+  const bool is_long = state_.path.IsIn(overflow_);
+  if (!is_long && state_.path.size() > PathHeader::kMaxPayload) ThrowError(ctx_, RuntimeCode::Unsupported);
+
+  const PathHeader header = {
+      .payload = static_cast<uint32_t>(is_long ? offset : state_.path.size()) & PathHeader::kMaxPayload,
+      .clip = PathHeader::PackRule(state_.clip),
+      .fill = PathHeader::PackRule(fill),
+      .stroke = stroke,
+      .is_long = is_long,
+      .has_wide_offset = is_long && offset > PathHeader::kMaxPayload,
+      .has_box = !is_long || path_count_ % kLongPathsPerBox == 0,
+  };
+  WritePath(header, state_.path.Bounds());
+  state_ = {.path = PathBuilder(storage_.points)};
+  Commit(Opcode::Path);
+
+  ++path_count_;
+  if (is_long) long_path_offset_ = offset;
+  return false;
+}
+
+void DLPopulator::WritePath(const PathHeader& header, const FixedRect& bounds) {
+  writer_.WriteWord(std::bit_cast<int32_t>(header));
+  if (header.has_box) {
+    group_box_ = storage_.words.end();
+    writer_.Write(bounds);
+  } else {
+    WidenGroupBox(bounds);
+  }
+  if (header.has_wide_offset) {
+    writer_.WriteWord(static_cast<int32_t>(state_.path_offset >> 32));
+    writer_.WriteWord(static_cast<int32_t>(state_.path_offset));
+  }
+}
+
+void DLPopulator::WidenGroupBox(const FixedRect& bounds) {
+  DLIntStream::Cursor side = group_box_;
+  for (const Fixed16_16 low : {bounds.x0, bounds.y0}) {
+    *side = std::min(*side, low.raw);
+    ++side;
+  }
+  for (const Fixed16_16 high : {bounds.x1, bounds.y1}) {
+    *side = std::max(*side, high.raw);
+    ++side;
+  }
+}
+
+// Objects
+
+bool DLPopulator::DrawXObject(std::string_view name) {
+  Allow(kPage | kPath);
+  const store::Dictionary object = FindResourceObject(ctx_, record_.GetResources(), "XObject", name);
+  const store::Name subtype = object.GetName("Subtype");
+  if (subtype == "Image") {
+    writer_.Write(name);
+    return EndStep(Opcode::Image);
+  }
+  if (subtype != "Form") return true;
+
+  const Optional<store::Array> given = object.GetOptionalArray("Matrix");
+  const Matrix m = given ? store::ReadMatrix(*given) : Matrix();
+  const store::Array box = object.GetArray("BBox");
+  writer_.Write(name);
+  writer_.Write(std::array{m.a, m.b, m.c, m.d, m.e, m.f});
+  writer_.Write(FixedRect{box.GetFixed(0), box.GetFixed(1), box.GetFixed(2), box.GetFixed(3)});
+  return EndStep(Opcode::Form);
+}
+
+bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {
+  writer_.WriteWord(AddEntry<InlineImageDLEntry>(dictionary, content, record_.GetResources(), color_spaces_));
+  return EndStep(Opcode::Entry);
+}
+
+bool DLPopulator::DrawShading(std::string_view name) {
+  writer_.Write(name);
+  return EndStep(Opcode::Shading);
+}
+
+// Colour
+
+void DLPopulator::SetColorSpace(PaintRole role, std::string_view name) {
+  Record(kPage | kText, Opcode::ColorSpace, role, name);
+}
+
+void DLPopulator::SetDeviceColor(PaintRole role, DeviceSpace space, store::ValueStack& operands) {
+  Require(ctx_, operands.Size() >= ComponentCountOf(space));
+  WriteOperands(operands.Values().last(ComponentCountOf(space)));
+  Record(kPage | kPath | kText, OpcodeOf(space), role);
+}
+
+void DLPopulator::SetColor(PaintRole role, bool may_name_pattern, store::ValueStack& operands) {
+  const bool has_pattern = may_name_pattern && !operands.IsEmpty() && operands.Top().IsName();
+  writer_.WriteByte(static_cast<uint8_t>(role) | (has_pattern ? kPatternFollows : 0));
+  if (has_pattern) writer_.Write(operands.Pop().AsName(ctx_));
+
+  const std::span<const store::Value> values = operands.Values();
+  const auto is_number = [](const store::Value& value) { return value.IsNumber() || value.IsLargeInteger(); };
+  const size_t count = std::find_if_not(values.rbegin(), values.rend(), is_number) - values.rbegin();
+  Require(ctx_, count <= kMaxColorComponents);
+  writer_.WriteByte(static_cast<uint8_t>(count));
+  WriteOperands(values.last(count));
+  Commit(Opcode::Color);
+}
+
+// Text
+
+bool DLPopulator::BeginText() {
+  Allow(kPage | kPath);
+  state_.object = kText;
+  return EndStep(Opcode::BeginText);
+}
+
+bool DLPopulator::EndText() {
+  Allow(kText);
+  state_.object = kPage;
+  return EndStep(Opcode::EndText);
+}
+
+void DLPopulator::SetCharSpacing(Fixed16_16 spacing) { Record(kPage | kText, Opcode::CharSpacing, spacing); }
+void DLPopulator::SetWordSpacing(Fixed16_16 spacing) { Record(kPage | kText, Opcode::WordSpacing, spacing); }
+void DLPopulator::SetHorizontalScaling(Fixed16_16 scale) {
+  Record(kPage | kText, Opcode::HorizontalScaling, scale);
+}
+void DLPopulator::SetLeading(Fixed16_16 leading) { Record(kPage | kText, Opcode::Leading, leading); }
+void DLPopulator::SetFont(std::string_view name, Fixed16_16 size) {
+  Record(kPage | kText, Opcode::Font, name, size);
+}
+void DLPopulator::SetTextRenderingMode(TextRenderingMode mode) {
+  Record(kPage | kText, Opcode::TextRenderingMode, mode);
+}
+void DLPopulator::SetTextRise(Fixed16_16 rise) { Record(kPage | kText, Opcode::TextRise, rise); }
+void DLPopulator::MoveText(FixedPoint offset) { Record(kText, Opcode::MoveText, offset.x, offset.y); }
+void DLPopulator::MoveTextSetLeading(FixedPoint offset) {
+  Record(kText, Opcode::MoveTextSetLeading, offset.x, offset.y);
+}
+void DLPopulator::SetTextMatrix(const Matrix& matrix) { RecordMatrix(kText, Opcode::TextMatrix, matrix); }
+void DLPopulator::NextLine() { Record(kText, Opcode::NextLine); }
+void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
+void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {
+  RecordText<TextArrayShowDLEntry>(elements);
+}
+void DLPopulator::NextLineAndShowText(store::ByteSpan text) { RecordText<TextNextLineAndShowDLEntry>(text); }
+
+void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character,
+                                                 store::ByteSpan text) {
+  RecordText<TextNextLineAndShowWithSpacingDLEntry>(text, word, character);
+}
+
+// Marked content
+
+bool DLPopulator::BeginMarkedContent() { return EndStep(Opcode::BeginMarkedContent); }
+bool DLPopulator::EndMarkedContent() { return EndStep(Opcode::EndMarkedContent); }
+
+}  // namespace qv::pdf::content

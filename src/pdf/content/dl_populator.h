@@ -1,0 +1,135 @@
+#pragma once
+
+#include <optional>
+
+#include "pdf/content/color_space_resolver.h"
+#include "pdf/content/content_parser.h"
+#include "pdf/content/content_record.h"
+#include "pdf/content/dl_writer.h"
+#include "pdf/content/path_builder.h"
+#include "runtime/map.h"
+
+namespace qv::pdf::content {
+
+/// Records a content stream into a display list, a step at a time, and checks that each operator stands where
+/// the content model allows it.
+class DLPopulator final : private ContentParserClient {
+ public:
+  /// All three outlive the populator. Raises what opening the content raises.
+  DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpaceResolver& color_spaces,
+              DLStorage& storage);
+
+  /// Records up to the next operator that paints or nests. False when the content has ended. It yields, and
+  /// serves one caller at a time. After a raise the next step goes on from the last whole record.
+  bool Step();
+
+  /// See `DisplayList::TakeLongPathPoints`.
+  bool TakeLongPathPoints(int64_t offset, PathPoints& points);
+
+  size_t MemorySize() const;
+
+ private:
+  /// What is under construction. Sets of these say where an operator is allowed.
+  enum GraphicsObject : uint8_t { kPage = 1, kPath = 2, kClip = 4, kText = 8 };
+
+  /// All that changes between two records, apart from the parser's position.
+  struct State {
+    GraphicsObject object = kPage;
+    std::optional<FillRule> clip;
+    PathBuilder path;
+    int64_t path_offset = 0;  ///< From where in the content the path can be read again.
+  };
+
+  bool Save() override;
+  bool Restore() override;
+  void ConcatMatrix(const Matrix& matrix) override;
+  void SetLineWidth(Fixed16_16 width) override;
+  void SetLineCap(LineCap cap) override;
+  void SetLineJoin(LineJoin join) override;
+  void SetMiterLimit(Fixed16_16 limit) override;
+  void SetDash(std::span<const store::Value> lengths, Fixed16_16 phase) override;
+  void SetRenderingIntent(std::string_view name) override;
+  void SetFlatness(Fixed16_16 flatness) override;
+  void SetExtGState(std::string_view name) override;
+
+  void MoveTo(FixedPoint p) override;
+  void LineTo(FixedPoint p) override;
+  void CurveTo(FixedPoint control1, FixedPoint control2, FixedPoint end) override;
+  void CurveFromCurrentPoint(FixedPoint control2, FixedPoint end) override;
+  void ClosePath() override;
+  void Rectangle(FixedPoint corner, FixedPoint extent) override;
+  void Clip(FillRule rule) override;
+  bool PaintPath(bool stroke, std::optional<FillRule> fill) override;
+
+  bool DrawXObject(std::string_view name) override;
+  bool DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) override;
+  bool DrawShading(std::string_view name) override;
+
+  void SetColorSpace(PaintRole role, std::string_view name) override;
+  void SetDeviceColor(PaintRole role, DeviceSpace space, store::ValueStack& operands) override;
+  void SetColor(PaintRole role, bool may_name_pattern, store::ValueStack& operands) override;
+
+  bool BeginText() override;
+  bool EndText() override;
+  void SetCharSpacing(Fixed16_16 spacing) override;
+  void SetWordSpacing(Fixed16_16 spacing) override;
+  void SetHorizontalScaling(Fixed16_16 scale) override;
+  void SetLeading(Fixed16_16 leading) override;
+  void SetFont(std::string_view name, Fixed16_16 size) override;
+  void SetTextRenderingMode(TextRenderingMode mode) override;
+  void SetTextRise(Fixed16_16 rise) override;
+  void MoveText(FixedPoint offset) override;
+  void MoveTextSetLeading(FixedPoint offset) override;
+  void SetTextMatrix(const Matrix& matrix) override;
+  void NextLine() override;
+  void ShowText(store::ByteSpan text) override;
+  void ShowTextArray(std::span<const store::Value> elements) override;
+  void NextLineAndShowText(store::ByteSpan text) override;
+  void NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character, store::ByteSpan text) override;
+
+  bool BeginMarkedContent() override;
+  bool EndMarkedContent() override;
+
+  /// Raises `Malformed` unless one of these objects is under construction.
+  void Allow(int objects) const { Require(ctx_, state_.object & objects); }
+
+  void Commit(Opcode opcode, std::span<const Fixed16_16> varying = {});
+  /// Commits, and returns what makes the parser stop.
+  bool EndStep(Opcode opcode);
+  void Resume();
+
+  template <class... Operands>
+  void Record(int allowed, Opcode opcode, const Operands&... operands);
+  void RecordMatrix(int allowed, Opcode opcode, const Matrix& matrix);
+  template <class Entry, class... Args>
+  int32_t AddEntry(Args&&... args);
+  template <class Entry, class... Args>
+  void RecordText(const Args&... args);
+  void WriteOperands(std::span<const store::Value> numbers);
+
+  void StartPath();
+  PathBuilder& BeginSubpath();
+  PathBuilder& ContinuePath(int allowed);
+  void WritePath(const PathHeader& header, const FixedRect& bounds);
+  void WidenGroupBox(const FixedRect& bounds);
+
+  AppContext& ctx_;
+  const ContentRecord& record_;
+  ColorSpaceResolver& color_spaces_;
+  DLStorage& storage_;
+  ContentParser parser_;
+  DLWriter writer_;
+  Map<std::string_view, int32_t> ext_gstates_;  ///< The entry of each name that gs has used.
+
+  State state_;
+  State committed_state_;
+  ContentParser::Position committed_position_;
+  bool interrupted_ = false;
+
+  PathPoints overflow_;                      ///< The points of the latest long path.
+  std::optional<int64_t> long_path_offset_;  ///< Set while they are complete and nobody has taken them.
+  uint32_t path_count_ = 0;
+  DLIntStream::Cursor group_box_;  ///< The box of the latest path record that has one.
+};
+
+}  // namespace qv::pdf::content

@@ -1,0 +1,48 @@
+#include "pdf/content/replay.h"
+
+#include "pdf/content/dl_player.h"
+#include "runtime/stack_guard.h"
+
+namespace qv::pdf::render {
+
+using content::Opcode;
+
+void PlayDisplayList(content::DisplayList& list, content::DLConsumer& consumer) {
+  AppContext& ctx = list.Context();
+  // With their table of records the cursors are too large for the stack of a call that recurses.
+  const Owned<content::DLReplayCursors> cursors = New<content::DLReplayCursors>(ctx, list);
+  content::DLSegment root;
+  PlaySegment(root, consumer, *cursors);
+  if (root.open && list.Error()) ThrowError(ctx, *list.Error());
+}
+
+void PlaySegment(content::DLSegment& segment, content::DLConsumer& consumer,
+                 content::DLReplayCursors& cursors) {
+  AppContext& ctx = cursors.List().Context();
+  CheckStack(ctx);
+  const ScopedValue current = cursors.Enter(segment);
+  content::DLPlayer player(consumer, cursors);
+  while (segment.open && cursors.HasRecord()) {
+    player.PlayRecord();
+    YieldIfAllowed(ctx);
+  }
+}
+
+void ConsumeClipOnlyPaths(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
+                          FunctionRef<void(PathRange, FillRule)> clip) {
+  while (cursors.HasRecord()) {
+    const Opcode opcode = cursors.PeekOpcode();
+    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::EndMarkedContent) {
+      content::DLPlayer(consumer, cursors).PlayRecord();
+    } else if (opcode == Opcode::Path && cursors.PeekPathUse().OnlyClips()) {
+      cursors.TakeOpcode();
+      const content::DLPathRecord path = cursors.TakePath();
+      cursors.WithPoints(path, [&](PathRange points) { clip(points, *path.use.clip); });
+    } else {
+      return;
+    }
+    YieldIfAllowed(cursors.List().Context());
+  }
+}
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,33 @@
+#include "pdf/content/text_entries.h"
+
+#include "pdf/content/dl_consumer.h"
+
+namespace qv::pdf::content {
+
+void TextShowDLEntry::Play(AppContext&, DLConsumer& consumer) { consumer.ShowText(text_, position_); }
+
+void TextNextLineAndShowDLEntry::Play(AppContext& ctx, DLConsumer& consumer) {
+  consumer.NextLine();
+  TextShowDLEntry::Play(ctx, consumer);
+}
+
+void TextNextLineAndShowWithSpacingDLEntry::Play(AppContext& ctx, DLConsumer& consumer) {
+  consumer.SetWordSpacing(word_spacing_);
+  consumer.SetCharSpacing(char_spacing_);
+  TextNextLineAndShowDLEntry::Play(ctx, consumer);
+}
+
+TextArrayShowDLEntry::TextArrayShowDLEntry(TransientHeap& arena, std::span<const store::Value> elements)
+    : elements_(arena.NewArray<store::Value>(elements.size())) {
+  AppContext& ctx = arena.Context();
+  for (size_t i = 0; i < elements.size(); ++i) {
+    elements_[i] = elements[i].IsString() ? store::Value::MakeString(arena.Copy(elements[i].AsString(ctx)))
+                                          : store::Value::MakeReal(elements[i].AsFixed(ctx));
+  }
+}
+
+void TextArrayShowDLEntry::Play(AppContext&, DLConsumer& consumer) {
+  consumer.ShowTextArray(elements_, position_);
+}
+
+}  // namespace qv::pdf::content

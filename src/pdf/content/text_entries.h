@@ -1,0 +1,71 @@
+#pragma once
+
+#include <span>
+
+#include "pdf/content/dl_storage.h"
+#include "pdf/store/value.h"
+#include "runtime/geometry.h"
+
+namespace qv::pdf::content {
+
+/// What the renderer remembers of a piece of text from one replay to the next, so that it can skip it unread
+/// where it does not show.
+struct TextPositionRecord {
+  bool IsUnset() const { return box.x0 == Fixed16_16::Min(); }
+  bool HasNoGlyphs() const { return box.x0 == Fixed16_16::Max(); }
+
+  FixedRect box = {Fixed16_16::Min(), Fixed16_16::Min(), Fixed16_16::Max(),
+                   Fixed16_16::Max()};  ///< In user space.
+  FixedPoint end;                       ///< The translation of the text matrix after the text.
+};
+
+// The entries copy their text into the arena.
+
+/// Tj.
+class TextShowDLEntry : public DLEntry {
+ public:
+  TextShowDLEntry(TransientHeap& arena, store::ByteSpan text) : text_(arena.Copy(text)) {}
+
+  void Play(AppContext& ctx, DLConsumer& consumer) override;
+
+ private:
+  store::ByteSpan text_;
+  TextPositionRecord position_;
+};
+
+/// The single quote.
+class TextNextLineAndShowDLEntry : public TextShowDLEntry {
+ public:
+  using TextShowDLEntry::TextShowDLEntry;
+
+  void Play(AppContext& ctx, DLConsumer& consumer) override;
+};
+
+/// The double quote.
+class TextNextLineAndShowWithSpacingDLEntry final : public TextNextLineAndShowDLEntry {
+ public:
+  TextNextLineAndShowWithSpacingDLEntry(TransientHeap& arena, store::ByteSpan text, Fixed16_16 word_spacing,
+                                        Fixed16_16 char_spacing)
+      : TextNextLineAndShowDLEntry(arena, text), word_spacing_(word_spacing), char_spacing_(char_spacing) {}
+
+  void Play(AppContext& ctx, DLConsumer& consumer) override;
+
+ private:
+  Fixed16_16 word_spacing_;
+  Fixed16_16 char_spacing_;
+};
+
+/// TJ.
+class TextArrayShowDLEntry final : public DLEntry {
+ public:
+  /// Raises `Malformed` for an element that is neither a string nor a number.
+  TextArrayShowDLEntry(TransientHeap& arena, std::span<const store::Value> elements);
+
+  void Play(AppContext& ctx, DLConsumer& consumer) override;
+
+ private:
+  std::span<store::Value> elements_;
+  TextPositionRecord position_;
+};
+
+}  // namespace qv::pdf::content
