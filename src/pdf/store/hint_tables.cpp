@@ -45,9 +45,10 @@ void ReadIdentifiers(BufferedStream& input, int64_t count, uint32_t bits, Vector
             [&](size_t i, int64_t item) { identifiers[i] = item; });
 }
 
+/// What directly follows the hint stream, as the first page usually does, has the stream's own location.
 int64_t ReadLocation(BufferedStream& input, const HintTables::Layout& layout) {
   const int64_t location = ReadWord(input);
-  return location > layout.stream_location ? location + layout.stream_length : location;
+  return location >= layout.stream_location ? location + layout.stream_length : location;
 }
 
 HintTables::Generic ReadGeneric(BufferedStream& input, const HintTables::Layout& layout) {

@@ -1,0 +1,91 @@
+#include "pdf/document/page_tree.h"
+
+#include "pdf/document/name_tree.h"
+#include "pdf/document/page_geometry.h"
+#include "pdf/store/store_testing.h"
+
+namespace qv::pdf::document {
+namespace {
+
+using store::Dictionary;
+using store::Reference;
+using test::PdfBuilder;
+using test::PdfRef;
+using test::TestDocument;
+
+using PageTreeTest = store::StoreTest;
+
+TEST_F(PageTreeTest, FindsPagesByIndexAndBack) {
+  PdfBuilder pdf;
+  const PdfRef inner = pdf.Reserve();
+  const auto kid = [&](PdfRef parent, const char* type) {
+    return pdf.Add("<< /Parent " + parent + type + " >>");
+  };
+  const PdfRef pages[] = {kid(pdf.kPages, " /Type /Page"), kid(inner, ""),
+                          kid(inner, " /Type /Page /Count 7"), kid(inner, ""), kid(pdf.kPages, "")};
+  const PdfRef stranger = kid(pdf.kPages, " /Type /Template");
+  const PdfRef orphan = kid(inner, "");
+  pdf.Set(inner, "<< /Parent 2 0 R /Count 3 /Kids [" + pages[1] + " " + pages[2] + " " + pages[3] + "] >>");
+  pdf.Set(pdf.kPages, "<< /Resources << /Root true >> /Count 5 /Kids [" + pages[0] + " " + stranger + " " +
+                          inner + " " + pages[4] + "] >>");
+  TestDocument document(ctx, pdf);
+
+  ASSERT_EQ(GetPageCount(document), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    const Reference page{pages[i].number, 0};
+    EXPECT_EQ(PageRefByIndex(document, i), page);
+    EXPECT_EQ(GetPageIndex(document, page), i);
+    EXPECT_TRUE(GetInheritedDictionary(GetPage(document, i), "Resources")->Has("Root"));
+  }
+  EXPECT_EQ(ErrorOf([&] { GetPage(document, 5); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { GetPage(document, -1); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { GetPageIndex(document, {orphan.number, 0}); }), kMalformed);
+}
+
+TEST_F(PageTreeTest, CirclesEndInErrors) {
+  PdfBuilder pdf;
+  pdf.Set(pdf.kPages, "<< /Count 1 /Kids [2 0 R] /Parent 2 0 R /Limits [(a) (z)] >>");
+  TestDocument document(ctx, pdf);
+  const Dictionary node = document.GetDictionary(pdf.kPages);
+  EXPECT_EQ(ErrorOf([&] { GetPage(document, 0); }), RuntimeCode::StackExhausted);
+  EXPECT_EQ(ErrorOf([&] { LookupNameTree(node, store::AsBytes("m")); }), RuntimeCode::StackExhausted);
+  EXPECT_EQ(ErrorOf([&] { GetPageIndex(document, {2, 0}); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { GetInheritedAttribute(node, "Rotate"); }), kMalformed);
+}
+
+TEST_F(PageTreeTest, GeometryCropsAndTurnsThePage) {
+  constexpr FixedRect kLetter{0_fx, 0_fx, 612_fx, 792_fx};
+  constexpr Matrix kClockwise{0_fx, -1_fx, 1_fx, 0_fx, 0_fx, 612_fx};
+  const std::tuple<const char*, FixedRect, Matrix> cases[] = {
+      {"<<>>", kLetter, {}},
+      {"<< /MediaBox [612 792 0 0] /Rotate 90 >>", kLetter, kClockwise},
+      {"<< /Rotate 450.0 >>", kLetter, kClockwise},
+      {"<< /Parent << /Rotate -90 >> >>", kLetter, {0_fx, 1_fx, -1_fx, 0_fx, 792_fx, 0_fx}},
+      {"<< /CropBox [10 20 700 100] /Rotate 180 >>",
+       {10_fx, 20_fx, 612_fx, 100_fx},
+       {-1_fx, 0_fx, 0_fx, -1_fx, 612_fx, 100_fx}},
+  };
+  for (const auto& [source, box, matrix] : cases) {
+    const PageGeometry geometry = GetPageGeometry(Dictionary(Parse(source)));
+    EXPECT_EQ(geometry.box, box) << source;
+    EXPECT_EQ(geometry.matrix, matrix) << source;
+  }
+  EXPECT_TRUE(GetPageGeometry(Dictionary(Parse("<< /CropBox [700 0 800 100] >>"))).box.IsEmpty());
+  for (const char* source :
+       {"<< /Rotate 45 >>", "<< /Rotate 90.5 >>", "<< /Rotate /N >>", "<< /MediaBox 1 >>"}) {
+    EXPECT_EQ(ErrorOf([&] { GetPageGeometry(Dictionary(Parse(source))); }), kMalformed) << source;
+  }
+}
+
+TEST_F(PageTreeTest, NameTreesFollowLimitsAsUnsignedBytes) {
+  const Dictionary tree(Parse(R"(<< /Kids [
+      << /Limits [(a) (c)] /Names [(b) 2 (a) 1] >>
+      << /Limits [(c) (\351)] /Kids [<< /Limits [(c) (\351)] /Names [(c) 3 (z) 4 (\351) 5] >>] >>] >>)"));
+  const std::pair<const char*, const char*> cases[] = {{"a", "1"},    {"z", "4"},   {"\351", "5"},
+                                                       {"c", "null"}, {"", "null"}, {"\351a", "null"}};
+  for (const auto& [key, value] : cases)
+    EXPECT_EQ(Spell(LookupNameTree(tree, store::AsBytes(key))), value) << key;
+}
+
+}  // namespace
+}  // namespace qv::pdf::document

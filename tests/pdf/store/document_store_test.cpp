@@ -1,0 +1,180 @@
+#include "pdf/store/store_testing.h"
+
+namespace qv::pdf::store {
+namespace {
+
+/// Writes a file piece by piece, for the layouts that the builder does not make.
+struct RawFile {
+  /// Each returns the offset of what it appended.
+  size_t Append(const std::string& text) { return std::exchange(bytes, bytes + text + "\n").size(); }
+  size_t AddObject(int number, const std::string& source, int generation = 0) {
+    return Append(std::to_string(number) + " " + std::to_string(generation) + " obj " + source + " endobj");
+  }
+  size_t AddTable(const std::string& subsections, const std::string& trailer = "") {
+    return Finish(Append("xref\n" + subsections + "trailer\n<<" + trailer + ">>"));
+  }
+  size_t AddXRefStream(const std::string& entries, const std::vector<size_t>& data) {
+    return Finish(AddObject(90, test::StreamSource(entries, std::string(data.begin(), data.end()))));
+  }
+  size_t Finish(size_t section) {
+    Append("startxref " + std::to_string(section) + "\n%%EOF");
+    return section;
+  }
+
+  std::string bytes = "%PDF-1.5\n";
+};
+
+std::string Line(size_t offset, int generation = 0, char state = 'n') {
+  char line[32];
+  std::snprintf(line, sizeof line, "%010zu %05d %c \n", offset, generation, state);
+  return line;
+}
+
+class DocumentStoreTest : public StoreTest {
+ protected:
+  /// The objects of these numbers, spelled and separated by spaces.
+  std::string Read(std::string_view file, std::initializer_list<int32_t> numbers) {
+    TestDocument document(ctx, file);
+    std::string text;
+    for (const int32_t number : numbers) text += Spell(document.Get({number})) + " ";
+    return text;
+  }
+
+  std::optional<ErrorRecord> ErrorReading(std::string_view file, int32_t number) {
+    return ErrorOf([&] { TestDocument(ctx, file).Get({number}); });
+  }
+
+  /// Object 1 is member 0 of object stream 2.
+  static std::string WithObjectStream(const std::string& entries, const std::string& data) {
+    RawFile file;
+    const size_t stream = file.AddObject(2, test::StreamSource(entries, data));
+    file.AddXRefStream("/W [1 1 1] /Index [1 2]", {2, 2, 0, 1, stream, 0});
+    return file.bytes;
+  }
+};
+
+TEST_F(DocumentStoreTest, NewerSectionsHideOlderOnesWhateverPrecedesTheHeader) {
+  RawFile file;
+  std::string lines;
+  for (const int number : {1, 2, 3}) lines += Line(file.AddObject(number, "/old"));
+  const size_t old_table = file.AddTable("1 3\n" + lines);
+  const size_t renewed = file.AddObject(1, "/new");
+  file.AddTable("1 1\n" + Line(renewed) + "3 1\n" + Line(0, 1, 'f'), "/Prev " + std::to_string(old_table));
+
+  for (const size_t junk : {0, 100, 1020}) {
+    EXPECT_EQ(Read(std::string(junk, 'x') + file.bytes, {1, 2, 3, 4, -1}), "/new /old null null null ");
+  }
+  EXPECT_EQ(ErrorReading(std::string(1024, 'x') + file.bytes, 1), kMalformed);
+}
+
+TEST_F(DocumentStoreTest, ReadsOnlyWhatIsAskedFor) {
+  PdfBuilder pdf;
+  for (int number = 3; number < 20'000; ++number) pdf.Add("[" + std::to_string(number) + "]");
+  EXPECT_EQ(Read(pdf.Build(), {127, 128, 19'999, 20'000}), "[127] [128] [19999] null ");
+  EXPECT_LT(ctx.Budget().PeakBytes(), 40'000u);
+}
+
+TEST_F(DocumentStoreTest, AReferenceMustHaveTheObjectsGeneration) {
+  RawFile file;
+  file.AddTable("1 1\n" + Line(file.AddObject(1, "6 0 R", 2), 2));
+  TestDocument document(ctx, file.bytes);
+  EXPECT_EQ(Spell(document.GetObject({1, 2})), "6");
+  EXPECT_TRUE(document.GetObject({1, 0}).IsNull());
+}
+
+TEST_F(DocumentStoreTest, RefusesDamagedFiles) {
+  RawFile file;
+  file.AddTable("1 1\n" + Line(file.AddObject(1, "true")), "/Key 0");
+  ASSERT_EQ(Read(file.bytes, {1}), "true ");
+
+  const std::pair<const char*, const char*> kDamages[] = {
+      {"%PDF", "%FDP"},
+      {"%%EOF", ""},
+      {"startxref", "start"},
+      {"startxref ", "startxref -"},
+      {"xref\n1", "xref\n-1"},
+      {"\n1 1", "\n1 -1"},
+      {"\n1 1", "\n2147483647 2"},
+      {"\n1 1", "\n/1 1"},
+      {"trailer", "tailor"},
+      {"/Key 0", "/Prev -5"},
+      {"/Key 0", "/Prev 1.0"},
+      {" n ", " x "},
+      {"0000000009", "-000000009"},
+      {"1 0 obj", "2 0 obj"},
+      {"1 0 obj", "1 0 job"},
+      {"true", "frue"},
+  };
+  for (const auto& [from, to] : kDamages) {
+    EXPECT_EQ(ErrorReading(Replaced(file.bytes, from, to), 1), kMalformed) << from << " -> " << to;
+  }
+}
+
+TEST_F(DocumentStoreTest, ACircleOfSectionsEndsTheSearch) {
+  RawFile file;
+  size_t table = file.AddTable("1 1\n" + Line(file.AddObject(1, "true")), "/Prev ???");
+  const size_t second = table = file.AddTable("", "/Prev " + std::to_string(table));
+  for (int i = 0; i < 3; ++i) table = file.AddTable("", "/Prev " + std::to_string(table));
+  EXPECT_EQ(Read(Replaced(file.bytes, "???", std::to_string(1000 + second).substr(1)), {1, 2}), "true null ");
+}
+
+TEST_F(DocumentStoreTest, DecodesCrossReferenceStreams) {
+  RawFile base;
+  const size_t five = base.AddObject(5, "/five");
+  const size_t later = base.AddObject(21, "/later");
+  const auto file = [&](const std::string& entries, const std::vector<size_t>& data) {
+    RawFile whole = base;
+    whole.AddXRefStream(entries, data);
+    return whole.bytes;
+  };
+
+  EXPECT_EQ(
+      Read(file("/W [1 2 1 9] /Index [5 2 20 2]", {1, 0, five, 0, 7, 0, 9, 0, 0, 0, 0, 0, 1, 0, later, 0}),
+           {5, 6, 7, 20, 21}),
+      "/five null null null /later ");
+  EXPECT_EQ(Read(file("/W [0 1] /Size 6", {0, 0, 0, 0, 0, five}), {5}), "/five ");
+
+  for (const char* entries :
+       {"/W [1 -1 1] /Size 6", "/W [1 1 1] /Size -1", "/W [1 1 1] /Index [5]", "/W [1 1 1] /Index [-1 9]",
+        "/W [1 1 1] /Index [5 9]", "/W [1 1 3] /Index [5 1]", "/W [1 4 0] /Index [5 1]",
+        "/W [2147483647 2147483647 2147483647] /Size 2147483647"}) {
+    EXPECT_EQ(ErrorReading(file(entries, {1, 0x80, 1, 0, 0}), 5), kMalformed) << entries;
+  }
+}
+
+TEST_F(DocumentStoreTest, FindsMembersOfObjectStreams) {
+  EXPECT_EQ(Read(WithObjectStream("/N 2 /First 8", "7 0 1 3 /a [/b]"), {1}), "[/b] ");
+  EXPECT_EQ(Read(WithObjectStream("/N 1 /First 8", "7 0 1 3 /a [/b]"), {1}), "null ");
+  EXPECT_EQ(ErrorReading(WithObjectStream("/N 2147483647 /First 4", "7 0 /a"), 1), kMalformed);
+  EXPECT_EQ(ErrorReading(WithObjectStream("/N 1 /First 0", "1 0 /a"), 1), kMalformed);
+  EXPECT_EQ(ErrorReading(WithObjectStream("/N 1 0 R /First 4", "1 0 /a"), 1), RuntimeCode::StackExhausted);
+
+  RawFile member_of_itself;
+  member_of_itself.AddXRefStream("/W [1 1 1] /Index [1 1]", {2, 1, 0});
+  EXPECT_EQ(Read(member_of_itself.bytes, {1}), "null ");
+}
+
+TEST_F(DocumentStoreTest, CollectionsAtTheSamePlaceOfTwoObjectStreamsHaveDifferentKeys) {
+  RawFile file;
+  const size_t first = file.AddObject(3, test::StreamSource("/N 1 /First 4", "1 0 [[1]]"));
+  const size_t second = file.AddObject(4, test::StreamSource("/N 1 /First 4", "2 0 [[2]]"));
+  file.AddXRefStream("/W [1 1] /Index [1 4]", {2, 3, 2, 4, 1, first, 1, second});
+  TestDocument document(ctx, file.bytes);
+  EXPECT_NE(Array(document.Get({1})).Get(0).CacheKey(), Array(document.Get({2})).Get(0).CacheKey());
+}
+
+TEST_F(DocumentStoreTest, FibersThatLoadOneObjectTogetherShareIt) {
+  PdfBuilder pdf;
+  const PdfRef array = pdf.Add("[[1] [2] [3]]");
+  TestDocument document(ctx, pdf);
+  std::vector<const Value*> elements;
+  const auto load = [&] { elements.push_back(Array(document.Get(array)).Elements().data()); };
+  const ThreadHandle first = test::StartFiber(ctx, load);
+  const ThreadHandle second = test::StartFiber(ctx, load);
+  test::PumpUntilIdle(ctx);
+  ASSERT_EQ(elements.size(), 2u);
+  EXPECT_EQ(elements[0], elements[1]);
+}
+
+}  // namespace
+}  // namespace qv::pdf::store

@@ -1,0 +1,112 @@
+#include "pdf/store/representation_cache.h"
+#include "pdf/store/store_testing.h"
+#include "pdf/store/value_stack.h"
+
+namespace qv::pdf::store {
+namespace {
+
+using ObjectTest = StoreTest;
+
+TEST_F(ObjectTest, EntriesAndOperandsSaturateDifferently) {
+  const Array numbers(Parse("[32768 -32768 -32769 9999999999 -9999999999]"));
+  EXPECT_EQ(numbers.GetFixed(0).raw, 0x7FFF0000);
+  EXPECT_EQ(numbers.GetFixed(1).raw, INT32_MIN);
+  EXPECT_EQ(numbers.GetFixed(2).raw, INT32_MIN);
+  EXPECT_EQ(ErrorOf([&] { numbers.GetFixed(3); }), kMalformed);
+
+  ValueStack operands(ctx, ctx.Arena());
+  for (const Value value : numbers.Elements()) operands.Push(value);
+  for (const int32_t raw : {-INT32_MAX, INT32_MAX, -INT32_MAX, -INT32_MAX, INT32_MAX}) {
+    EXPECT_EQ(operands.PopFixed().raw, raw);
+  }
+  EXPECT_EQ(ErrorOf([&] { operands.Pop(); }), kMalformed);
+}
+
+TEST_F(ObjectTest, GettersTellAbsentFromMistyped) {
+  const Dictionary entries(
+      Parse("<< /I 3 /I 4 /R 1.0 /N /name /Null null /Gone 99 0 R /Pages 2 0 R /W 5 >>"));
+  EXPECT_EQ(entries.GetInteger("I"), 3);
+  EXPECT_EQ(entries.GetFixed("I"), 3_fx);
+  EXPECT_EQ(entries.GetDictionary("Pages").GetName("Type"), "Pages");
+  EXPECT_EQ(entries.GetOptionalReference("Gone"), (Reference{99, 0}));
+  EXPECT_EQ(entries.Get("Width", "W").AsInteger(), 5);
+
+  for (const char* key : {"Absent", "Null", "Gone"}) {
+    EXPECT_EQ(entries.GetIntegerOr(key, 7), 7);
+    EXPECT_FALSE(entries.GetOptionalArray(key));
+    EXPECT_EQ(ErrorOf([&] { entries.GetRequired(key); }), kMalformed);
+  }
+  EXPECT_EQ(ErrorOf([&] { entries.GetIntegerOr("R", 7); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { entries.GetOptionalArray("N"); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { entries.GetOptionalReference("I"); }), kMalformed);
+}
+
+TEST_F(ObjectTest, ADamagedDictionaryServesUpToTheDamage) {
+  for (const char* source : {"<< /A 1 /B >>", "<< /A 1 2 3 /B 4 >>"}) {
+    const Dictionary entries(Parse(source));
+    EXPECT_EQ(entries.GetInteger("A"), 1);
+    EXPECT_EQ(ErrorOf([&] { entries.Get("B"); }), kMalformed);
+    EXPECT_EQ(ErrorOf([&] { entries.Get("C"); }), kMalformed);
+  }
+}
+
+TEST_F(ObjectTest, ArraysReadAsRectanglesAndMatrices) {
+  const Array five(Parse("[10 20 0 5 1]"));
+  EXPECT_EQ(five.ToRectangle(), (FixedRect{0_fx, 5_fx, 10_fx, 20_fx}));
+  EXPECT_EQ(five.ToFixedVector().Back(), 1_fx);
+  EXPECT_EQ(ErrorOf([&] { ReadMatrix(five); }), kMalformed);
+  EXPECT_EQ(ErrorOf([&] { five.Get(-1); }), kMalformed);
+  EXPECT_EQ(ReadMatrix(Array(Parse("[1 2 3 4 5 6]"))), (Matrix{1_fx, 2_fx, 3_fx, 4_fx, 5_fx, 6_fx}));
+}
+
+TEST_F(ObjectTest, AHandleKeepsItsValueThroughAPurgeAndACopyNeedsNone) {
+  TransientHeap heap(ctx);
+  Value copy;
+  {
+    const Object inner = Dictionary(Parse("<< /K [(text) <</N /name>> 2 0 R] >>")).Get("K");
+    ctx.PurgeCaches();
+    copy = inner.RawValue().CopyTo(heap);
+  }
+  ctx.PurgeCaches();
+  const Array bare(Object(ctx, copy));
+  EXPECT_EQ(Spell(bare), "[(text) {/N /name} @2]");
+  EXPECT_TRUE(bare.Get(2).IsNull());
+}
+
+struct Spelling final : CacheValue {
+  explicit Spelling(const Object& object) : text(Spell(object)) {}
+  size_t MemorySize() const override { return sizeof(*this); }
+
+  std::string text;
+};
+
+class SpellingCache final : public RepresentationCache<Spelling> {
+ public:
+  explicit SpellingCache(AppContext& ctx) : RepresentationCache(ctx) {}
+
+ private:
+  SharedRef<Spelling> Build(const Object& object) override { return New<Spelling>(object.Context(), object); }
+};
+
+TEST_F(ObjectTest, ARepresentationIsFoundAgainAfterItsObjectWasPurged) {
+  PdfBuilder pdf;
+  const PdfRef pair = pdf.Add("[[1] [2]]");
+  TestDocument document(ctx, pdf);
+  SpellingCache cache(ctx);
+  const SharedRef<Spelling> first = cache.Lookup(Array(document.Get(pair)).Get(0));
+  ctx.PurgeCaches();
+  EXPECT_EQ(cache.Lookup(Array(document.Get(pair)).Get(0)), first);
+  EXPECT_EQ(cache.Lookup(Array(document.Get(pair)).Get(1))->text, "[2]");
+}
+
+TEST_F(ObjectTest, ObjectsWithoutAnIdentityNeverShareARepresentation) {
+  const Value one = Value::MakeInteger(1);
+  const Collection full{{&one, 1}};
+  const Collection empty;
+  SpellingCache cache(ctx);
+  EXPECT_EQ(cache.Lookup(Object(ctx, Value::MakeArray(full)))->text, "[1]");
+  EXPECT_EQ(cache.Lookup(Object(ctx, Value::MakeArray(empty)))->text, "[]");
+}
+
+}  // namespace
+}  // namespace qv::pdf::store

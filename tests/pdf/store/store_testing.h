@@ -1,0 +1,87 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pdf/store/stream_data.h"
+#include "support/test_context.h"
+#include "support/test_document.h"
+
+namespace qv::pdf::store {
+
+using test::PdfBuilder;
+using test::PdfRef;
+using test::TestDocument;
+
+/// One of the forms in which qpdf has written the same five pages.
+inline std::string ReadVariant(const std::string& name) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(VELMORA_TEST_DATA "/variants/" + name + ".pdf").rdbuf();
+  return bytes.str();
+}
+
+/// `text` with the first occurrence of `from`, which must be there, replaced.
+inline std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+inline std::string ReadAll(const data_io::StreamRef& stream) {
+  std::string data;
+  for (auto block = stream->NextBlock(); !block->IsEmpty(); block = stream->NextBlock()) {
+    data += AsText(block->Bytes());
+  }
+  return data;
+}
+
+/// Values in something like PDF's own syntax, but unescaped and with reals as "r" and their raw hex digits.
+inline std::string Spell(AppContext& ctx, std::span<const Value> values) {
+  std::ostringstream out;
+  for (const Value& value : values) {
+    if (&value != values.data()) out << ' ';
+    switch (value.Type()) {
+      case ValueType::Null: out << "null"; break;
+      case ValueType::Boolean: out << std::boolalpha << value.AsBoolean(ctx); break;
+      case ValueType::Integer: out << std::dec << value.AsInteger(ctx); break;
+      case ValueType::LargeInteger: out << "large" << std::dec << value.AsSaturatedInteger(ctx); break;
+      case ValueType::Real: out << 'r' << std::hex << value.AsFixed(ctx).raw; break;
+      case ValueType::Name: out << '/' << value.AsName(ctx); break;
+      case ValueType::String: out << '(' << AsText(value.AsString(ctx)) << ')'; break;
+      case ValueType::Array: out << '[' << Spell(ctx, value.AsArray(ctx).elements) << ']'; break;
+      case ValueType::Dictionary: out << '{' << Spell(ctx, value.AsDictionary(ctx).elements) << '}'; break;
+      case ValueType::Reference: out << '@' << std::dec << value.AsReference(ctx).number; break;
+    }
+  }
+  return out.str();
+}
+
+inline std::string Spell(const Object& object) { return Spell(object.Context(), {&object.RawValue(), 1}); }
+
+class StoreTest : public testing::Test {
+ protected:
+  static constexpr ErrorRecord kMalformed = RuntimeCode::Malformed;
+
+  std::optional<ErrorRecord> ErrorOf(FunctionRef<void()> work) { return Try(ctx, work); }
+
+  /// The object of this source text, in a document that lasts until the next call.
+  Object Parse(std::string_view source) {
+    const PdfRef object = Open(source);
+    return document_->Get(object);
+  }
+
+  test::TestContext ctx;
+
+ private:
+  PdfRef Open(std::string_view source) {
+    PdfBuilder pdf;
+    const PdfRef object = pdf.Add(source);
+    document_ = New<TestDocument>(ctx, pdf);
+    return object;
+  }
+
+  Owned<TestDocument> document_;
+};
+
+}  // namespace qv::pdf::store

@@ -1,0 +1,91 @@
+#include "pdf/store/store_testing.h"
+#include "pdf/store/union_data_block_stream.h"
+
+namespace qv::pdf::store {
+namespace {
+
+using namespace std::string_literals;
+using data_io::OpenStreamData;
+using test::Deflate;
+using test::StreamSource;
+
+class StreamDataTest : public StoreTest {
+ protected:
+  std::string Decode(const std::string& source, bool abbreviations = false) {
+    return ReadAll(OpenStreamData(Parse(source), {.abbreviations = abbreviations}));
+  }
+};
+
+TEST_F(StreamDataTest, DataStartsAfterOneLineEndAndLengthIsTrusted) {
+  EXPECT_EQ(Decode("<</Length 3>> stream \t\r\n\nabcdef"), "\nab");
+  EXPECT_EQ(Decode("<</Length 3>>stream\rabcdef"), "abc");
+  EXPECT_EQ(Decode("<</Length -3>>stream\nabcdef"), "");
+  EXPECT_TRUE(Decode("<</Length 99999>>stream\nabc").ends_with("%%EOF\n"));
+}
+
+TEST_F(StreamDataTest, EachFilterGetsItsOwnParameters) {
+  EXPECT_EQ(Decode(StreamSource("/Filter [/ASCIIHexDecode /RunLengthDecode]", "FE41 80>")), "AAA");
+  EXPECT_EQ(Decode(StreamSource("/Filter /ASCII85Decode", "9jqo^~>")), "Man ");
+  EXPECT_EQ(Decode(StreamSource(
+                "/Filter [/FlateDecode /FlateDecode] /DecodeParms [null <</Predictor 12 /Columns 2>>]",
+                Deflate(Deflate("\0ab\2\1\1"s)))),
+            "abbc");
+  // The LZW example of the PDF standard, and then a row of eight white pixels in Group 4.
+  EXPECT_EQ(Decode(StreamSource("/Filter /LZWDecode", "\x80\x0B\x60\x50\x22\x0C\x0C\x85\x01")), "-----A---B");
+  EXPECT_EQ(
+      Decode(StreamSource("/Filter /CCITTFaxDecode /DecodeParms <</K -1 /Columns 8 /Rows 1 /BlackIs1 true>>",
+                          "\x80\x08\0\x80"s)),
+      "\0"s);
+}
+
+TEST_F(StreamDataTest, AbbreviationsCountOnlyWhereAllowed) {
+  const std::string data = Deflate("\0\1\0\1"s);
+  const std::string source = StreamSource("/F /Fl /DP <</Predictor 2 /Columns 2 /BPC 16>>", data);
+  EXPECT_EQ(Decode(source, true), "\0\1\0\2"s);
+  EXPECT_EQ(Decode(source), data);
+}
+
+TEST_F(StreamDataTest, RefusesWhatItCannotDecode) {
+  std::string many;
+  for (int i = 0; i < 65; ++i) many += "/RunLengthDecode";
+  const std::pair<std::string, RuntimeCode> cases[] = {
+      {"<</Length 0>>", RuntimeCode::Malformed},
+      {"<<>>stream\n", RuntimeCode::Malformed},
+      {StreamSource("/Filter (FlateDecode)", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter [1]", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter [/FlateDecode] /DecodeParms []", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter [/FlateDecode] /DecodeParms <<>>", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter /Fl", ""), RuntimeCode::Unsupported},
+      {StreamSource("/Filter /JPXDecode", ""), RuntimeCode::Unsupported},
+      {StreamSource("/Filter /Crypt", ""), RuntimeCode::Unsupported},
+      {StreamSource("/Filter [" + many + "]", ""), RuntimeCode::LimitExceeded},
+  };
+  for (const auto& [source, code] : cases) EXPECT_EQ(ErrorOf([&] { Decode(source); }), code) << source;
+}
+
+TEST_F(StreamDataTest, JoinedStreamsLoseNothingToEmptyOnes) {
+  PdfBuilder pdf;
+  const PdfRef q = pdf.AddStream("", "q");
+  const PdfRef empty = pdf.AddStream("", "");
+  const PdfRef deflated_empty = pdf.AddFlateStream("", "");
+  TestDocument document(ctx, pdf);
+
+  const auto join = [&](std::initializer_list<PdfRef> streams, UnionDataBlockStream::Separator separator) {
+    const auto joined = New<UnionDataBlockStream>(ctx, separator);
+    for (const PdfRef stream : streams) joined->Append(document.Get(stream));
+    EXPECT_EQ(joined->AtEnd(), streams.size() == 0);
+    joined->NextBlock();
+    joined->NextBlock();
+    joined->Reset();
+    const std::string data = ReadAll(joined);
+    EXPECT_TRUE(joined->AtEnd());
+    return data;
+  };
+  using enum UnionDataBlockStream::Separator;
+  EXPECT_EQ(join({empty, q, deflated_empty, q, empty}, Space), " q  q ");
+  EXPECT_EQ(join({empty, q, deflated_empty, q, empty}, None), "qq");
+  EXPECT_EQ(join({}, Space), "");
+}
+
+}  // namespace
+}  // namespace qv::pdf::store
