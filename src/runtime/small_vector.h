@@ -41,11 +41,20 @@ class SmallVector final : public runtime_detail::Contiguous<T> {
   }
 
   void PushBack(T value) {
-    if (this->size_ == capacity_) MoveTo(2 * capacity_);
+    if (this->size_ == capacity_) [[unlikely]] {
+      MoveTo(capacity_ + capacity_ / 2 + 1);
+    }
     this->data_[this->size_++] = value;
   }
   void PopBack() { --this->size_; }
-  void Clear() { Resize(0); }
+
+  /// These keep the storage.
+  void Truncate(size_t size) { this->size_ = std::min(this->size_, size); }
+  void Clear() { this->size_ = 0; }
+
+  void Reserve(size_t capacity) {
+    if (capacity > capacity_) MoveTo(capacity);
+  }
 
   /// The bytes held on the heap.
   size_t MemorySize() const { return capacity_ > kInline ? capacity_ * sizeof(T) : 0; }

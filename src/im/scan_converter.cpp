@@ -1,0 +1,201 @@
+#include "im/scan_converter.h"
+
+#include <algorithm>
+
+namespace qv::im {
+namespace {
+
+/// Orders the heap of a row's events. At one height vertices come before crossings, whose heights were
+/// rounded towards the top: so the order of the edges is exact whenever a vertex consults it.
+constexpr auto kLater = [](const auto& a, const auto& b) { return a.y != b.y ? a.y > b.y : a.kind > b.kind; };
+
+IntRect VisiblePixels(const FixedRect& box, const IntRect& clip) {
+  const IntRect pixels = IntersectRect(FixedRectToIntRect(box), clip);
+  return pixels.IsEmpty() ? IntRect{} : pixels;
+}
+
+}  // namespace
+
+ScanConverter::ScanConverter(AppContext& ctx, PathRange path, const IntRect& clip, const Matrix& matrix,
+                             FillRule rule)
+    : work_(ctx),
+      path_(ctx, path, matrix, clip, work_),
+      bounds_(VisiblePixels(path_.Box(), clip)),
+      row_(ctx, bounds_.x0, bounds_.x1),
+      active_(ctx, rule, path_.Box(), row_, work_),
+      peaks_(path_.Events()),
+      row_events_(ctx) {}
+
+void ScanConverter::ScanRow(int32_t y) {
+  const Fixed16_16 top = Fixed16_16::FromInt(y);
+  if (top + 1_fx <= repeats_to_) return;
+  if (top != row_bottom_) JumpToRow(top);
+  StartRow(top);
+  Sweep();
+  for (State* state = active_.First(); state != active_.End(); state = state->right)
+    active_.CountChord(*state);
+  row_.Finish();
+}
+
+/// Brings the edges to the top of a row without minding their order on the way.
+void ScanConverter::JumpToRow(Fixed16_16 top) {
+  const auto descend = [&](State& state) {
+    do {
+      work_.AddWork(WorkCounter::kEdge);
+      if (state.edge.Bottom().y > top) {
+        state.start = state.end = {state.edge.XAt(top), top};
+        return;
+      }
+    } while (state.edge.Continue());
+    active_.Release(state);
+  };
+  for (State* state = active_.First(); state != active_.End();) descend(*std::exchange(state, state->right));
+
+  for (; !peaks_.empty() && peaks_.front().y <= top; peaks_ = peaks_.subspan(1)) {
+    for (ScanEdge::Direction direction : {ScanEdge::Up, ScanEdge::Down}) {
+      State& state = active_.NewState();
+      state.edge.Start(path_.Points().data(), peaks_.front(), direction);
+      active_.Append(state);
+      descend(state);
+    }
+  }
+  active_.SortActiveEdges();
+}
+
+void ScanConverter::StartRow(Fixed16_16 top) {
+  row_bottom_ = top + 1_fx;
+  // Between upright edges every row is the same until the next vertex.
+  repeats_to_ = peaks_.empty() ? Fixed16_16::Max() : peaks_.front().y;
+  for (State* state = active_.First(); state != active_.End(); state = state->right) {
+    StartChord(*state, state->end);
+    active_.Remember(*state);
+    if (state != active_.First()) FindCrossing(*state->left, top);
+    const ScanEdge& edge = state->edge;
+    repeats_to_ = edge.Top().x == edge.Bottom().x ? std::min(repeats_to_, edge.Bottom().y) : top;
+    work_.AddWork(WorkCounter::kEdge);
+  }
+}
+
+void ScanConverter::Sweep() {
+  for (;; work_.AddWork(WorkCounter::kEvent)) {
+    const bool peak_is_due = !peaks_.empty() && peaks_.front().y < row_bottom_;
+    if (peak_is_due && (row_events_.empty() || peaks_.front().y <= row_events_.Front().y)) {
+      StartPair(peaks_.front());
+      peaks_ = peaks_.subspan(1);
+      continue;
+    }
+    if (row_events_.empty()) return;
+
+    const RowEvent event = row_events_.Front();
+    std::pop_heap(row_events_.begin(), row_events_.end(), kLater);
+    row_events_.PopBack();
+    State& state = *event.state;
+    if (!state.left) continue;
+    if (event.kind == RowEvent::EdgeEnd) {
+      if (state.edge.Bottom().y == event.y) EndEdge(state);
+    } else if (state.crossing_y == event.y) {
+      ApplyCrossing(state, event.y);
+    }
+  }
+}
+
+inline void ScanConverter::StartChord(State& state, FixedPoint start) {
+  state.start = state.counted_to = start;
+  state.crossing_y = State::kNever;
+  if (state.edge.Bottom().y < row_bottom_) {
+    state.end = state.edge.Bottom();
+    AddRowEvent({state.end.y, RowEvent::EdgeEnd, &state});
+  } else {
+    state.end = {state.edge.XAt(row_bottom_), row_bottom_};
+  }
+}
+
+void ScanConverter::StartPair(const EdgeEvent& peak) {
+  State* first = &active_.NewState();
+  State* second = &active_.NewState();
+  first->edge.Start(path_.Points().data(), peak, ScanEdge::Up);
+  second->edge.Start(path_.Points().data(), peak, ScanEdge::Down);
+  for (State* state : {first, second}) StartChord(*state, state->edge.Top());
+  if (std::pair(second->start.x, second->end.x) < std::pair(first->start.x, first->end.x))
+    std::swap(first, second);
+
+  active_.InsertEdgePair(*first, *second);
+  FindCrossing(*first->left, peak.y);
+  Slide(*second);
+}
+
+void ScanConverter::EndEdge(State& state) {
+  const FixedPoint end = state.end;
+  active_.CountChord(state);
+  if (state.edge.Continue()) {
+    StartChord(state, state.edge.Top());
+    return Slide(state);
+  }
+
+  State& vacated = *state.left;
+  State& partner = active_.MeetPartner(state);
+  active_.CountChord(partner);
+  State& before_pair = state.right == &partner ? *state.left : *partner.left;
+  active_.Release(state);
+  active_.Release(partner);
+  FindCrossing(before_pair, end.y);
+  if (&vacated != &before_pair && &vacated != &partner) FindCrossing(vacated, end.y);
+}
+
+/// Moves an edge with a new chord into place, and looks ahead for all who have a new right neighbour.
+void ScanConverter::Slide(State& state) {
+  State& vacated = *state.left;
+  active_.Slide(state);
+  if (&vacated != state.left) FindCrossing(vacated, state.start.y);
+  FindCrossing(*state.left, state.start.y);
+  FindCrossing(state, state.start.y);
+}
+
+void ScanConverter::ApplyCrossing(State& left, Fixed16_16 y) {
+  State& right = *left.right;
+  active_.SwapCrossingEdges(left, y);
+  right.crossing_y = State::kNever;
+  FindCrossing(*right.left, y);
+  FindCrossing(left, y);
+}
+
+/// Two neighbours cross when they are the wrong way round where the shorter chord ends. That depends on
+/// nothing but the two chords, so they swap once at most, whatever rounding does to the height of the
+/// crossing.
+inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
+  const State& right = *left.right;
+  left.crossing_y = State::kNever;
+  if (std::max(left.start.x, left.end.x) <= std::min(right.start.x, right.end.x)) return;
+
+  const auto gap_at = [&](Fixed16_16 at) { return int64_t{right.ChordXAt(at).raw} - left.ChordXAt(at).raw; };
+  const Fixed16_16 horizon = std::min(left.end.y, right.end.y);
+  const int64_t final_gap = gap_at(horizon);
+  if (final_gap >= 0) return;
+  const int64_t gap = std::max<int64_t>(gap_at(y), 0);
+  left.crossing_y =
+      y + Fixed16_16::FromRaw(static_cast<int32_t>((horizon - y).raw * gap / (gap - final_gap)));
+  AddRowEvent({left.crossing_y, RowEvent::Crossing, &left});
+}
+
+void ScanConverter::AddRowEvent(RowEvent event) {
+  row_events_.PushBack(event);
+  std::push_heap(row_events_.begin(), row_events_.end(), kLater);
+}
+
+void RenderCoverageBitmap(ScanConverter& converter, std::span<uint8_t> bitmap) {
+  const IntRect box = converter.Bounds();
+  std::ranges::fill(bitmap, 0);
+  for (int32_t y = box.y0; y < box.y1; ++y) {
+    converter.ScanRow(y);
+    uint8_t* row = &bitmap[static_cast<size_t>(y - box.y0) * box.Width()];
+    int32_t from = 0;
+    for (const SpanRun& run : converter.Runs().first(converter.Runs().size() - 1)) {
+      const int32_t to = run.end - box.x0;
+      if (run.kind == SpanKind::Full) std::fill(row + from, row + to, UINT8_MAX);
+      if (run.kind == SpanKind::Partial) std::copy_n(converter.CoverageBytes() + from, to - from, row + from);
+      from = to;
+    }
+  }
+}
+
+}  // namespace qv::im
