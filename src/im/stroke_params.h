@@ -1,13 +1,10 @@
 #pragma once
 
 #include "runtime/fixed.h"
+#include "runtime/line_style.h"
 #include "runtime/small_vector.h"
 
 namespace qv::im {
-
-/// Both have the values that PDF gives them.
-enum class LineJoin : uint8_t { Miter, Round, Bevel };
-enum class LineCap : uint8_t { Butt, Round, Square };
 
 /// A line style, in user space.
 struct StrokeParams {
