@@ -11,15 +11,14 @@ class AxialShadeSampler final : public SmoothShadeSampler {
  public:
   AxialShadeSampler(PlaneWalkerGroup& walkers, const IntRect& band, const SmoothShade& shade,
                     const ShadingAxis& axis)
-      : SmoothShadeSampler(walkers, band, shade), start_(ToReal(axis.start)) {
-    const RealPoint direction = ToReal(axis.end) - start_;
-    const double length_squared = Dot(direction, direction);
-    gradient_ = {direction.x / length_squared, direction.y / length_squared};
-    per_pixel_ = Dot(Step(), gradient_);
+      : SmoothShadeSampler(walkers, band, shade), start_(Vector2::From(axis.start)) {
+    const Vector2 direction = Vector2::From(axis.end) - start_;
+    gradient_ = 1 / DotProduct(direction, direction) * direction;
+    per_pixel_ = DotProduct(Step(), gradient_);
   }
 
   void SetX(int32_t x) override {
-    position_ = Dot(PointAt(x) - start_, gradient_);
+    position_ = DotProduct(PointAt(x) - start_, gradient_);
     if (position_ < 0) return SetBeyond(End::Start, RunEnd(x, PixelsTo(0)));
     if (position_ > 1) return SetBeyond(End::Finish, RunEnd(x, PixelsTo(1)));
     SetGradient(RunEnd(x, PixelsTo(per_pixel_ > 0 ? 1 : 0)));
@@ -39,8 +38,8 @@ class AxialShadeSampler final : public SmoothShadeSampler {
                                                         : distance / per_pixel_;
   }
 
-  RealPoint start_;
-  RealPoint gradient_;   ///< Of the position, which is 0 at the start of the axis and 1 at its end.
+  Vector2 start_;
+  Vector2 gradient_;     ///< Of the position, which is 0 at the start of the axis and 1 at its end.
   double per_pixel_;     ///< What a step along the row adds to the position.
   double position_ = 0;  ///< Of the current pixel.
 };

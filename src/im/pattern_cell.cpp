@@ -23,13 +23,13 @@ int32_t RasterSide(double device_size) {
 }
 
 /// `m`, after a translation by `offset`.
-Matrix Translated(const Matrix& m, RealPoint offset) {
+Matrix Translated(const Matrix& m, Vector2 offset) {
   return {m.a,
           m.b,
           m.c,
           m.d,
-          RoundToFixed(m.e.ToDouble() + Dot(offset, ToReal({m.a, m.c}))),
-          RoundToFixed(m.f.ToDouble() + Dot(offset, ToReal({m.b, m.d})))};
+          RoundToFixed(m.e.ToDouble() + DotProduct(offset, Vector2::From({m.a, m.c}))),
+          RoundToFixed(m.f.ToDouble() + DotProduct(offset, Vector2::From({m.b, m.d})))};
 }
 
 struct Extent {
@@ -53,7 +53,7 @@ void LatticeStep(Extent area, Extent cell, Fixed16_16 step, Visitor visit) {
 }
 
 /// The extent in x of the part of a convex quadrilateral that lies within `rows`.
-Extent ColumnsWithin(const RealQuad& quad, Extent rows) {
+Extent ColumnsWithin(const Quad& quad, Extent rows) {
   Extent columns;
   for (size_t to = 0, from = quad.x.size() - 1; to < quad.x.size(); from = to++) {
     const auto [top, bottom] = std::minmax(quad.y[from], quad.y[to]);
@@ -75,35 +75,35 @@ bool TilingGeometry::IsDegenerate() const {
 
 std::optional<PatternCell> PlanPatternCell(const TilingGeometry& pattern) {
   const Matrix& m = pattern.matrix;
-  const RealPoint step = ToReal({Abs(pattern.step.x), Abs(pattern.step.y)});
-  const RealPoint corner = ToReal({pattern.bbox.x0, pattern.bbox.y0});
-  const RealPoint box = ToReal({pattern.bbox.x1, pattern.bbox.y1}) - corner;
-  const RealPoint drawn{std::min(box.x, step.x), std::min(box.y, step.y)};
+  const Vector2 step = Vector2::From({Abs(pattern.step.x), Abs(pattern.step.y)});
+  const Vector2 corner = Vector2::From({pattern.bbox.x0, pattern.bbox.y0});
+  const Vector2 box = Vector2::From({pattern.bbox.x1, pattern.bbox.y1}) - corner;
+  const Vector2 drawn{std::min(box.x, step.x), std::min(box.y, step.y)};
 
   // A skewed cell gets the sides of a rectangle of its area.
-  const RealPoint x_axis = ToReal({m.a, m.b});
-  const RealPoint y_axis = ToReal({m.c, m.d});
-  const RealPoint scale{std::hypot(x_axis.x, x_axis.y), std::hypot(y_axis.x, y_axis.y)};
-  const double skew = std::sqrt(std::abs(x_axis.x * y_axis.y - x_axis.y * y_axis.x) / (scale.x * scale.y));
+  const Vector2 x_axis = Vector2::From({m.a, m.b});
+  const Vector2 y_axis = Vector2::From({m.c, m.d});
+  const Vector2 scale{x_axis.Length(), y_axis.Length()};
+  const double skew = std::sqrt(std::abs(CrossProduct(x_axis, y_axis)) / (scale.x * scale.y));
   const int32_t width = RasterSide(scale.x * drawn.x * skew);
   const int32_t height = RasterSide(scale.y * drawn.y * skew);
   const int64_t channels = pattern.Layout().storage_channels;
   if (int64_t{width} * height > (kMaxRasterBytes + channels - 1) / channels) return std::nullopt;
 
-  const RealPoint density{width / drawn.x, height / drawn.y};
+  const Vector2 density{width / drawn.x, height / drawn.y};
   const Matrix origin = Translated(m, corner);
-  return PatternCell{.bounds = {0, 0, width, height},
-                     .step = {RoundToFixed(step.x * density.x), RoundToFixed(step.y * density.y)},
-                     .to_raster = Translated(Matrix::Scale(RoundToFixed(density.x), RoundToFixed(density.y)),
-                                             {-corner.x, -corner.y}),
-                     .to_device = {RoundToFixed(x_axis.x / density.x), RoundToFixed(x_axis.y / density.x),
-                                   RoundToFixed(y_axis.x / density.y), RoundToFixed(y_axis.y / density.y),
-                                   origin.e, origin.f}};
+  return PatternCell{
+      .bounds = {0, 0, width, height},
+      .step = {RoundToFixed(step.x * density.x), RoundToFixed(step.y * density.y)},
+      .to_raster = Translated(Matrix::Scale(RoundToFixed(density.x), RoundToFixed(density.y)), -corner),
+      .to_device = {RoundToFixed(x_axis.x / density.x), RoundToFixed(x_axis.y / density.x),
+                    RoundToFixed(y_axis.x / density.y), RoundToFixed(y_axis.y / density.y), origin.e,
+                    origin.f}};
 }
 
 void ForEachLatticeCell(const TilingGeometry& pattern, const Matrix& matrix, const IntRect& area,
                         FunctionRef<void(const Matrix&)> visit) {
-  const RealQuad quad = InverseMapping(matrix).MapCorners(area);
+  const Quad quad = InverseMapping(matrix).MapCorners(area);
   const Extent box_x{pattern.bbox.x0.ToDouble(), pattern.bbox.x1.ToDouble()};
   const Extent box_y{pattern.bbox.y0.ToDouble(), pattern.bbox.y1.ToDouble()};
   const auto [top, bottom] = std::ranges::minmax(quad.y);

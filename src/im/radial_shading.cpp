@@ -10,34 +10,34 @@ namespace qv::im {
 namespace {
 
 struct Circle {
-  RealPoint centre;
+  Vector2 centre;
   double radius;
 };
 
-/// The points p with Dot(p, normal) <= offset.
+/// The points p with DotProduct(p, normal) <= offset.
 struct HalfPlane {
-  RealPoint normal;
+  Vector2 normal;
   double offset;
 };
 
 /// Tests a pixel against boundaries, and keeps track of how far along its row all the answers hold.
 class Probe {
  public:
-  Probe(RealPoint point, RealPoint step) : point_(point), step_(step) {}
+  Probe(Vector2 point, Vector2 step) : point_(point), step_(step) {}
 
   double PixelsToBoundary() const { return pixels_; }
 
   bool IsInside(const HalfPlane& half) {
-    const double depth = half.offset - Dot(point_, half.normal);
-    if (const double approach = Dot(step_, half.normal); approach != 0) CrossesAfter(depth / approach);
+    const double depth = half.offset - DotProduct(point_, half.normal);
+    if (const double approach = DotProduct(step_, half.normal); approach != 0) CrossesAfter(depth / approach);
     return depth >= 0;
   }
 
   bool IsInside(const Circle& circle) {
-    const RealPoint p = point_ - circle.centre;
-    const double a = Dot(step_, step_);
-    const double b = Dot(p, step_);
-    const double c = Dot(p, p) - circle.radius * circle.radius;
+    const Vector2 p = point_ - circle.centre;
+    const double a = DotProduct(step_, step_);
+    const double b = DotProduct(p, step_);
+    const double c = DotProduct(p, p) - circle.radius * circle.radius;
     if (const double discriminant = b * b - a * c; discriminant >= 0) {
       CrossesAfter((-b - std::sqrt(discriminant)) / a);
       CrossesAfter((-b + std::sqrt(discriminant)) / a);
@@ -50,8 +50,8 @@ class Probe {
     if (pixels >= 0) pixels_ = std::min(pixels_, pixels);
   }
 
-  RealPoint point_;
-  RealPoint step_;
+  Vector2 point_;
+  Vector2 step_;
   double pixels_ = std::numeric_limits<double>::infinity();
 };
 
@@ -64,11 +64,11 @@ class RadialShadeSampler final : public SmoothShadeSampler {
   RadialShadeSampler(PlaneWalkerGroup& walkers, const IntRect& band, const SmoothShade& shade,
                      const ShadingCircles& circles)
       : SmoothShadeSampler(walkers, band, shade),
-        origin_(ToReal(circles.start_centre)),
+        origin_(Vector2::From(circles.start_centre)),
         start_{{}, std::max(0.0, circles.start_radius.ToDouble())},
-        end_{ToReal(circles.end_centre) - origin_, std::max(0.0, circles.end_radius.ToDouble())},
+        end_{Vector2::From(circles.end_centre) - origin_, std::max(0.0, circles.end_radius.ToDouble())},
         growth_(end_.radius - start_.radius),
-        a_(Dot(end_.centre, end_.centre) - growth_ * growth_) {
+        a_(DotProduct(end_.centre, end_.centre) - growth_ * growth_) {
     if (std::abs(a_) < kNegligible * growth_ * growth_) a_ = 0;
     if (IsCone()) FindTangents();
   }
@@ -90,12 +90,12 @@ class RadialShadeSampler final : public SmoothShadeSampler {
 
   void Produce(PixelRun run) override {
     if (!IsGradient()) return;
-    const RealPoint step = Step();
-    const auto b = [first = Dot(point_, end_.centre) + start_.radius * growth_,
-                    slope = Dot(step, end_.centre)](double i) { return first + i * slope; };
-    const auto c = [first = Dot(point_, point_) - start_.radius * start_.radius,
-                    slope = 2 * Dot(point_, step),
-                    curve = Dot(step, step)](double i) { return first + i * (slope + i * curve); };
+    const Vector2 step = Step();
+    const auto b = [first = DotProduct(point_, end_.centre) + start_.radius * growth_,
+                    slope = DotProduct(step, end_.centre)](double i) { return first + i * slope; };
+    const auto c = [first = DotProduct(point_, point_) - start_.radius * start_.radius,
+                    slope = 2 * DotProduct(point_, step),
+                    curve = DotProduct(step, step)](double i) { return first + i * (slope + i * curve); };
     if (a_ == 0) return FillGradient(run, [=](double i) { return c(i) / (2 * b(i)); });
     FillGradient(run, [b, c, a = a_, inverse_a = 1 / a_, sign = root_sign_](double i) {
       return (b(i) + sign * std::sqrt(std::max(0.0, b(i) * b(i) - a * c(i)))) * inverse_a;
@@ -113,13 +113,13 @@ class RadialShadeSampler final : public SmoothShadeSampler {
   bool IsCone() const { return a_ > 0; }
 
   void FindTangents() {
-    const double distance = std::hypot(end_.centre.x, end_.centre.y);
-    const RealPoint axis{end_.centre.x / distance, end_.centre.y / distance};
+    const double distance = end_.centre.Length();
+    const Vector2 axis = WithLength(end_.centre, 1);
     const double sine = -growth_ / distance;
     const double cosine = std::sqrt(a_) / distance;
-    left_tangent_ = {{axis.x * sine - axis.y * cosine, axis.y * sine + axis.x * cosine}, start_.radius};
-    right_tangent_ = {{axis.x * sine + axis.y * cosine, axis.y * sine - axis.x * cosine}, start_.radius};
-    start_chord_ = {{-axis.x, -axis.y}, -start_.radius * sine};
+    left_tangent_ = {sine * axis + cosine * axis.TurnedLeft(), start_.radius};
+    right_tangent_ = {sine * axis + cosine * axis.TurnedRight(), start_.radius};
+    start_chord_ = {-axis, -start_.radius * sine};
     end_chord_ = {axis, distance + end_.radius * sine};
   }
 
@@ -142,7 +142,7 @@ class RadialShadeSampler final : public SmoothShadeSampler {
     return grows ? Zone::LowerRoot : Zone::UpperRoot;
   }
 
-  const RealPoint origin_;
+  const Vector2 origin_;
   const Circle start_;
   const Circle end_;
   const double growth_;
@@ -155,7 +155,7 @@ class RadialShadeSampler final : public SmoothShadeSampler {
   HalfPlane end_chord_{};
 
   // The current run.
-  RealPoint point_;
+  Vector2 point_;
   double root_sign_ = 1;
 };
 

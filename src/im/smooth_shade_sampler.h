@@ -27,8 +27,8 @@ class SmoothShadeSampler : public RasterPainter {
   ~SmoothShadeSampler() = default;
 
   /// In shading space, the centre of a pixel of the current row, and the way from one to the next.
-  RealPoint PointAt(int32_t x) const { return inverse_.MapPixelCentre(x, row_); }
-  RealPoint Step() const { return inverse_.PerColumn(); }
+  Vector2 PointAt(int32_t x) const { return inverse_.MapPixelCentre(x, row_); }
+  Vector2 Step() const { return inverse_.PerColumn(); }
 
   bool Extends(End end) const { return end == End::Start ? extend_start_ : extend_end_; }
 

@@ -6,17 +6,18 @@
 
 namespace qv::im {
 
+/// The nearest 16.16 number, saturating.
+inline Fixed16_16 RoundToFixed(double value) {
+  constexpr double kHalfStep = 0.5 / Fixed16_16::kOneRaw;
+  return Fixed16_16::FromDouble(value + std::copysign(kHalfStep, value));
+}
+
 /// A point or a direction inside a geometric construction. Paths are 16.16 going in and coming out; the
 /// squares and cubes in between would neither fit that format nor keep their precision in it.
 struct Vector2 {
   static constexpr Vector2 From(FixedPoint p) { return {p.x.ToDouble(), p.y.ToDouble()}; }
 
-  /// The nearest 16.16 point, saturating.
-  FixedPoint ToFixed() const {
-    constexpr double kHalfStep = 0.5 / Fixed16_16::kOneRaw;
-    return {Fixed16_16::FromDouble(x + std::copysign(kHalfStep, x)),
-            Fixed16_16::FromDouble(y + std::copysign(kHalfStep, y))};
-  }
+  FixedPoint ToFixed() const { return {RoundToFixed(x), RoundToFixed(y)}; }
 
   double Length() const { return std::sqrt(x * x + y * y); }
   double ManhattanLength() const { return std::abs(x) + std::abs(y); }

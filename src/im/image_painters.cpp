@@ -1,0 +1,70 @@
+#include "im/image_painters.h"
+
+#include "im/bezier_raster_painter.h"
+#include "im/compositions.h"
+#include "im/mark.h"
+#include "im/painters.h"
+#include "im/rect_path.h"
+
+namespace qv::im {
+namespace {
+
+using Channels = ImageSamplerRasterPainter::Channels;
+
+RasterPainter& MakeSamplePainter(PlaneWalkerGroup& walkers, const IntRect& band, const DecodedImage& image,
+                                 Channels channels) {
+  const SamplerRequest request{image.placement.matrix, image.samples, image.samples.Bounds(), band};
+  return walkers.New<ImageSamplerRasterPainter>(
+      MakePDFImageSampler(walkers.Context(), walkers.Heap(), request), channels);
+}
+
+RasterPainter& MakeEdgePainter(PlaneWalkerGroup& walkers, const IntRect& band, const DecodedImage& image) {
+  return MakeRectMaskPainter(walkers, band, image.placement.matrix, image.samples.Bounds());
+}
+
+/// Rules, and pictures cut into strips, would fade or show their seams if their edges were anti-aliased.
+bool IsUprightStrip(const ImagePlacement& placement) {
+  return (placement.width == 1 || placement.height == 1) && KeepsAxesAligned(placement.matrix);
+}
+
+}  // namespace
+
+ImageSamplerRasterPainter::ImageSamplerRasterPainter(base_image_sampler& sampler, Channels channels)
+    : RasterPainter(planes_, sampler.Bounds()),
+      sampler_(sampler),
+      alpha_(sampler.Output().Channel(0)),
+      color_(sampler.Output()) {
+  switch (channels) {
+    case Channels::Color: planes_ = {&kFullPlane, &kFullPlane, &color_}; break;
+    case Channels::Mask: planes_ = {&alpha_, &alpha_}; break;
+    case Channels::OpacityAndColor:
+      color_.layout.first += color_.layout.step;
+      --color_.layout.channels;
+      planes_ = {.opacity = &alpha_, .color = &color_};
+      break;
+  }
+}
+
+RasterPainter& ComposeImagePainter(PlaneWalkerGroup& walkers, const IntRect& band,
+                                   const DecodedImage& stencil) {
+  if (stencil.placement.IsEmpty()) return MakeEmptyPainter();
+  RasterPainter& edge = MakeEdgePainter(walkers, band, stencil);
+  return ComposePainter(walkers, kShapeLayout, band, edge,
+                        MakeSamplePainter(walkers, band, stencil, Channels::Mask));
+}
+
+IntRect ComposeImageMaskPainter(AppContext& ctx, TransparencyGroup& group, const ClipRegion& clip,
+                                const DecodedImage& image, const DecodedImage* mask) {
+  if (image.placement.IsEmpty() || (mask && mask->placement.IsEmpty())) return {};
+  TransientHeap::Frame frame(ctx.Arena());
+  PlaneWalkerGroup walkers(ctx);
+  const IntRect band = IntersectRect(group.Bounds(), clip.Bounds());
+  const bool has_hard_edge = !mask && IsUprightStrip(image.placement);
+  return PaintComposition(
+      group, walkers, clip,
+      {has_hard_edge ? MakeFullCoveragePainter() : MakeEdgePainter(walkers, band, image),
+       mask ? MakeSamplePainter(walkers, band, *mask, Channels::Mask) : MakeFullCoveragePainter(),
+       MakeSamplePainter(walkers, band, image, Channels::Color)});
+}
+
+}  // namespace qv::im

@@ -1,0 +1,170 @@
+#include "im/image_sampler.h"
+
+#include "canvas.h"
+#include "im/raster_margins.h"
+
+namespace qv::im {
+namespace {
+
+using Picture = std::function<double(int32_t x, int32_t y, int32_t channel)>;
+
+class ImageSamplerTest : public PixelTest {
+ protected:
+  /// Owns its memory to the byte, so that the sanitizer sees a read beyond it.
+  HeapPixelBuffer& MakeRaster(const IntRect& bounds, const PixelBufferLayout& layout,
+                              const Picture& picture) {
+    auto& raster = walkers.New<HeapPixelBuffer>(ctx, bounds, layout);
+    ForEachPixel(bounds, [&](int32_t x, int32_t y) {
+      for (int32_t c = 0; c < layout.storage_channels; ++c) {
+        *raster.Raster().Channel(c).At(x, y) = static_cast<uint8_t>(std::lround(picture(x, y, c)));
+      }
+    });
+    return raster;
+  }
+
+  /// Samples each row in two pieces, and calls check(x, y, channel, sample) for all of it.
+  static void ForEachSample(base_image_sampler& sampler,
+                            const std::function<void(int32_t, int32_t, int32_t, int)>& check) {
+    const IntRect area = sampler.Bounds();
+    ForEachPixel(area, [&](int32_t x, int32_t y) {
+      const int32_t middle = area.x0 + area.Width() / 3;
+      if (x == area.x0) sampler.SampleSpan({y, INT32_MIN, middle});
+      if (x == middle) sampler.SampleSpan({y, middle, INT32_MAX});
+      for (int32_t c = 0; c < sampler.Output().layout.channels; ++c)
+        check(x, y, c, *sampler.Output().Channel(c).At(x, y));
+    });
+  }
+
+  static constexpr IntRect kClip{-100, -100, 100, 100};
+  const Picture noise = [](int32_t x, int32_t y, int32_t c) { return Noise(x, y, c); };
+};
+
+TEST_F(ImageSamplerTest, ChunkyColourTakesThePixelUnderEachCentre) {
+  constexpr IntRect kSource{3, 5, 13, 12};
+  const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(3), noise);
+  struct Case {
+    Matrix matrix;
+    IntRect bounds;
+    IntPoint (*source_of)(int32_t x, int32_t y);
+  };
+  const Case cases[] = {{{},
+                         kSource,
+                         [](int32_t x, int32_t y) {
+                           return IntPoint{x, y};
+                         }},
+                        {RealMatrix(2, 0, 0, -3, 0, 60),
+                         {6, 24, 26, 45},
+                         [](int32_t x, int32_t y) {
+                           return IntPoint{x / 2, (59 - y) / 3};
+                         }},
+                        {RealMatrix(0, 1, -1, 0, 20, 0), {8, 3, 15, 13}, [](int32_t x, int32_t y) {
+                           return IntPoint{y, 19 - x};
+                         }}};
+  for (const Case& c : cases) {
+    base_image_sampler& sampler = MakePDFImageSampler(ctx, heap, {c.matrix, raster, kSource, kClip});
+    EXPECT_EQ(sampler.Bounds(), c.bounds);
+    ForEachSample(sampler, [&](int32_t x, int32_t y, int32_t channel, int sample) {
+      ASSERT_EQ(sample, noise(c.source_of(x, y).x, c.source_of(x, y).y, channel));
+    });
+  }
+}
+
+TEST_F(ImageSamplerTest, AReducedMaskIsTheAverageOfEachBlock) {
+  constexpr IntRect kSource{0, 0, 96, 48};
+  const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(1), noise);
+  for (const int32_t n : {1, 2, 4, 8, 16}) {
+    for (const bool turned : {false, true}) {
+      const double s = 1.0 / n;
+      const Matrix matrix = turned ? RealMatrix(0, s, s, 0) : RealMatrix(s, 0, 0, s);
+      ForEachSample(MakePDFImageSampler(ctx, heap, {matrix, raster, kSource, kClip}),
+                    [&](int32_t x, int32_t y, int32_t, int sample) {
+                      if (turned) std::swap(x, y);
+                      double sum = 0;
+                      ForEachPixel({x * n, y * n, (x + 1) * n, (y + 1) * n},
+                                   [&](int32_t i, int32_t j) { sum += noise(i, j, 0); });
+                      ASSERT_EQ(sample, std::lround(sum / (n * n))) << n;
+                    });
+    }
+  }
+}
+
+TEST_F(ImageSamplerTest, ARampStaysARampWhereItWas) {
+  // Steep enough for half a source pixel to show as five levels.
+  constexpr IntRect kSource{0, 0, 24, 24};
+  constexpr double kSlope = 10;
+  const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(2, true), [](int32_t x, int32_t y, int32_t c) {
+    return kSlope * ((c ? y : x) + 0.5);
+  });
+  const std::pair<FilterMode, CubicStyle> filters[] = {{FilterMode::Tent, CubicStyle::Normal},
+                                                       {FilterMode::Cubic16, CubicStyle::BSpline},
+                                                       {FilterMode::Cubic16, CubicStyle::Soft},
+                                                       {FilterMode::Lanczos3, CubicStyle::Normal},
+                                                       {FilterMode::Lanczos4, CubicStyle::Normal}};
+  for (const auto& filter : filters) {
+    for (const Matrix& matrix : {RealMatrix(1, 0, 0, 1, 0.3, -0.4), RealMatrix(2.7, 0, 0, -1.9, -5, 7),
+                                 RealMatrix(5, 0, 0, 5, -50, -50), RealMatrix(0.8, 0, 0, 0.8, 0.1, 0),
+                                 RealMatrix(1.2, 0.9, -0.9, 1.2)}) {
+      // A reduction stretches the kernel beyond its last tap, which costs a little.
+      const double tolerance = matrix.a < 1_fx ? 2.5 : 1.5;
+      int checked = 0;
+      ForEachSample(MakeImageSampler(ctx, heap, {matrix, raster, kSource, kClip}, OutsideSource::Edge,
+                                     filter.first, filter.second),
+                    [&](int32_t x, int32_t y, int32_t channel, int sample) {
+                      const Vector2 p = InverseMapping(matrix).MapPixelCentre(x, y);
+                      if (std::min(p.x, p.y) < 6 || std::max(p.x, p.y) > 18) return;
+                      ++checked;
+                      ASSERT_NEAR(sample, kSlope * (channel ? p.y : p.x), tolerance)
+                          << "filter " << &filter - filters;
+                    });
+      EXPECT_GT(checked, 100);
+    }
+  }
+}
+
+TEST_F(ImageSamplerTest, NeverLeavesTheRasterWhateverTheMatrix) {
+  const Picture grey = [](int32_t, int32_t, int32_t) { return 200; };
+  for (const IntRect& source : {IntRect{0, 0, 1, 1}, {-4, 8, 8, 20}, {0, 0, 80, 70}, {0, 0, 0, 0}}) {
+    const PixelBuffer& raster = MakeRaster(source, ImageLayout(2, true), grey);
+    for (const Matrix& matrix :
+         {RealMatrix(1, 0, 0, 1), RealMatrix(0.5, 0.1, -0.1, 0.5), RealMatrix(0.01, 0, 0, 0.01),
+          RealMatrix(30000, 0, 0, 0.001, -32000, 32000), RealMatrix(-20000, 9, 3, 20000, 32767, -32767)}) {
+      for (const FilterMode mode : {FilterMode::Box, FilterMode::Cubic16, FilterMode::Lanczos4}) {
+        const SamplerRequest request{matrix, raster, source, {-6, -6, 6, 6}, kUnboundedRect};
+        base_image_sampler& sampler =
+            MakeImageSampler(ctx, heap, request, OutsideSource::Margin, mode, CubicStyle::Sharper);
+        EXPECT_EQ(sampler.Bounds().IsEmpty(), source.IsEmpty());
+        ForEachSample(sampler, [](int32_t, int32_t, int32_t, int sample) { ASSERT_NEAR(sample, 200, 1); });
+      }
+    }
+    EXPECT_EQ(Try(ctx,
+                  [&] {
+                    MakePDFImageSampler(ctx, heap, {RealMatrix(1, 1, 1, 1), raster, source, kClip});
+                  }),
+              ErrorRecord(RuntimeCode::Malformed));
+  }
+}
+
+TEST_F(ImageSamplerTest, MarginsRepeatTheEdgeOrTheNextTile) {
+  constexpr IntRect kCell{0, 0, 8, 8};
+  const PixelBuffer& raster = MakeRaster(RectInset(kCell, -3, -3), ImageLayout(2, true), noise);
+  const auto expect = [&](const Picture& expected) {
+    ForEachPixel(raster.Bounds(), [&](int32_t x, int32_t y) {
+      ASSERT_NEAR(*raster.Raster().Channel(1).At(x, y), expected(x, y, 1), 1) << x << ", " << y;
+    });
+  };
+  ExtendRasterEdges(raster, kCell);
+  expect([&](int32_t x, int32_t y, int32_t c) { return noise(std::clamp(x, 0, 7), std::clamp(y, 0, 7), c); });
+
+  // In quarters of a pixel, the plane is made of whole cells and gaps.
+  ExtendCellByTiling(raster, kCell, {9.25_fx, 8_fx});
+  expect([&](int32_t x, int32_t y, int32_t c) {
+    double sum = 0;
+    for (int32_t quarter = 4 * x; quarter < 4 * x + 4; ++quarter) {
+      if (const int32_t column = (quarter + 37) % 37 / 4; column < 8) sum += noise(column, (y + 8) % 8, c);
+    }
+    return sum / 4;
+  });
+}
+
+}  // namespace
+}  // namespace qv::im
