@@ -1,0 +1,78 @@
+#include "fonts/bitmap_cache.h"
+
+#include <gtest/gtest.h>
+
+#include "fonts/font_test_support.h"
+#include "support/test_context.h"
+
+namespace qv::fonts {
+namespace {
+
+constexpr uint32_t kSpace = 3;
+constexpr uint32_t kCapitalH = 43;
+
+class BitmapCacheTest : public ::testing::Test {
+ protected:
+  SharedRef<BitmapCache> CacheAt(Fixed16_16 size) {
+    return font_->GetBitmapCache(Matrix::Scale(size, -size));
+  }
+
+  const GlyphBitmap& Glyph(BitmapCache& cache, uint32_t key) { return cache.GetGlyph(key, *font_, {}, {}); }
+
+  test::TestContext ctx_;
+  TransientHeap::Frame frame_{ctx_.Arena()};
+  Bytes bytes_ = ReadDejaVu("SansMono");
+  SharedRef<Font> font_ = LoadFont(ctx_, bytes_);
+};
+
+TEST_F(BitmapCacheTest, KeepsOneBitmapForEachGlyphAndLinearMatrix) {
+  const SharedRef<BitmapCache> cache = CacheAt(12_fx);
+  EXPECT_EQ(font_->GetBitmapCache({12_fx, 0_fx, 0_fx, -12_fx, 5_fx, 7_fx}), cache);
+  EXPECT_NE(CacheAt(13_fx), cache);
+
+  std::vector<const GlyphBitmap*> glyphs;
+  for (uint32_t key = 0; key < 600; ++key) glyphs.push_back(&Glyph(*cache, key));
+  for (uint32_t key = 0; key < 600; ++key) {
+    ASSERT_EQ(&Glyph(*cache, key), glyphs[key]);
+    ASSERT_EQ(glyphs[key]->Key(), key);
+  }
+  EXPECT_EQ(glyphs[kSpace]->Box(), IntRect{});
+  EXPECT_EQ(glyphs[kCapitalH]->Box().y0, -9);
+}
+
+TEST_F(BitmapCacheTest, IsChargedAsItGrowsAndEvictedOnlyWhenNobodyHoldsIt) {
+  SharedRef<BitmapCache> cache = CacheAt(100_fx);
+  const size_t before = ctx_.Caches().Bytes();
+  const size_t pixels = Glyph(*cache, kCapitalH).Coverage().size();
+  EXPECT_GE(ctx_.PurgeCaches(), before + pixels);
+  cache.Reset();
+  EXPECT_EQ(ctx_.PurgeCaches(), 0u);
+}
+
+TEST_F(BitmapCacheTest, RendersOnlyTheVisiblePartOfALargeGlyphAndKeepsNothing) {
+  EXPECT_TRUE(CacheAt(Fixed16_16::FromRaw((200_fx).raw - 1))->IsCacheable());
+  EXPECT_FALSE(CacheAt(-200_fx)->IsCacheable());
+
+  // Well inside the left stem.
+  const SharedRef<BitmapCache> cache = CacheAt(1000_fx);
+  const size_t size = cache->MemorySize();
+  const GlyphBitmap& glyph = cache->GetGlyph(kCapitalH, *font_, {100, 0, 110, 10}, {-3.5_fx, 200_fx});
+  EXPECT_EQ(glyph.Box(), (IntRect{102, -202, 116, -188}));
+  EXPECT_EQ(std::ranges::count(glyph.Coverage(), 255), 14 * 14);
+  EXPECT_EQ(cache->MemorySize(), size);
+}
+
+TEST_F(BitmapCacheTest, RefusesABoxThatNoMemoryCouldHold) {
+  struct Boundless final : BitmapCache {
+    explicit Boundless(AppContext& ctx) : BitmapCache(ctx, {}) {}
+    GlyphBitmap& RenderGlyph(uint32_t key, Font&, const IntRect*) override {
+      return AllocGlyphBitmap(key, key == 0 ? kUnboundedRect : IntRect{0, 0, 65536, 65536});
+    }
+  } cache(ctx_);
+  for (const uint32_t key : {0, 1}) {
+    EXPECT_EQ(Try(ctx_, [&] { Glyph(cache, key); }), ErrorRecord(RuntimeCode::OutOfMemory));
+  }
+}
+
+}  // namespace
+}  // namespace qv::fonts

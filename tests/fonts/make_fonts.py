@@ -1,0 +1,85 @@
+"""Makes, in the current folder, what the font tests and the font fuzzer need from installed fonts.
+
+A reference file names a font on its first line. Each further line is a glyph: its key, its name, its area, the
+number of its points and their coordinates, all in font units.
+"""
+
+import os
+import sys
+
+from fontTools import subset
+from fontTools.cffLib import FDArrayIndex, FDSelect, FontDict
+from fontTools.pens.areaPen import AreaPen
+from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.ttLib import TTFont
+
+TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
+NAME_KEYED = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf"
+
+
+def load_subset(path, text):
+    font = TTFont(path)
+    subsetter = subset.Subsetter(subset.Options(glyph_names=True, legacy_cmap=True, layout_features=[]))
+    subsetter.options.drop_tables += ["FFTM", "MATH", "GDEF", "GPOS", "GSUB", "name", "kern"]
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    return font
+
+
+def save_cid_keyed(font, path):
+    """Gives glyph n the CID 3n, and every other run of glyphs a second font dictionary."""
+    top = font["CFF "].cff.topDictIndex[0]
+    charstrings = [top.CharStrings[name] for name in top.charset]
+    top.charset = [".notdef"] + [f"cid{3 * n:05}" for n in range(1, len(charstrings))]
+    top.CharStrings.charStrings = {name: n for n, name in enumerate(top.charset)}
+    top.ROS = ("Velmora", "Identity", 0)
+    top.FDArray = FDArrayIndex()
+    for _ in range(2):
+        dictionary = FontDict()
+        dictionary.setCFF2(False)
+        dictionary.Private = top.Private
+        top.FDArray.append(dictionary)
+    top.FDSelect = FDSelect(format=3)
+    top.FDSelect.gidArray = [n // 3 % 2 for n in range(len(charstrings))]
+    for key in ("Private", "Encoding"):
+        top.rawDict.pop(key, None)
+        top.__dict__.pop(key, None)
+    font.recalcBBoxes = False
+    font.save(path)
+
+
+def write_reference(path, output):
+    font = TTFont(path)
+    glyphs = font.getGlyphSet()
+    with open(output, "w") as out:
+        print(os.path.abspath(path), file=out)
+        for index, name in enumerate(font.getGlyphOrder()):
+            outline = DecomposingRecordingPen(glyphs)
+            glyphs[name].draw(outline)
+            area = AreaPen()
+            outline.replay(area)
+            if "glyf" in font:
+                points = font["glyf"][name].getCoordinates(font["glyf"])[0]
+            else:
+                points = [point for _, operands in outline.value for point in operands]
+            key = int(name[3:]) if name.startswith("cid") else index
+            print(key, name, area.value, len(points), *(value for point in points for value in point), file=out)
+
+
+def make_references():
+    save_cid_keyed(TTFont(NAME_KEYED), "cid_keyed.otf")
+    write_reference(TRUETYPE, "truetype.txt")
+    write_reference(NAME_KEYED, "name_keyed.txt")
+    write_reference("cid_keyed.otf", "cid_keyed.txt")
+
+
+def make_seeds():
+    text = "Aag%é½ "
+    load_subset(TRUETYPE, text).save("seed.ttf")
+    with open("seed.cff", "wb") as out:
+        out.write(load_subset(NAME_KEYED, text).getTableData("CFF "))
+    save_cid_keyed(load_subset(NAME_KEYED, text), "seed.otf")
+
+
+if __name__ == "__main__":
+    {"references": make_references, "seeds": make_seeds}[sys.argv[1]]()
