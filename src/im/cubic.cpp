@@ -44,17 +44,27 @@ Cuts CubicExtremaParams(const Cubic& curve) {
   return cuts;
 }
 
-FixedPoint ClampToBox(FixedPoint p, FixedPoint corner, FixedPoint opposite) {
-  const auto clamp = [](Fixed16_16 v, Fixed16_16 a, Fixed16_16 b) {
-    return std::clamp(v, std::min(a, b), std::max(a, b));
-  };
-  return {clamp(p.x, corner.x, opposite.x), clamp(p.y, corner.y, opposite.y)};
+bool LiesBetween(Fixed16_16 value, Fixed16_16 a, Fixed16_16 b) {
+  return value >= std::min(a, b) && value <= std::max(a, b);
 }
 
 /// A curve whose control points lie in the box of its ends cannot turn back.
-FixedCubic MadeMonotonic(const FixedCubic& curve) {
-  return {curve[0], ClampToBox(curve[1], curve[0], curve[3]), ClampToBox(curve[2], curve[0], curve[3]),
-          curve[3]};
+bool IsPlainlyMonotonic(const FixedCubic& curve) {
+  const auto in_box = [&](FixedPoint p) {
+    return LiesBetween(p.x, curve[0].x, curve[3].x) && LiesBetween(p.y, curve[0].y, curve[3].y);
+  };
+  return in_box(curve[1]) && in_box(curve[2]);
+}
+
+/// A piece that was cut at an extreme leaves it level; rounding must not tip it the wrong way.
+FixedCubic SnappedAtEnds(FixedCubic piece) {
+  for (Fixed16_16 FixedPoint::*axis : {&FixedPoint::x, &FixedPoint::y}) {
+    const Fixed16_16 start = piece[0].*axis;
+    const Fixed16_16 end = piece[3].*axis;
+    if (LiesBetween(start, piece[1].*axis, end)) piece[1].*axis = start;
+    if (LiesBetween(end, piece[2].*axis, start)) piece[2].*axis = end;
+  }
+  return piece;
 }
 
 }  // namespace
@@ -72,7 +82,7 @@ bool IsStraight(const FixedCubic& curve) {
 }
 
 void SplitCubicMonotonic(const FixedCubic& curve, FunctionRef<void(const FixedCubic&)> take) {
-  if (MadeMonotonic(curve) == curve) return take(curve);
+  if (IsPlainlyMonotonic(curve)) return take(curve);
 
   // Working from the first point makes the rounding the same wherever the curve lies.
   const Vector2 origin = Vector2::From(curve[0]);
@@ -89,7 +99,7 @@ void SplitCubicMonotonic(const FixedCubic& curve, FunctionRef<void(const FixedCu
   double start = 0;
   const auto cut_at = [&](double t) {
     const Cubic piece = CubicSubrange(local, std::exchange(start, t), t);
-    take(MadeMonotonic({place(piece.p0), place(piece.p1), place(piece.p2), place(piece.p3)}));
+    take(SnappedAtEnds({place(piece.p0), place(piece.p1), place(piece.p2), place(piece.p3)}));
   };
   const Cuts cuts = CubicExtremaParams(local);
   for (double t : cuts.Values()) {

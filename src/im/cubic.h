@@ -38,8 +38,8 @@ Cubic CubicSubrange(const Cubic& curve, double t0, double t1);
 /// Whether each control point lies on an end point, which makes the curve a straight line.
 bool IsStraight(const FixedCubic& curve);
 
-/// Cuts the curve where it turns back in x or in y, and hands over the pieces, five at most, in order. The
-/// control points of each lie in the box of its ends. Moving the curve moves the pieces exactly.
+/// Cuts the curve where it turns back in x or in y, and hands over the pieces, five at most, in order. Moving
+/// the curve moves the pieces exactly.
 void SplitCubicMonotonic(const FixedCubic& curve, FunctionRef<void(const FixedCubic&)> take);
 
 }  // namespace qv::im

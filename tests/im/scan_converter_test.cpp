@@ -149,6 +149,15 @@ TEST(ScanConverter, CirclesHaveTheirAreaLessTheChordsOfEachRow) {
   }
 }
 
+TEST(ScanConverter, AMonotonicCurveKeepsControlPointsThatLieBeyondItsEnds) {
+  test::TestContext ctx;
+  // x runs evenly from 0 to 90, so the area under the curve is 90 times the mean height of its control
+  // points.
+  TestPath path(ctx);
+  path.Move({0, 0}).Curve({30, 150}, {60, 70}, {90, 120}).Line({90, 0});
+  EXPECT_NEAR(Fill(ctx, path, {0, 0, 90, 120}).Area(), 90 * (150 + 70 + 120) / 4.0, 8);
+}
+
 TEST(ScanConverter, ExtremeCoordinatesSaturateAndKeepTheirSide) {
   test::TestContext ctx;
   constexpr IntRect kClip = {0, 0, 8, 8};
