@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+enum class ColumnFormat { Left, Center };
+
+/// Rows of text under column headings, of which one can be selected. A tap on a row notifies `NM_CLICK`.
+class CListCtrl : public CWnd {
+ public:
+  void AddColumn(CStringView heading, ColumnFormat format, int width);
+  /// A column never becomes narrower than its heading.
+  void SetColumnWidth(int column, int width);
+
+  /// Appends a row with one text for each column.
+  void AddItem(std::span<const CString> texts);
+  CString GetItemText(int item, int column) const;
+
+  std::optional<int> GetSelectionMark() const;
+  void SetSelectionMark(int item);
+
+ protected:
+  std::unique_ptr<Peer> CreatePeer() override;
+};
+
+/// A view that is a list.
+class CListView : public CView {
+ public:
+  std::optional<int> GetSelectionMark() const;
+
+ protected:
+  std::unique_ptr<Peer> CreatePeer() override;
+};
+
+}  // namespace platform::ui

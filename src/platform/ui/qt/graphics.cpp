@@ -1,0 +1,50 @@
+#include "platform/ui/graphics.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/ui/qt/convert.h"
+#include "platform/ui/resources.h"
+
+namespace platform::ui {
+
+CBitmap::CBitmap(Id id) {
+  auto picture = std::make_shared<Picture>();
+  if (const BitmapResource* resource = FindBitmap(id)) {
+    m_size = resource->size;
+    for (std::span<const uint8_t> png : resource->renditions) {
+      picture->renditions.push_back(QImage::fromData(png.data(), static_cast<int>(png.size()), "PNG"));
+    }
+  }
+  m_picture = std::move(picture);
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
+  m_target.painter.fillRect(ToQt(rect), QColor(color));
+}
+
+void CDC::StretchBlt(const CRect& destination, const CBitmap& bitmap, const CRect& source) {
+  const std::vector<QImage>& renditions = bitmap.GetPicture().renditions;
+  if (renditions.empty()) return;
+
+  QPainter& painter = m_target.painter;
+  const qreal magnification = painter.device()->devicePixelRatio() * destination.Height() / source.Height();
+  const auto density = [&](const QImage& image) { return qreal(image.height()) / bitmap.GetSize().cy; };
+  const QImage& image = *std::find_if(renditions.begin(), renditions.end() - 1,
+                                      [&](const QImage& each) { return density(each) >= magnification; });
+  const qreal k = density(image);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.drawImage(ToQt(destination), image,
+                    QRectF(source.left * k, source.top * k, source.Width() * k, source.Height() * k));
+}
+
+void CDC::StretchBlt(const CRect& destination, const CBitmap& bitmap) {
+  StretchBlt(destination, bitmap, {0, 0, bitmap.GetSize().cx, bitmap.GetSize().cy});
+}
+
+void CDC::SetDIBitsToDevice(CPoint origin, const DIB& dib) {
+  const QImage image(dib.bits, dib.size.cx, dib.size.cy, dib.stride, QImage::Format_BGR888);
+  m_target.painter.drawImage(origin.x, origin.y, dib.bottom_up ? image.mirrored() : image);
+}
+
+}  // namespace platform::ui

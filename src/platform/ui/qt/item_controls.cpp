@@ -1,0 +1,229 @@
+// The list and the tree, which are one Qt widget in two guises.
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "platform/ui/device.h"
+#include "platform/ui/list_control.h"
+#include "platform/ui/qt/peer.h"
+#include "platform/ui/tree_view.h"
+
+namespace platform::ui {
+namespace {
+
+enum Role { kDataRole = Qt::UserRole, kImageRole, kSelectedImageRole };
+
+class ItemPeer : public Peer {
+ public:
+  ItemPeer(CWnd& window, QTreeWidget* widget) : Peer(window, widget, widget->viewport()) {
+    widget->setUniformRowHeights(true);
+    widget->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    widget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(widget, &QTreeWidget::itemSelectionChanged, this, [this] {
+      if (Selected()) Notify(TVN_SELCHANGED);
+    });
+  }
+
+  ~ItemPeer() override { disconnect(this); }
+
+  QTreeWidget& Widget() const { return Get<QTreeWidget>(); }
+  QTreeWidgetItem* Selected() const { return Widget().selectedItems().value(0); }
+
+  QScrollBar* GetScrollBar(ScrollBar bar) const override {
+    return bar == SB_HORZ ? Widget().horizontalScrollBar() : Widget().verticalScrollBar();
+  }
+
+ private:
+  void OnControlPointer(MessageId id, QPoint point) override {
+    if (id == WM_LBUTTONDOWN) m_pressed = Widget().indexAt(point);
+    if (id != WM_LBUTTONUP) return;
+    if (m_pressed.isValid() && m_pressed.row() == Widget().indexAt(point).row()) Notify(NM_CLICK);
+    m_pressed = QModelIndex();
+  }
+
+  QPersistentModelIndex m_pressed;
+};
+
+class TreePeer final : public ItemPeer {
+ public:
+  explicit TreePeer(CWnd& window) : ItemPeer(window, new QTreeWidget) {
+    Widget().setHeaderHidden(true);
+    Widget().setIndentation(14 * GetScreenScale());
+    Widget().header()->setStretchLastSection(false);
+    Widget().header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  }
+
+  void Arrange() override { Widget().setRootIsDecorated(Window().GetStyle() & TVS_LINESATROOT); }
+
+  QTreeWidgetItem& Item(HTREEITEM item) const {
+    return *(item ? reinterpret_cast<QTreeWidgetItem*>(item) : Widget().invisibleRootItem());
+  }
+
+  std::vector<QPixmap> images;
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // Rows are as wide as the window at least, and wider where their text needs it.
+    if (event->type() == QEvent::Resize && watched == Widget().viewport()) {
+      Widget().header()->setMinimumSectionSize(Widget().viewport()->width());
+    }
+    // The phone has no keys that would expand an item behind the window's back.
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Asterisk) return true;
+    }
+    return ItemPeer::eventFilter(watched, event);
+  }
+};
+
+std::unique_ptr<Peer> MakeListPeer(CWnd& window) {
+  auto* list = new QTreeWidget;
+  list->setObjectName("list");
+  list->setColumnCount(0);
+  list->setRootIsDecorated(false);
+  list->header()->setSectionsMovable(false);
+  return std::make_unique<ItemPeer>(window, list);
+}
+
+QTreeWidget& ListOf(const CWnd& window) { return window.GetPeer().Get<QTreeWidget>(); }
+TreePeer& TreeOf(const CWnd& window) { return static_cast<TreePeer&>(window.GetPeer()); }
+HTREEITEM Handle(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
+
+std::optional<int> SelectedRow(const CWnd& list) {
+  QTreeWidgetItem* item = static_cast<ItemPeer&>(list.GetPeer()).Selected();
+  return item ? std::optional(ListOf(list).indexOfTopLevelItem(item)) : std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<Peer> CListView::CreatePeer() { return MakeListPeer(*this); }
+std::optional<int> CListView::GetSelectionMark() const { return SelectedRow(*this); }
+
+std::unique_ptr<Peer> CListCtrl::CreatePeer() { return MakeListPeer(*this); }
+std::optional<int> CListCtrl::GetSelectionMark() const { return SelectedRow(*this); }
+void CListCtrl::SetSelectionMark(int item) { ListOf(*this).setCurrentItem(ListOf(*this).topLevelItem(item)); }
+
+void CListCtrl::AddColumn(CStringView heading, ColumnFormat format, int width) {
+  QTreeWidget& list = ListOf(*this);
+  const int column = list.columnCount();
+  list.setColumnCount(column + 1);
+  list.headerItem()->setText(column, ToQt(heading));
+  list.headerItem()->setTextAlignment(
+      column, Qt::AlignVCenter | (format == ColumnFormat::Center ? Qt::AlignHCenter : Qt::AlignLeft));
+  SetColumnWidth(column, width);
+}
+
+void CListCtrl::SetColumnWidth(int column, int width) {
+  QTreeWidget& list = ListOf(*this);
+  list.setColumnWidth(column, std::max(width, list.header()->sectionSizeHint(column)));
+}
+
+void CListCtrl::AddItem(std::span<const CString> texts) {
+  auto* item = new QTreeWidgetItem(&ListOf(*this));
+  for (int column = 0; const CString& text : texts) {
+    item->setText(column, ToQt(text));
+    // The first column names the row, and is always set flush left.
+    if (column > 0)
+      item->setTextAlignment(column, Qt::Alignment(ListOf(*this).headerItem()->textAlignment(column)));
+    ++column;
+  }
+}
+
+CString CListCtrl::GetItemText(int item, int column) const {
+  return ListOf(*this).topLevelItem(item)->text(column).toStdU16String();
+}
+
+std::unique_ptr<Peer> CTreeView::CreatePeer() { return std::make_unique<TreePeer>(*this); }
+
+void CTreeView::SetImageList(const CImageList& images) {
+  TreePeer& tree = TreeOf(*this);
+  const auto [width, height] = images.image_size;
+  QImage strip = images.strip.GetPicture().renditions.at(0).convertToFormat(QImage::Format_ARGB32);
+  const std::span pixels(reinterpret_cast<QRgb*>(strip.bits()), size_t(strip.width()) * strip.height());
+  std::ranges::replace(pixels, QColor(images.transparent).rgb(), qRgba(0, 0, 0, 0));
+
+  tree.images.clear();
+  for (int x = 0; x + width <= strip.width(); x += width) {
+    tree.images.push_back(QPixmap::fromImage(strip.copy(x, 0, width, height)));
+  }
+  tree.Widget().setIconSize({width, height});
+}
+
+HTREEITEM CTreeView::InsertItem(HTREEITEM parent, CStringView text, Images images, uintptr_t data) {
+  auto* item = new QTreeWidgetItem;
+  item->setText(0, ToQt(text).simplified());
+  item->setData(0, kDataRole, qulonglong{data});
+  SetItemImages(Handle(item), images);
+  TreeOf(*this).Item(parent).addChild(item);
+  return Handle(item);
+}
+
+void CTreeView::DeleteChildren(HTREEITEM parent) {
+  TreePeer& tree = TreeOf(*this);
+  // Qt would select a neighbour of a selected item that goes.
+  const QSignalBlocker quiet(tree.Widget());
+  if (parent) {
+    qDeleteAll(tree.Item(parent).takeChildren());
+  } else {
+    tree.Widget().clear();
+  }
+}
+
+std::vector<HTREEITEM> CTreeView::GetChildItems(HTREEITEM parent) const {
+  const QTreeWidgetItem& item = TreeOf(*this).Item(parent);
+  std::vector<HTREEITEM> children;
+  for (int i = 0; i < item.childCount(); ++i) children.push_back(Handle(item.child(i)));
+  return children;
+}
+
+bool CTreeView::ItemHasChildren(HTREEITEM item) const { return TreeOf(*this).Item(item).childCount() > 0; }
+
+uintptr_t CTreeView::GetItemData(HTREEITEM item) const {
+  return TreeOf(*this).Item(item).data(0, kDataRole).toULongLong();
+}
+
+CTreeView::Images CTreeView::GetItemImages(HTREEITEM handle) const {
+  const QTreeWidgetItem& item = TreeOf(*this).Item(handle);
+  return {item.data(0, kImageRole).toInt(), item.data(0, kSelectedImageRole).toInt()};
+}
+
+void CTreeView::SetItemImages(HTREEITEM handle, Images images) {
+  const TreePeer& tree = TreeOf(*this);
+  QTreeWidgetItem& item = tree.Item(handle);
+  item.setData(0, kImageRole, images.normal);
+  item.setData(0, kSelectedImageRole, images.selected);
+  if (tree.images.empty()) return;
+  QIcon icon(tree.images.at(images.normal));
+  icon.addPixmap(tree.images.at(images.selected), QIcon::Selected);
+  item.setIcon(0, icon);
+}
+
+bool CTreeView::IsExpanded(HTREEITEM item) const {
+  return ItemHasChildren(item) && TreeOf(*this).Item(item).isExpanded();
+}
+
+void CTreeView::Expand(HTREEITEM item, bool expand) { TreeOf(*this).Item(item).setExpanded(expand); }
+
+HTREEITEM CTreeView::GetSelectedItem() const { return Handle(TreeOf(*this).Selected()); }
+
+void CTreeView::SelectItem(HTREEITEM handle) {
+  TreePeer& tree = TreeOf(*this);
+  tree.Widget().setCurrentItem(&tree.Item(handle), 0, QItemSelectionModel::ClearAndSelect);
+}
+
+HTREEITEM CTreeView::GetFirstVisibleItem() const {
+  const QTreeWidget& tree = TreeOf(*this).Widget();
+  QTreeWidgetItem* at_top = tree.itemAt(0, 0);
+  return Handle(at_top ? at_top : tree.topLevelItem(0));
+}
+
+CTreeView::Hit CTreeView::HitTest(CPoint point) const {
+  const QTreeWidget& tree = TreeOf(*this).Widget();
+  QTreeWidgetItem* item = tree.itemAt(point.x, point.y);
+  if (!item) return {};
+  const int left_of_item = tree.visualItemRect(item).left() - point.x;
+  return {Handle(item), item->childCount() > 0 && left_of_item > 0 && left_of_item <= tree.indentation()};
+}
+
+}  // namespace platform::ui
