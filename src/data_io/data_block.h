@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "runtime/app_context.h"
 #include "runtime/memory_buffer.h"
@@ -11,6 +12,14 @@
 namespace qv::data_io {
 
 using ByteSpan = std::span<const uint8_t>;
+
+/// Bytes as text, and back.
+inline std::string_view AsText(ByteSpan bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+inline ByteSpan AsBytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
 
 /// The unit in which files are read and filters deliver their output.
 inline constexpr size_t kBlockSize = 4096;

@@ -3,7 +3,6 @@
 #include <sys/mman.h>
 #include <tiffio.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdlib>
 
@@ -11,15 +10,6 @@
 #include <jpeglib.h>
 
 namespace qv::data_io {
-
-std::string Deflate(std::string_view data) {
-  uLongf size = compressBound(data.size());
-  std::string deflated(size, '\0');
-  compress(reinterpret_cast<Bytef*>(deflated.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-           data.size());
-  deflated.resize(size);
-  return deflated;
-}
 
 std::string EncodeTiffStrip(const TiffFormat& format, std::string rows) {
   const int file = memfd_create("strip", 0);

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "support/pdf_builder.h"
+
 /// Other people's encoders, as the reference for the decoders.
 namespace qv::data_io {
 
-std::string Deflate(std::string_view data);
+using test::Deflate;
 
 struct TiffFormat {
   uint16_t compression;

@@ -13,14 +13,6 @@
 
 namespace qv::data_io {
 
-inline ByteSpan AsBytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-inline std::string_view AsText(ByteSpan bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
 /// The block of a store at an offset.
 inline std::string TextAt(const StoreRef& store, int64_t offset) {
   return std::string(AsText(store->GetBlock(offset)->Bytes()));

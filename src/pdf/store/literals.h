@@ -28,12 +28,20 @@ namespace detail {
 
 constexpr bool IsDigit(uint8_t byte) { return static_cast<uint8_t>(byte - '0') <= 9; }
 
-/// Stops growing just beyond 32 bits, however many digits there are.
-inline int64_t ParseDigits(const uint8_t*& next, const uint8_t* end) {
-  constexpr int64_t kTooLarge = int64_t{INT32_MAX} + 1;
-  int64_t value = 0;
-  for (; next != end && IsDigit(*next); ++next) value = std::min(value * 10 + (*next - '0'), kTooLarge);
+/// Wraps beyond 64 bits.
+inline uint64_t ParseDigits(const uint8_t*& next, const uint8_t* end) {
+  uint64_t value = 0;
+  for (; next != end && IsDigit(*next); ++next) value = value * 10 + (*next - '0');
   return value;
+}
+
+/// Whether the digits, for which `ParseDigits` gave `value`, fit a 32-bit integer.
+inline bool FitsSigned32(const uint8_t* first, const uint8_t* last, uint64_t value) {
+  constexpr ptrdiff_t kMaxDigits = 10;
+  for (; last - first > kMaxDigits; ++first) {
+    if (*first != '0') return false;
+  }
+  return value <= INT32_MAX;
 }
 
 /// The first five decimals as 16 fraction bits, never rounded up.
@@ -55,9 +63,10 @@ inline int32_t ParseFraction(const uint8_t*& next, const uint8_t* end) {
   const bool negative = next != end && *next == '-';
   if (negative || (next != end && *next == '+')) ++next;
 
-  const int64_t whole = detail::ParseDigits(next, end);
+  const uint8_t* const digits = next;
+  const auto whole = static_cast<int64_t>(detail::ParseDigits(next, end));
   Value value;
-  if (whole > INT32_MAX) [[unlikely]] {
+  if (!detail::FitsSigned32(digits, next, whole)) [[unlikely]] {
     value = Value::MakeLargeInteger(negative);
   } else if (next != end && *next == '.') {
     const int32_t fraction = detail::ParseFraction(++next, end);

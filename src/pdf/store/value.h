@@ -13,6 +13,8 @@
 
 namespace qv::pdf::store {
 
+using data_io::AsBytes;
+using data_io::AsText;
 using data_io::ByteSpan;
 
 struct Collection;
@@ -166,13 +168,5 @@ struct Collection {
   /// Where in the file the data of a stream begins; 0 for anything but a stream's dictionary.
   int64_t stream_offset = 0;
 };
-
-/// The bytes of a string as text, and back.
-inline std::string_view AsText(ByteSpan bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-inline ByteSpan AsBytes(std::string_view text) {
-  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace qv::pdf::store
