@@ -1,0 +1,134 @@
+#include "pdf/content/content_testing.h"
+
+namespace qv::pdf::content {
+namespace {
+
+using Operators = ContentTest;
+
+TEST_F(Operators, GraphicsStateArrivesAsWritten) {
+  Check({
+      {"1 2 3 4 5 6 cm 5 w 2 J 1 j -1 M [3 0.5] 1 d [] 0 d 7 i",
+       "1 2 3 4 5 6 cm 5 w 2 J 1 j -1 M [ 3 0.50 ] 1 d [ ] 0 d 7 i"},
+      {"/Perceptual ri /Other ri /Saturation ri /AbsoluteColorimetric ri", "0 ri 1 ri 2 ri 3 ri"},
+      {"99999 w -99999999999 M", "32768 w -32768 M"},
+      {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm !2"},
+      {"500 0 d0 1 2 3 4 5 6 d1 1 w", "1 w"},
+      {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP", "BMC BMC EMC BMC EMC BMC EMC"},
+  });
+}
+
+TEST_F(Operators, PathsBecomePoints) {
+  Check({
+      {"1 2 m 3 4 l 1 2 3 4 5 6 c 7 8 9 1 v 2 3 4 5 y h S",
+       "1 2 m 3 4 l 1 2 c 3 4 c 5 6 c 5 6 c 7 8 c 9 1 c 2 3 c 4 5 c 4 5 c h S"},
+      {"1 2 3 4 re 5 6 7 8 v n", "1 2 m 4 2 l 4 6 l 1 6 l h 1 2 c 5 6 c 7 8 c n"},
+      {"30000 0 30000 1 re n", "30000 0 m 32768 0 l 32768 1 l 30000 1 l h n"},
+      {"s f F f* B B* b b* n", "h S f f f* f S f* S h f S h f* S n"},
+      {"1 1 m W n 2 2 m W* f n", "1 1 m W n 2 2 m W* f n"},
+      {"1 1 l h f/N ri", "1 1 l h f 1 ri"},
+      {"1 1 m 2 2 l BT ET 3 3 m S", "BT{ } 3 3 m S"},
+  });
+}
+
+TEST_F(Operators, ColoursKeepTheOrderOfTheirOperands) {
+  Check({
+      {"0.25 g 1 0.5 0 RG 9 1 2 3 4 k",
+       "DeviceGray cs 0.25 sc DeviceRGB CS 1 0.50 0 SC DeviceCMYK cs 1 2 3 4 sc"},
+      {"/Cs1 CS 1 2 3 SC /P scn 0.5 /P SCN", "Cs1 CS 1 2 3 SC pattern P sc 0.50 pattern P SC"},
+      {"1 /P sc 1 (x) 2 scn", "sc 2 sc"},
+      {Repeated("1 ", 255) + "sc", Repeated("1 ", 255) + "sc"},
+      {Repeated("1 ", 256) + "sc", "!2"},
+      {"/" + Repeated("n", 300) + " cs", Repeated("n", 255) + " cs"},
+  });
+}
+
+TEST_F(Operators, TextArrivesInItsObject) {
+  Check({
+      {"1 Tc 2 Tw 100 Tz 50 Tz 3 TL /F 9 Tf 7 Tr 4 Ts", "1 Tc 2 Tw 1 Tz 0.50 Tz 3 TL F 9 Tf 7 Tr 4 Ts"},
+      {"BT 1 2 Td 1 2 TD 1 2 3 4 5 6 Tm T* (a) Tj [(b) -20 () 1.5] TJ ET 1 w",
+       "BT{ 1 2 Td 1 2 TD 1 2 3 4 5 6 Tm T* (a) Tj (b) -20 () 1.50 TJ } 1 w"},
+      {"BT (a) ' 1 2 (b) \" ET", "BT{ T* (a) Tj 1 Tw 2 Tc T* (b) Tj }"},
+      {"BT /Span BMC (a) Tj EMC ET", "BT{ BMC (a) Tj EMC }"},
+      {"BT /F 9 Tf (a) Tj", "BT{ } F 9 Tf (a) Tj"},
+  });
+}
+
+TEST_F(Operators, SavesNestAndAStrayRestoreEndsTheReplay) {
+  Check({
+      {"q 1 w q 2 w Q 3 w Q 4 w", "q{ 1 w q{ 2 w } 3 w } 4 w"},
+      {"q q f Q", "q{ q{ f } }"},
+      {"1 w Q 2 w nonsense", "1 w"},
+      {"q 1 w nonsense Q", "q{ 1 w } !2"},
+  });
+  EXPECT_TRUE(TraceFile(FileWith(Repeated("q ", 50000))).ends_with("q{ !4"));
+}
+
+TEST_F(Operators, OneBadOperatorEndsTheContentAfterWhatCameBefore) {
+  for (const std::string bad :
+       {"xyz",      "ID",   "w",           "(a) w",       "-1 w",        "-1 i",          "3 J",
+        "1.0 J",    "-1 j", "8 Tr",        "[0 0] 0 d",   "[3 -1] 0 d",  "1 2 rg",        "1 2 3 4 5 6 c",
+        "(a) Tj",   "ET",   "/Missing gs", "/Missing Do", "/Missing sh", "1 1 m W 2 2 l", "1 1 m /Cs cs",
+        "BX EX xyz"}) {
+    Check({{"5 w " + bad + " 6 w", "5 w !2"}});
+  }
+  for (const std::string bad : {"1 1 m", "q", "Q", "BT", "f", "[/Name] TJ"}) {
+    Check({{"BT (a) Tj " + bad + " ET", "BT{ } (a) Tj !2"}});
+  }
+  Check({{"BX xyz q cmx Q BX EX 1 w unknown EX", "q{ } 1 w"}});
+}
+
+TEST_F(Operators, XObjectsAndShadingsAreFoundInTheResources) {
+  const auto form = [&](const std::string& entries, std::string_view content) {
+    return pdf.AddStream("/Subtype /Form " + entries, content);
+  };
+  resources = "/Shading << /S << /ShadingType 2 >> >> /XObject <<";
+  resources += "/Im " + pdf.AddStream("/Subtype /Image", "") + " /PS " + pdf.AddStream("/Subtype /PS", "");
+  resources += "/Heir " + form("/BBox [4 3 2 1]", "/Im Do Q 1 w");
+  resources += "/Own " + form("/BBox [0 0 1 1] /Matrix [1 2 3 4 5 6] /Resources << >>", "1 w /Im Do");
+  resources += "/NoBox " + form("", "") + " /Short " + form("/BBox [0 0 1 1] /Matrix [1 0]", "") + " >>";
+  Check({
+      {"/Im Do /PS Do /Im Do /S sh", "Im Do Im Do 2 sh"},
+      {"/Heir Do 2 w", "Heir 1 0 0 1 0 0 4 3 2 1 Do{ Im Do } 2 w"},
+      {"/Own Do", "Own 1 2 3 4 5 6 0 0 1 1 Do{ 1 w !2"},
+      {"/NoBox Do", "!2"},
+      {"/Short Do", "!2"},
+  });
+}
+
+TEST_F(Operators, ExtGStateSetsOnlyWhatItNames) {
+  const Case cases[] = {
+      {"/LW 2 /LC 1 /LJ 2 /ML 3 /D [[1 2] 3] /AIS true /ca 0.25 /CA 1 /TK false /RI /Saturation",
+       "gs LW 2 LC 1 LJ 2 ML 3 D [ 1 2 ] 3 AIS 1 ca 0.25 CA 1 TK 0 RI 2"},
+      {"/OP true", "gs OP 1 op 1"},
+      {"/OP true /op false", "gs OP 1 op 0"},
+      {"/op true /LW null", "gs op 1"},
+      {"/BM [/Overlay /Multiply /Screen]", "gs BM 1"},
+      {"/BM /Overlay /SMask /None", "gs BM 0"},
+      {"/SMask << >> /ca -1 /CA 2", "gs ca 0 CA 1 SMask"},
+      {"/Font [" + pdf.Add("<< /Type /Font >>") + " 12]", "gs Font Font 12"},
+  };
+  for (const Case& c : cases) {
+    resources = "/ExtGState << /G << " + c.content + " >> /Empty << >> >>";
+    Check({{"/G gs /Empty gs /G gs", c.trace + " gs " + c.trace}});
+  }
+  for (const std::string bad :
+       {"/LW -1", "/LC 3", "/LJ 1.0", "/D [[0] 0]", "/BM 1", "/TK 1", "/Font [<< >> 1]"}) {
+    resources = "/ExtGState << /G << " + bad + " >> >>";
+    Check({{"/G gs", "!2"}});
+  }
+}
+
+TEST_F(Operators, AnOptionalResourceMayBeMissingAtEveryLevel) {
+  const test::PdfRef ref = pdf.Add("<< /Font << /F << >> /Number 1 >> >>");
+  test::TestDocument document(ctx, pdf);
+  const Resources given = document.GetDictionary(ref);
+  EXPECT_TRUE(FindOptionalResourceDictionary(given, "Font", "F"));
+  EXPECT_FALSE(FindOptionalResourceDictionary(given, "Font", "G"));
+  EXPECT_FALSE(FindOptionalResourceDictionary(given, "Pattern", "F"));
+  EXPECT_FALSE(FindOptionalResourceDictionary(std::nullopt, "Font", "F"));
+  EXPECT_EQ(Try(ctx, [&] { FindOptionalResourceDictionary(given, "Font", "Number"); }),
+            RuntimeCode::Malformed);
+}
+
+}  // namespace
+}  // namespace qv::pdf::content
