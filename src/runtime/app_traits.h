@@ -8,6 +8,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/program_folder.h"
+#include "platform/system/system_fonts.h"
 
 /// The base of whoever hosts the library: the application, the page driver, a test. As it stands it gives the
 /// library this machine; a host overrides what it wants otherwise. Nothing here may raise or throw.
@@ -27,6 +28,9 @@ class CTessikAppBase {
   /// The ICC profile of the screen, alive as long as the host; empty for the phone's own panel.
   virtual std::span<const uint8_t> DisplayProfile() { return {}; }
 
+  /// What draws the Far Eastern fonts that a document does not embed.
+  virtual platform::SystemFonts& SystemFonts() { return platform::InstalledFonts(); }
+
   /// A fiber or a task has become ready, so a host that stopped pumping the scheduler should start again
   /// soon. It may be called on a fiber.
   virtual void OnWorkReady() {}
@@ -45,6 +49,7 @@ class DefaultWinCEAppTraits {
   std::chrono::nanoseconds Now() const { return app_.Now(); }
   std::u16string_view ProgramFolder() const { return app_.ProgramFolder(); }
   std::span<const uint8_t> DisplayProfile() const { return app_.DisplayProfile(); }
+  platform::SystemFonts& SystemFonts() const { return app_.SystemFonts(); }
   void OnWorkReady() const { app_.OnWorkReady(); }
 
  private:

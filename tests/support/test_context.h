@@ -26,6 +26,7 @@ class TestHost : public CTessikAppBase {
   std::chrono::nanoseconds Now() override { return now += clock_step; }
   std::u16string_view ProgramFolder() override { return program_folder; }
   std::span<const uint8_t> DisplayProfile() override { return display_profile; }
+  platform::SystemFonts& SystemFonts() override { return *system_fonts; }
 
   /// Refuses the n-th request from now, counted from 1, and later ones of its size, which are its retries.
   void FailAllocation(size_t n) { requests_until_failure_ = n, refused_size_ = 0; }
@@ -35,6 +36,7 @@ class TestHost : public CTessikAppBase {
   std::chrono::nanoseconds clock_step = std::chrono::microseconds(1);  ///< Passes at each look at the clock.
   std::u16string program_folder = u"/nonexistent/";
   std::span<const uint8_t> display_profile;
+  platform::SystemFonts* system_fonts = &platform::InstalledFonts();
 
  private:
   size_t requests_until_failure_ = 0;

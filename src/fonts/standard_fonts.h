@@ -1,0 +1,36 @@
+#pragma once
+
+#include "fonts/built_in_data.h"
+#include "fonts/font.h"
+
+// The fonts that a document may use by name alone.
+namespace qv::fonts {
+
+enum class StandardFont {
+  Courier,
+  CourierBold,
+  CourierOblique,
+  CourierBoldOblique,
+  Helvetica,
+  HelveticaBold,
+  HelveticaOblique,
+  HelveticaBoldOblique,
+  TimesRoman,
+  TimesBold,
+  TimesItalic,
+  TimesBoldItalic,
+  Symbol,
+  ZapfDingbats,
+  None,
+};
+
+/// The standard font that a BaseFont names, by its own name or that of its common equivalent.
+StandardFont StandardFontIndex(std::string_view base_font);
+
+/// Null for `ZapfDingbats`, which is not built in, and for `None`.
+SharedRef<Font> MakeStandardFont(AppContext& ctx, StandardFont font);
+
+/// The advances of the glyphs of what `MakeStandardFont` gives, which must not be null.
+const resources::GlyphWidths& StandardFontWidths(StandardFont font);
+
+}  // namespace qv::fonts

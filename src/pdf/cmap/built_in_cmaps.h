@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pdf/cmap/built_in_data.h"
+#include "pdf/cmap/cmap_char_code_map.h"
+
+// The predefined CMaps of the Japan1, GB1 and CNS1 collections, which the program carries in packed form.
+namespace qv::pdf::cmap {
+
+using BuiltInCMap = resources::PackedCMapEntry;
+using fonts::CIDCollection;
+
+/// Null when the collection has no CMap of that name; `Other` searches them all. A collection's map from CIDs
+/// to Unicode answers to any name that ends like its own, in "-Japan1-UCS2" for example.
+const BuiltInCMap* FindBuiltInCMap(CIDCollection collection, std::string_view name);
+
+/// The collection's map from CIDs, as codes of two bytes, to Unicode; null when it has none.
+const BuiltInCMap* FindUCS2CMap(CIDCollection collection);
+
+/// The text of the CMap, to be read once.
+data_io::StreamRef OpenBuiltInCMap(AppContext& ctx, const BuiltInCMap& cmap);
+
+/// The parsed CMap, which all documents share through the context's cache. May yield.
+SharedRef<CMapCharCodeMap> FindOrCreateCMap(AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode);
+
+}  // namespace qv::pdf::cmap

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "data_io/data_block_stream.h"
+#include "pdf/cmap/code_map.h"
+
+namespace qv::pdf::cmap {
+
+/// What a CMap maps to, which says how its destination strings are cut into values.
+enum class CMapMode : uint8_t {
+  CID,        ///< A byte to a value.
+  ToUnicode,  ///< Two bytes to a value.
+};
+
+/// A parsed CMap: the Encoding of a composite font, or a map to Unicode.
+class CMapCharCodeMap final : public text::CharCodeMap {
+ public:
+  /// Reads the text of a CMap up to its end or its first unknown keyword. May yield; raises `Malformed`.
+  CMapCharCodeMap(AppContext& ctx, const data_io::StreamRef& source, CMapMode mode);
+
+  text::CharCodeMapping MapNext(data_io::ByteSpan& text) const override { return codes_.MapNext(text); }
+  int32_t GetWMode() const override { return vertical_; }
+  size_t MemorySize() const override { return sizeof(*this) + codes_.MemorySize(); }
+
+ private:
+  friend class CMapParser;
+
+  CodeMap codes_;
+  CMapMode mode_;
+  bool vertical_ = false;
+};
+
+}  // namespace qv::pdf::cmap

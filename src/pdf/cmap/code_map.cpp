@@ -1,0 +1,131 @@
+#include "pdf/cmap/code_map.h"
+
+namespace qv::pdf::cmap {
+namespace {
+
+struct ByteRange {
+  uint32_t low;
+  uint32_t high;
+
+  bool operator==(const ByteRange&) const = default;
+};
+
+ByteRange BytesAt(const CodeRange& range, uint32_t level) {
+  const uint32_t shift = 8 * (range.length - 1 - level);
+  return {range.low >> shift & 0xFF, range.high >> shift & 0xFF};
+}
+
+/// Whether the two split any text alike from the byte at `level` on. A last byte is consumed whatever it is.
+bool SplitAlike(const CodeRange& a, const CodeRange& b, uint32_t level) {
+  if (a.length != b.length) return false;
+  for (; level + 1 < a.length; ++level) {
+    if (BytesAt(a, level) != BytesAt(b, level)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CodeMap::CodeMap(AppContext& ctx) : arena_(ctx), nodes_(ctx), runs_(ctx), codespaces_(ctx) {}
+
+void CodeMap::AddCodespace(const CodeRange& range) {
+  codespaces_.PushBack(range);
+  AddCodespace(root_, 0, codespaces_.size() - 1);
+}
+
+void CodeMap::AddCodespace(CodeMapNode& node, uint32_t level, uint32_t index) {
+  pacer_.Step(arena_.Context());
+  const CodeRange range = codespaces_[index];
+  const uint32_t next_level = level + 1;
+  const ByteRange bytes = BytesAt(range, level);
+  for (uint32_t byte = bytes.low; byte <= bytes.high; ++byte) {
+    Entry& entry = node[byte];
+    const CodeRange* other = CodespaceOf(entry);
+    const bool must_branch = entry.tag == Tag::Child ||
+                             (other && other->length > next_level && !SplitAlike(*other, range, next_level));
+    if (must_branch && range.length > next_level) {
+      AddCodespace(ChildOf(entry, next_level), next_level, index);
+    } else if (entry.tag == Tag::Unmapped) {
+      entry.payload = index + 1;
+    }
+  }
+}
+
+void CodeMap::Map(const CodeRange& range, FunctionRef<std::optional<Values>()> next) {
+  ForEachLeaf(root_, 0, range, [&](Entry& entry) {
+    const std::optional<Values> values = next();
+    if (values) entry = Store(*values);
+    return values.has_value();
+  });
+}
+
+void CodeMap::MapUnmapped(const CodeRange& range, uint32_t value) {
+  ForEachLeaf(root_, 0, range, [&](Entry& entry) {
+    if (entry.tag == Tag::Unmapped) entry = Entry{Tag::Value, value};
+    return true;
+  });
+}
+
+template <class Set>
+bool CodeMap::ForEachLeaf(CodeMapNode& node, uint32_t level, const CodeRange& range, const Set& set) {
+  pacer_.Step(arena_.Context());
+  const uint32_t next_level = level + 1;
+  const ByteRange bytes = BytesAt(range, level);
+  for (uint32_t byte = bytes.low; byte <= bytes.high; ++byte) {
+    const bool go_on = next_level == range.length
+                           ? set(node[byte])
+                           : ForEachLeaf(ChildOf(node[byte], next_level), next_level, range, set);
+    if (!go_on) return false;
+  }
+  return true;
+}
+
+CodeMap::CodeMapNode& CodeMap::ChildOf(Entry& entry, uint32_t level) {
+  if (entry.tag == Tag::Child) return *nodes_[entry.payload];
+  CodeMapNode& child = *nodes_.PushBack(arena_.New<CodeMapNode>());
+  child.fill({});
+  if (const CodeRange* codespace = CodespaceOf(entry); codespace && codespace->length > level) {
+    AddCodespace(child, level, entry.payload - 1);
+  }
+  entry = Entry{Tag::Child, static_cast<uint32_t>(nodes_.size() - 1)};
+  return child;
+}
+
+const CodeRange* CodeMap::CodespaceOf(Entry entry) const {
+  return entry.tag == Tag::Unmapped && entry.payload != 0 ? &codespaces_[entry.payload - 1] : nullptr;
+}
+
+CodeMap::Entry CodeMap::Store(Values values) {
+  if (values.size() == 1) return Entry{Tag::Value, values[0]};
+  const Entry entry = {Tag::Run, static_cast<uint32_t>(runs_.size())};
+  runs_.PushBack(values.size());
+  runs_.Append(values);
+  return entry;
+}
+
+text::CharCodeMapping CodeMap::MapNext(data_io::ByteSpan& text) const {
+  Entry entry = root_[text[0]];
+  size_t length = 1;
+  while (entry.tag == Tag::Child && length < text.size()) entry = (*nodes_[entry.payload])[text[length++]];
+
+  text::CharCodeMapping mapping;
+  bool is_code = true;
+  if (entry.tag == Tag::Value) {
+    mapping.value = entry.payload;
+  } else if (entry.tag == Tag::Run) {
+    mapping.run = runs_.Span().subspan(entry.payload + 1, runs_[entry.payload]);
+  } else if (const CodeRange* codespace = CodespaceOf(entry)) {
+    length = codespace->length;
+  } else {
+    is_code = false;
+  }
+  mapping.is_word_space = is_code && length == 1 && text[0] == text::kSpaceCode;
+  text = text.subspan(std::min(length, text.size()));
+  return mapping;
+}
+
+size_t CodeMap::MemorySize() const {
+  return arena_.MemorySize() + nodes_.MemorySize() + runs_.MemorySize() + codespaces_.MemorySize();
+}
+
+}  // namespace qv::pdf::cmap

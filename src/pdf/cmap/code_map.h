@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+
+#include "data_io/yield_pacer.h"
+#include "pdf/cmap/char_code_map.h"
+#include "runtime/function_ref.h"
+#include "runtime/transient_heap.h"
+#include "runtime/vector.h"
+
+namespace qv::pdf::cmap {
+
+/// The codes of one length whose every byte lies between the corresponding bytes of `low` and `high`.
+struct CodeRange {
+  static constexpr uint32_t kMaxLength = 4;
+
+  uint32_t low;
+  uint32_t high;
+  uint32_t length;  ///< In bytes, from 1 to `kMaxLength`.
+};
+
+/// A trie from character codes to values, with a node for each byte of a code. Adding to it may yield, and
+/// raises `OutOfMemory`.
+class CodeMap {
+ public:
+  using Values = std::span<const uint32_t>;
+
+  explicit CodeMap(AppContext& ctx);
+
+  /// Declares how long the codes of the range are, so that unmapped ones are skipped whole. Mappings stay.
+  void AddCodespace(const CodeRange& range);
+
+  /// Maps the codes of the range, in ascending order, to what `next` gives, until it gives nothing. A single
+  /// value keeps its low 30 bits.
+  void Map(const CodeRange& range, FunctionRef<std::optional<Values>()> next);
+
+  /// Maps those codes of the range that have no mapping yet.
+  void MapUnmapped(const CodeRange& range, uint32_t value);
+
+  /// See `CharCodeMap::MapNext`.
+  text::CharCodeMapping MapNext(data_io::ByteSpan& text) const;
+
+  /// The bytes held on the heap.
+  size_t MemorySize() const;
+
+ private:
+  enum class Tag : uint32_t {
+    /// Nothing is mapped here. The payload is 0, or 1 + the index in `codespaces_` of the codes that go on
+    /// from this byte; their nodes are made only when a mapping needs them.
+    Unmapped,
+    Value,
+    Run,    ///< The payload is the place in `runs_` of a count, which the values follow.
+    Child,  ///< The payload is an index in `nodes_`.
+  };
+
+  struct Entry {
+    Tag tag : 2;
+    uint32_t payload : 30;
+  };
+  using CodeMapNode = std::array<Entry, 256>;
+  static_assert(sizeof(Entry) == sizeof(uint32_t));
+
+  /// `level` counts the bytes of a code that lead to the node.
+  void AddCodespace(CodeMapNode& node, uint32_t level, uint32_t index);
+  /// Gives each entry for the last byte of a code of the range to `set`, until that returns false.
+  template <class Set>
+  bool ForEachLeaf(CodeMapNode& node, uint32_t level, const CodeRange& range, const Set& set);
+  /// The node for the byte at `level`, made if the entry has none.
+  CodeMapNode& ChildOf(Entry& entry, uint32_t level);
+  const CodeRange* CodespaceOf(Entry entry) const;
+  Entry Store(Values values);
+
+  TransientHeap arena_;
+  CodeMapNode root_{};
+  Vector<CodeMapNode*> nodes_;
+  Vector<uint32_t> runs_;
+  Vector<CodeRange> codespaces_;
+  data_io::YieldPacer pacer_;
+};
+
+}  // namespace qv::pdf::cmap

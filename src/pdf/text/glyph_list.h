@@ -1,0 +1,15 @@
+#pragma once
+
+#include "fonts/built_in_data.h"
+#include "fonts/font.h"
+
+// From glyph names and predefined encodings to Unicode. The character 0 stands for none.
+namespace qv::pdf::text {
+
+/// By the published glyph list alone: no character is derived from the spelling of a name.
+uint16_t GlyphListCharacter(std::string_view name);
+
+/// Null for `Other`.
+const resources::CodeCharacters* EncodingUnicodeTable(fonts::EncodingKind kind);
+
+}  // namespace qv::pdf::text

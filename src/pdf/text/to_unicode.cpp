@@ -1,0 +1,131 @@
+#include "pdf/text/to_unicode.h"
+
+#include <numeric>
+
+#include "pdf/cmap/built_in_cmaps.h"
+#include "pdf/store/stream_data.h"
+#include "pdf/text/cid_collection.h"
+#include "pdf/text/encodings.h"
+#include "pdf/text/glyph_list.h"
+#include "runtime/app_context.h"
+#include "runtime/new.h"
+
+namespace qv::pdf::text {
+namespace {
+
+using cmap::CMapMode;
+using resources::CodeCharacters;
+
+class SimpleToUnicodeCharCodeMap final : public CharCodeMap {
+ public:
+  explicit SimpleToUnicodeCharCodeMap(const CodeCharacters& characters, bool valid = true)
+      : characters_(characters), valid_(valid) {}
+
+  CharCodeMapping MapNext(data_io::ByteSpan& text) const override {
+    const uint8_t code = text.front();
+    text = text.subspan(1);
+    return {.value = characters_[code], .is_word_space = code == kSpaceCode};
+  }
+
+  bool IsValid() const override { return valid_; }
+  size_t MemorySize() const override { return sizeof(*this); }
+
+ private:
+  CodeCharacters characters_;
+  bool valid_;
+};
+
+/// From code to CID by a predefined CMap, and on to Unicode by the collection's.
+class Type0ToUnicodeCharCodeMap final : public CharCodeMap {
+ public:
+  /// `to_cid` is null for the Identity encodings.
+  Type0ToUnicodeCharCodeMap(const CharCodeMapRef& to_cid, const CharCodeMapRef& to_unicode)
+      : to_cid_(to_cid), to_unicode_(to_unicode) {}
+
+  CharCodeMapping MapNext(data_io::ByteSpan& text) const override {
+    if (!to_cid_) return to_unicode_->MapNext(text);
+    const CharCodeMapping cid = to_cid_->MapNext(text);
+    CharCodeMapping characters = to_unicode_->MapCID(cid.value);
+    characters.is_word_space = cid.is_word_space;
+    return characters;
+  }
+
+  /// Holding the two maps keeps their own cache from evicting them.
+  size_t MemorySize() const override {
+    return sizeof(*this) + (to_cid_ ? to_cid_->MemorySize() : 0) + to_unicode_->MemorySize();
+  }
+
+ private:
+  CharCodeMapRef to_cid_;
+  CharCodeMapRef to_unicode_;
+};
+
+CharCodeMapRef MakeIdentityMap(AppContext& ctx, bool valid) {
+  CodeCharacters characters;
+  std::iota(characters.begin(), characters.end(), 0);
+  return New<SimpleToUnicodeCharCodeMap>(ctx, characters, valid);
+}
+
+CharCodeMapRef MapByCollection(const store::Dictionary& font) {
+  AppContext& ctx = font.Context();
+  const store::Object encoding = font.Get("Encoding");
+  if (encoding.IsStream()) return MakeIdentityMap(ctx, false);
+
+  const store::Name name = encoding.AsName();
+  const fonts::CIDCollection collection =
+      CIDCollectionIndex(DescendantOf(font).GetDictionary("CIDSystemInfo"));
+  const cmap::BuiltInCMap* to_cid = cmap::FindBuiltInCMap(collection, name.Text());
+  const cmap::BuiltInCMap* ucs2 = cmap::FindUCS2CMap(collection);
+  if (!ucs2 || !(to_cid || IsIdentityEncoding(name))) return MakeIdentityMap(ctx, false);
+
+  return New<Type0ToUnicodeCharCodeMap>(
+      ctx, to_cid ? cmap::FindOrCreateCMap(ctx, *to_cid, CMapMode::CID) : nullptr,
+      cmap::FindOrCreateCMap(ctx, *ucs2, CMapMode::ToUnicode));
+}
+
+/// Null when the Encoding alone does not tell.
+CharCodeMapRef MapByEncoding(const store::Object& encoding) {
+  AppContext& ctx = encoding.Context();
+  const CodeCharacters* base = EncodingUnicodeTable(EncodingKindOf(encoding));
+  const store::Object differences = encoding.IsNull() || encoding.IsName()
+                                        ? store::Object(ctx)
+                                        : encoding.AsDictionary().Get("Differences");
+  if (!base && !differences.IsArray()) return nullptr;
+
+  CodeCharacters characters = base ? *base : resources::kStandardCharacters;
+  if (differences.IsArray()) {
+    ForEachDifference(differences.AsArray(), [&](size_t code, std::string_view name) {
+      Require(ctx, code < characters.size());
+      characters[code] = GlyphListCharacter(name);
+    });
+  }
+  return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
+}
+
+CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
+  fonts::Font* program = font.GetFontProgram().Get();
+  if (!program) return MakeIdentityMap(ctx, false);
+  if (program->GetSelectionKind() == fonts::SelectionKind::ByCmap)
+    return MakeIdentityMap(ctx, font.IsSymbolic());
+
+  const TransientHeap::Frame frame(ctx.Arena());
+  const fonts::GlyphNames names = program->GetBuiltInEncoding();
+  if (names.empty()) return MakeIdentityMap(ctx, false);
+  CodeCharacters characters;
+  std::ranges::transform(names, characters.begin(), GlyphListCharacter);
+  return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
+}
+
+}  // namespace
+
+CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
+  AppContext& ctx = font.Context();
+  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) {
+    return New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
+  }
+  if (font.GetName("Subtype") == "Type0") return MapByCollection(font);
+  if (const CharCodeMapRef map = MapByEncoding(font.Get("Encoding"))) return map;
+  return MapByProgram(ctx, *FindOrCreatePDFFont(fonts, font));
+}
+
+}  // namespace qv::pdf::text

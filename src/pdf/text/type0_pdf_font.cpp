@@ -1,0 +1,98 @@
+#include "pdf/text/type0_pdf_font.h"
+
+#include "fonts/font_descriptor.h"
+#include "fonts/system_font_faces.h"
+#include "fonts/win_font.h"
+#include "pdf/cmap/built_in_cmaps.h"
+#include "pdf/store/stream_data.h"
+#include "pdf/text/cid_collection.h"
+#include "pdf/text/type0_glyph_info.h"
+#include "runtime/new.h"
+
+namespace qv::pdf::text {
+namespace {
+
+using cmap::CMapMode;
+using fonts::CIDCollection;
+
+/// Nothing for the name of a CMap that is not built in.
+Optional<Type0GlyphInfo::Encoding> ReadEncoding(const store::Object& encoding, CIDCollection collection) {
+  AppContext& ctx = encoding.Context();
+  if (IsIdentityEncoding(encoding)) return Type0GlyphInfo::Encoding{nullptr, encoding.IsName("Identity-V")};
+
+  CharCodeMapRef map;
+  if (!encoding.IsName()) {
+    map = New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(encoding), CMapMode::CID);
+  } else if (const cmap::BuiltInCMap* built_in =
+                 cmap::FindBuiltInCMap(collection, encoding.AsName().Text())) {
+    map = cmap::FindOrCreateCMap(ctx, *built_in, CMapMode::CID);
+  } else {
+    return {};
+  }
+  return Type0GlyphInfo::Encoding{map, map->GetWMode() == 1};
+}
+
+bool HasSerifs(const store::Dictionary& descriptor) {
+  const store::Object flags = descriptor.Get("Flags");
+  return flags.IsInteger() && (flags.AsInteger() & fonts::kSerif);
+}
+
+struct GlyphSource {
+  /// Null when there is none.
+  SharedRef<fonts::Font> program;
+  bool shared = false;
+};
+
+/// What stands in for a font that is not embedded. A font of the device also changes the walk's glyphs.
+GlyphSource FindStandIn(const store::Dictionary& descendant, CIDCollection collection, bool serif,
+                        Type0GlyphInfo& walk) {
+  AppContext& ctx = descendant.Context();
+  const store::Name base_font = descendant.GetName("BaseFont");
+  if (fonts::CIDFontFileExists(ctx, base_font.Text())) {
+    return {fonts::FindOrCreateCIDFontFile(ctx, base_font.Text()), true};
+  }
+
+  // The device's fonts know characters, not CIDs.
+  const cmap::BuiltInCMap* to_unicode = cmap::FindUCS2CMap(collection);
+  if (to_unicode && text_traits_detail::HasSystemFontForCollection(ctx, collection, serif)) {
+    using text_traits_detail::WinFont;
+    walk.SetCIDToGlyphMap(cmap::FindOrCreateCMap(ctx, *to_unicode, CMapMode::ToUnicode));
+    return {New<WinFont>(ctx, WinFont::Style{collection, serif, walk.IsVertical()})};
+  }
+
+  for (const std::string_view name : fonts::DefaultCIDFontNames(collection, serif)) {
+    if (fonts::CIDFontFileExists(ctx, name)) return {fonts::FindOrCreateCIDFontFile(ctx, name), true};
+  }
+  return {};
+}
+
+}  // namespace
+
+Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) {
+  const store::Dictionary descendant = DescendantOf(font);
+  const store::Dictionary descriptor = descendant.GetDictionary("FontDescriptor");
+  const EmbeddedFont embedded = FindEmbeddedFont(descriptor, [](fonts::Font&) { return true; });
+  const store::Dictionary system_info = descendant.GetDictionary("CIDSystemInfo");
+  const CIDCollection collection = CIDCollectionIndex(system_info);
+  Require(ctx, system_info.Get("Supplement").IsInteger());
+  const bool is_truetype = descendant.GetName("Subtype") == "CIDFontType2";
+
+  const Optional<Type0GlyphInfo::Encoding> encoding = ReadEncoding(font.Get("Encoding"), collection);
+  if (!encoding) return;
+  Owned<Type0GlyphInfo> walk = New<Type0GlyphInfo>(ctx, descendant, *encoding, SpaceCID(collection));
+  const GlyphSource source = embedded.program
+                                 ? GlyphSource{embedded.program}
+                                 : FindStandIn(descendant, collection, HasSerifs(descriptor), *walk);
+  if (!source.program) return;
+
+  if (is_truetype) {
+    const store::Object cid_to_gid = descendant.Get("CIDToGIDMap");
+    Require(ctx, cid_to_gid.IsNull() || cid_to_gid.IsName() || cid_to_gid.IsStream());
+    // The codes are then glyph numbers of the font that was lost, and mean nothing in another.
+    if (embedded.failed && !encoding->cmap && !cid_to_gid.IsStream()) return;
+    if (embedded.program && cid_to_gid.IsStream()) walk->ReadCIDToGIDMap(cid_to_gid);
+  }
+  SetGlyphSource(std::move(walk), source.program, source.shared);
+}
+
+}  // namespace qv::pdf::text

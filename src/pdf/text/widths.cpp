@@ -1,0 +1,16 @@
+#include "pdf/text/widths.h"
+
+namespace qv::pdf::text {
+
+PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, Fixed16_16 missing) {
+  const store::Array listed = font.GetArray("Widths");
+  const int32_t first = font.GetInteger("FirstChar");
+  const int32_t last = font.GetInteger("LastChar");
+  PerCode<Fixed16_16> widths;
+  Require(font.Context(), 0 <= first && first <= last && last < std::ssize(widths));
+  widths.fill(missing);
+  for (int32_t code = first; code <= last; ++code) widths[code] = listed.GetFixed(code - first);
+  return widths;
+}
+
+}  // namespace qv::pdf::text

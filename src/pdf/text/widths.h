@@ -1,0 +1,12 @@
+#pragma once
+
+#include "pdf/store/object.h"
+#include "pdf/text/glyph_info.h"
+
+namespace qv::pdf::text {
+
+/// A font's Widths from FirstChar to LastChar, and `missing` for the other codes, all in glyph space. Raises
+/// `Malformed` when one of the three entries is missing or they do not agree.
+PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, Fixed16_16 missing);
+
+}  // namespace qv::pdf::text

@@ -1,0 +1,113 @@
+#include "fonts/faux_font.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "fonts/design_space.h"
+#include "fonts/standard_fonts.h"
+#include "runtime/new.h"
+#include "support/test_context.h"
+
+namespace qv::fonts::substitution {
+namespace {
+
+/// A glyph's ink, in thousandths of the em.
+struct Ink {
+  IntRect box;
+  /// Its extent along the row that lies a quarter of an em above the baseline.
+  double across;
+};
+
+Ink InkOf(Font& font, std::string_view name) {
+  constexpr int32_t kScale = 8;
+  const uint32_t glyph =
+      std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin();
+  const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
+  const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
+  const GlyphBitmap& bitmap = cache->GetGlyph(glyph, font, {}, {});
+  const IntRect box = bitmap.Box();
+  Ink ink = {{box.x0 * kScale, box.y0 * kScale, box.x1 * kScale, box.y1 * kScale}, 0};
+  if (const int32_t y = 250 / kScale; box.y0 <= y && y < box.y1) {
+    const auto row = bitmap.Coverage().subspan((y - box.y0) * box.Width(), box.Width());
+    ink.across = std::accumulate(row.begin(), row.end(), 0) * kScale / 255.0;
+  }
+  return ink;
+}
+
+Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view name,
+          const resources::GlyphWidths& widths = resources::kHelveticaWidths) {
+  return InkOf(*New<FauxFont>(ctx, descriptor, widths), name);
+}
+
+TEST(FauxFont, StandardFontsHaveTheirStemsAndKeepWithinTheirAdvances) {
+  test::TestContext ctx;
+  for (const auto& [name, stem] : {std::pair{"Courier", 55},
+                                   {"Courier-Bold", 93},
+                                   {"Helvetica", 88},
+                                   {"Helvetica-Bold", 140},
+                                   {"Times-Roman", 84},
+                                   {"Times-Bold", 139}}) {
+    const StandardFont standard = StandardFontIndex(name);
+    const SharedRef<Font> font = MakeStandardFont(ctx, standard);
+    EXPECT_NEAR(InkOf(*font, "l").across, stem, 5) << name;
+    EXPECT_NEAR(InkOf(*font, "n").across, 2 * stem, 14) << name;
+    for (size_t glyph = 2; glyph < resources::kMasterGlyphCount; ++glyph) {
+      const std::string_view glyph_name = resources::kMasterGlyphNames[glyph];
+      const IntRect box = InkOf(*font, glyph_name).box;
+      // These reach over their neighbours in any font.
+      if (glyph_name == "fraction" || glyph_name == "florin" || glyph_name == "f" || glyph_name == "j")
+        continue;
+      EXPECT_TRUE(!box.IsEmpty() && box.x0 > -70 && box.x1 < StandardFontWidths(standard)[glyph] + 70)
+          << name << " " << glyph_name << " " << box.x0 << " " << box.x1;
+    }
+  }
+}
+
+TEST(FauxFont, DescriptorsAreBroughtIntoRange) {
+  test::TestContext ctx;
+  EXPECT_NEAR(InkOf(ctx, {.stem_v = 0}, "l").across, 88, 3);
+  EXPECT_NEAR(InkOf(ctx, {.stem_v = 5}, "l").across, 20, 3);
+  EXPECT_NEAR(InkOf(ctx, {.x_height = 250}, "x").box.y1, 300, 9);
+  EXPECT_NEAR(InkOf(ctx, {.flags = kSerif}, "H").box.y1, 662, 9);
+  EXPECT_NEAR(InkOf(ctx, {.italic_angle = -60}, "I").box.x1 - InkOf(ctx, {}, "I").box.x1, 709, 9);
+  EXPECT_LT(InkOf(ctx, {.italic_angle = 12}, "I").box.x0, 0);
+}
+
+TEST(FauxFont, SmallCapitalsTakeTheWidthOfTheLowercaseLetter) {
+  test::TestContext ctx;
+  resources::GlyphWidths widths{};
+  widths['l' - ' ' + 1] = 400;
+  const IntRect box = InkOf(ctx, {.flags = kSmallCap, .x_height = 480}, "l", widths).box;
+  EXPECT_NEAR(box.y1, 480, 9);
+  EXPECT_NEAR(box.x1, 380, 25);
+  EXPECT_TRUE(InkOf(ctx, {.flags = kSmallCap}, "L", widths).box.IsEmpty());
+}
+
+TEST(DesignSpace, MeetsTheStemFirstAndThenTheAdvance) {
+  struct Case {
+    int32_t stem, advance;
+    uint16_t wider;
+    double blended_stem, blended_advance;
+  };
+  for (const Case& c : {Case{100, 500, 0, 100, 500},
+                        {20, 500, 0, 20, 500},
+                        {150, 2000, 0, 150, 900},
+                        {150, 1100, 1024, 150, 1100},
+                        {120, 100, 0, 120, 350},
+                        {300, 1000, 0, 280, 1000}}) {
+    const DesignSpace space = {{20_fx, 220_fx, 20_fx, 280_fx},
+                               {300_fx, 400_fx, 800_fx, 1000_fx},
+                               {0, 0, 0, 0, 0, 0, c.wider, c.wider}};
+    const GlyphFit fit = FitGlyph(space, c.stem, c.advance);
+    const auto blend = [&](const auto& masters) {
+      return std::inner_product(masters.begin(), masters.end(), fit.weights.begin(), 0_fx).ToDouble();
+    };
+    EXPECT_NEAR(blend(space.stems), c.blended_stem, 0.1);
+    EXPECT_NEAR(blend(space.advances), c.blended_advance, 0.1);
+    EXPECT_NEAR(fit.compression.ToDouble(), std::min(1.0, c.advance / c.blended_advance), 1e-3);
+  }
+}
+
+}  // namespace
+}  // namespace qv::fonts::substitution

@@ -1,0 +1,180 @@
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "pdf/text/cid_range_table.h"
+#include "pdf/text/font_fixture.h"
+
+namespace qv::pdf::text {
+namespace {
+
+using namespace std::string_view_literals;
+using testing::ElementsAre;
+
+/// A device that has a font for every charset, or for none.
+class DeviceFonts final : public platform::SystemFonts {
+ public:
+  bool CoversCharset(const platform::FontRequest& request) override {
+    last_face = request.face;
+    return present;
+  }
+  std::optional<platform::CharacterCell> Measure(const platform::FontRequest&, char16_t) override {
+    return {};
+  }
+  bool Draw(const platform::FontRequest&, char16_t, const platform::CoverageSurface&, int32_t,
+            int32_t) override {
+    return false;
+  }
+
+  bool present = true;
+  std::string_view last_face;
+};
+
+class CompositeFont : public FontFixture {
+ protected:
+  CompositeFont() {
+    ctx.Host().system_fonts = &device;
+    ctx.Host().program_folder = (folder_ / "").u16string();
+  }
+  ~CompositeFont() override { std::filesystem::remove_all(folder_); }
+
+  void Install(const std::string& name) {
+    std::filesystem::create_directories(folder_ / "Resources/CIDFont");
+    std::ofstream(folder_ / "Resources/CIDFont" / (name + ".otf")) << ReadProgram("seed.otf");
+  }
+
+  PDFFontRef Embedded(const std::string& encoding, const std::string& descendant) {
+    return Font(Composite(encoding, "Identity", descendant, EmbedCIDKeyed()));
+  }
+
+  DeviceFonts device;
+
+ private:
+  std::filesystem::path folder_ = testing::TempDir() + "composite_font_" + std::to_string(getpid());
+};
+
+TEST_F(CompositeFont, WidthsComeFromListsAndRanges) {
+  const PDFFontRef font = Embedded("/Identity-H", "/DW 900 /W [1 [500 600] 5 7 700 6 [100] 9 -1 300]");
+  EXPECT_THAT(Widths(*font, "\0\1\0\2\0\3\0\5\0\6\0\7\0\10\xFF\xFF"sv),
+              ElementsAre(500, 600, 900, 700, 100, 700, 900, 300));
+  EXPECT_EQ(Walk(*font, "\0\1"sv)[0].w0 * 10 * 100, 500_fx);
+  EXPECT_FALSE(Walk(*font, "\0 "sv)[0].is_word_space);
+  EXPECT_LT(font->Walk().MemorySize(), 1000u);
+}
+
+TEST(CIDRangeTable, LaterRangesCoverEarlierOnes) {
+  test::TestContext ctx;
+  std::mt19937 random(1);
+  for (int round = 0; round < 200; ++round) {
+    CIDRangeTable<uint32_t> table(ctx);
+    std::array<uint32_t, 40> painted{};
+    for (int i = 0; i < 8; ++i) {
+      const uint32_t first = random() % 30, last = first + random() % 10, value = 1 + random() % 3;
+      table.Add(first, last, value);
+      std::fill(&painted[first], &painted[last + 1], value);
+    }
+    table.Seal(ctx);
+    for (uint32_t cid = 0; cid < painted.size(); ++cid)
+      ASSERT_EQ(table.Find(cid) ? *table.Find(cid) : 0, painted[cid]);
+  }
+}
+
+TEST_F(CompositeFont, VerticalMetricsHaveDefaults) {
+  const auto metrics = [&](const std::string& descendant) {
+    const GlyphMetrics step = Walk(*Embedded("/Identity-V", descendant), "\0\2"sv)[0];
+    return std::tuple(step.w1y, step.vertical_origin.x, step.vertical_origin.y);
+  };
+  EXPECT_EQ(metrics("/W [2 [500]]"), std::tuple(-1_fx, 0.25_fx, 0.88_fx));
+  EXPECT_EQ(metrics("/DW2 [750 -500] /W2 [1 [1 2 3 4]]"), std::tuple(-0.5_fx, 0.5_fx, 0.75_fx));
+  EXPECT_EQ(metrics("/W2 [1 [1 2 3 -250 125 500]]"), std::tuple(-0.25_fx, 0.125_fx, 0.5_fx));
+  EXPECT_EQ(metrics("/W2 [0 0 1 2 3 1 5 -250 125 500]"), std::tuple(-0.25_fx, 0.125_fx, 0.5_fx));
+}
+
+TEST_F(CompositeFont, CodesBecomeCIDsAndGlyphs) {
+  EXPECT_THAT(Glyphs(*Font(Composite("/Identity-H", "Japan1", "", EmbedCIDKeyed())), "\1\2\0\0\7"sv),
+              ElementsAre(0x102, 633, 633));
+  EXPECT_THAT(Glyphs(*Embedded("/90ms-RKSJ-H", ""), "\x88\x9F"), ElementsAre(1125));
+  EXPECT_THAT(
+      Glyphs(*Embedded("/Identity-H", "/Subtype /CIDFontType2 /CIDToGIDMap " + pdf.AddStream("", "abcde")),
+             "\0\1\0\2"sv),
+      ElementsAre(0x6364, 0));
+
+  const PDFFontRef font = Embedded(
+      pdf.AddStream("", "/WMode 1 def 1 begincidchar <20> 3 endcidchar 1 beginbfchar <41> <0102> endbfchar")
+          .Text(),
+      "");
+  EXPECT_TRUE(font->Walk().IsVertical() && Walk(*font, " ")[0].is_word_space);
+  data_io::ByteSpan several_cids = store::AsBytes("A");
+  EXPECT_EQ(Try(ctx, [&] { font->Walk().NextGlyph(ctx, several_cids); }), RuntimeCode::Malformed);
+}
+
+TEST_F(CompositeFont, TheDevicesFontIsAskedForCharacters) {
+  EXPECT_THAT(Glyphs(*Font(Composite("/90ms-RKSJ-H", "Japan1")),
+                     "\x88\x9F"
+                     "A"),
+              ElementsAre(0x4E9C, 'A'));
+  EXPECT_EQ(device.last_face, "MS Gothic");
+  EXPECT_THAT(Glyphs(*Font(Composite("/GBK-EUC-H", "GB1", "", "/Flags 34")), "\xB0\xA1"),
+              ElementsAre(0x554A));
+  EXPECT_EQ(device.last_face, "SimSun");
+}
+
+TEST_F(CompositeFont, InstalledFontsAreSharedAndServeAsDefaults) {
+  const auto program = [&](const std::string& descendant, const std::string& descriptor = "") {
+    return Font(Composite("/Identity-H", "Japan1", descendant, descriptor))->GetFontProgram();
+  };
+  Install("TalvenGothic-Medium");
+  const SharedRef<fonts::Font> gothic = program("/BaseFont /TalvenGothic-Medium");
+  EXPECT_TRUE(gothic->IsOutlineFont());
+  EXPECT_FALSE(program("")->IsOutlineFont());
+
+  device.present = false;
+  EXPECT_EQ(program("", "/Flags 34"), gothic);
+  Install("TalvenMincho-Regular");
+  EXPECT_NE(program("", "/Flags 34"), gothic);
+  EXPECT_EQ(program(""), gothic);
+}
+
+TEST_F(CompositeFont, FontsWithoutGlyphsAreUnusable) {
+  Install("../x");
+  const std::string lost = Embed("FontFile2", "junk");
+  EXPECT_TRUE(Font(Composite("/Identity-H", "Japan1", "", lost))->IsUsable());
+  for (const std::string& entries :
+       {Composite("/Identity-H", "Japan1", "/Subtype /CIDFontType2", lost), Composite("/GBK-EUC-H", "Japan1"),
+        Composite("/Identity-H", "Korea1"), Composite("/Identity-H", "Identity", "/BaseFont /..#2Fx")}) {
+    EXPECT_FALSE(Font(entries)->IsUsable()) << entries;
+  }
+}
+
+TEST_F(CompositeFont, DamagedDictionariesAreRefused) {
+  for (const char* descendant :
+       {"/FontDescriptor null", "/CIDSystemInfo << /Registry (A) /Ordering (GB1) >>", "/DW 1.5", "/W [1]",
+        "/W [1 2]", "/W [1 /a 3]", "/W2 [1 2 3 4]", "/DW2 [1]", "/Subtype /CIDFontType2 /CIDToGIDMap 5"}) {
+    EXPECT_EQ(ErrorOf(Composite("/Identity-H", "Identity", descendant, EmbedCIDKeyed())),
+              RuntimeCode::Malformed)
+        << descendant;
+  }
+  EXPECT_EQ(ErrorOf(Composite("5", "GB1")), RuntimeCode::Malformed);
+  EXPECT_EQ(ErrorOf("/Subtype /Type0 /DescendantFonts []"), RuntimeCode::Malformed);
+}
+
+TEST_F(CompositeFont, FibersThatRaceEndWithOneFont) {
+  const store::Dictionary dictionary = Open(Composite("/90ms-RKSJ-H", "Japan1"));
+  PDFFontRef first, second;
+  const ThreadHandle one = test::StartFiber(ctx, [&] { first = FindOrCreatePDFFont(Fonts(), dictionary); });
+  ASSERT_FALSE(first);
+  const ThreadHandle other =
+      test::StartFiber(ctx, [&] { second = FindOrCreatePDFFont(Fonts(), dictionary); });
+  test::PumpUntilIdle(ctx);
+  EXPECT_TRUE(first && first == second);
+}
+
+TEST_F(CompositeFont, SurvivesEveryFailedAllocation) {
+  const store::Dictionary font = Open(Composite(
+      pdf.AddStream("", "1 begincidchar <2021> 3 endcidchar").Text(), "Identity",
+      "/W [5 9 1 1 [2]] /Subtype /CIDFontType2 /CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedTrueType()));
+  EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 10u);
+}
+
+}  // namespace
+}  // namespace qv::pdf::text

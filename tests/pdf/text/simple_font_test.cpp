@@ -1,0 +1,118 @@
+#include "pdf/text/font_fixture.h"
+
+namespace qv::pdf::text {
+namespace {
+
+using testing::ElementsAre;
+
+using SimpleFont = FontFixture;
+
+std::string Standard(const std::string& name, const std::string& entries = "") {
+  return entries + " /Subtype /Type1 /BaseFont /" + name;
+}
+
+/// A font that is not standard, with widths for "A" and "B".
+std::string Described(const std::string& descriptor, const std::string& entries = "") {
+  return Standard("Any", entries + " /FirstChar 65 /LastChar 66 /Widths [500 722.0] /FontDescriptor << " +
+                             descriptor + " /Flags 32 >>");
+}
+
+TEST_F(SimpleFont, StandardFontsHaveThePublishedWidths) {
+  Fixed16_16 advance;
+  for (const GlyphMetrics& step : Walk(*Font(Standard("Helvetica")), "Hello")) advance += step.w0;
+  EXPECT_NEAR(advance.ToDouble(), 2.278, 1e-4);
+
+  EXPECT_THAT(Widths(*Font(Standard("Arial,Bold")), "l\1"), ElementsAre(278, 278));
+  EXPECT_THAT(Widths(*Font(Standard("Times-Italic", "/Encoding /WinAnsiEncoding")), "W\x80"),
+              ElementsAre(833, 500));
+  EXPECT_THAT(Widths(*Font(Standard("Symbol")), "a\xFE"), ElementsAre(631, 494));
+  EXPECT_THAT(Widths(*Font(Standard("Courier", "/FirstChar 65 /LastChar 65 /Widths [1]")), "A"),
+              ElementsAre(600));
+}
+
+TEST_F(SimpleFont, ListedWidthsAreExactThousandths) {
+  const PDFFontRef font = Font(Described("/MissingWidth 250"));
+  EXPECT_THAT(Widths(*font, "@ABC"), ElementsAre(250, 500, 722, 250));
+  EXPECT_EQ(Walk(*font, "A")[0].w0 * 10 * 100, 500_fx);
+  EXPECT_TRUE(Walk(*font, " ")[0].is_word_space);
+  EXPECT_FALSE(Walk(*font, "A")[0].is_word_space);
+}
+
+TEST_F(SimpleFont, EncodingsChooseGlyphsByName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"null", "quoteright .notdef Oslash"},
+      {"/PDFDocEncoding", "quotesingle Euro eacute"},
+      {"<< /BaseEncoding /MacRomanEncoding /Differences [128 /fi] >>", "quotesingle fi Egrave"},
+      {"<< /Differences [39 /unknown 255 /a /b -9999 /c -1 /d /e 2147483647 /f /g] >>",
+       ".notdef .notdef Oslash"}};
+  for (const auto& [encoding, names] : cases) {
+    EXPECT_EQ(GlyphNames(*Font(Standard("Times-Roman", "/Encoding " + encoding)), "'\x80\xE9"), names)
+        << encoding;
+  }
+  EXPECT_EQ(GlyphNames(*Font(Standard("Symbol")), "a\xE5"), "alpha summation");
+}
+
+TEST_F(SimpleFont, TrueTypeFollowsItsBaseEncodingAndDifferences) {
+  const auto names = [&](const std::string& encoding, std::string_view text) {
+    return GlyphNames(*Font(Described(EmbedTrueType(), "/Encoding " + encoding)), text);
+  };
+  EXPECT_EQ(names("/MacRomanEncoding", "A\x8E"), "A eacute");
+  EXPECT_EQ(names("<< /BaseEncoding /WinAnsiEncoding >>", "A\xE9"), "A eacute");
+  EXPECT_EQ(names("<< /BaseEncoding /WinAnsiEncoding /Differences [-5 /a 65 /g 97 /unknown] >>", "Aa"),
+            "g a");
+}
+
+TEST_F(SimpleFont, EmbeddedStandardFontsGetTheirWidthsByName) {
+  for (const std::string& file : {EmbedNameKeyed(), EmbedTrueType()}) {
+    const PDFFontRef font = Font(
+        Standard("Times-Roman", "/Encoding /WinAnsiEncoding /FontDescriptor << /Flags 32" + file + ">>"));
+    EXPECT_LT(font->GetFontProgram()->GetGlyphCount(), 20u);
+    EXPECT_EQ(GlyphNames(*font, "Ag\xBD"), "A g onehalf");
+    EXPECT_THAT(Widths(*font, "Ag\xBD"), ElementsAre(722, 500, 750));
+  }
+}
+
+TEST_F(SimpleFont, UnreadableProgramsGiveWayToTheNextOrToASubstitute) {
+  const std::string type1 = Embed("FontFile", "%!FontType1-1.1: Any");
+  EXPECT_LT(Font(Described(type1 + EmbedNameKeyed()))->GetFontProgram()->GetGlyphCount(), 20u);
+  EXPECT_EQ(Font(Described(type1 + Embed("FontFile3", "\1junk")))->GetFontProgram()->GetGlyphCount(), 230u);
+  // The cmap is read only once the encoding is known, and this one lies beyond the end of the file.
+  std::string truetype = ReadProgram("seed.ttf");
+  truetype[truetype.find("cmap") + 9] = 0x7F;
+  EXPECT_EQ(Font(Described(Embed("FontFile2", truetype)))->GetFontProgram()->GetGlyphCount(), 230u);
+  EXPECT_TRUE(Font(Described("/Flags 4", "/Encoding /WinAnsiEncoding"))->IsUsable());
+}
+
+TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
+  for (const std::string& entries :
+       {Standard("ZapfDingbats"), Described("/Flags 4"),
+        Described("/Flags 4", "/Encoding << /Differences [] >>"), Described(EmbedCIDKeyed())}) {
+    const store::Dictionary dictionary = Open(entries);
+    const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
+    EXPECT_FALSE(font->IsUsable() || font->DrawsGlyphsDirectly()) << entries;
+    EXPECT_EQ(FindOrCreatePDFFont(Fonts(), dictionary), font);
+  }
+}
+
+TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
+  for (const std::string& entries :
+       {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding /StandardEncoding"),
+        Standard("Courier", "/Encoding 5"), Standard("Courier", "/Encoding << /Differences [/a] >>"),
+        Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
+        Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
+        Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
+        Described(EmbedNameKeyed(), "/Widths null")}) {
+    EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
+  }
+  EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
+}
+
+TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
+  for (const std::string& descriptor : {std::string(), EmbedTrueType(), EmbedNameKeyed()}) {
+    const store::Dictionary font = Open(Described(descriptor, "/Encoding << /Differences [1 /a] >>"));
+    EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u);
+  }
+}
+
+}  // namespace
+}  // namespace qv::pdf::text

@@ -1,0 +1,66 @@
+#include "pdf/text/to_unicode.h"
+
+#include "pdf/text/font_fixture.h"
+#include "support/mapped_text.h"
+
+namespace qv::pdf::text {
+namespace {
+
+class ToUnicode : public FontFixture {
+ protected:
+  /// See `MappedText`. A "?" follows for a map that is not valid.
+  std::string Read(const std::string& entries, std::string_view text) {
+    const store::Dictionary font = Open(entries);
+    CharCodeMapRef map;
+    if (const auto error = Try(ctx, [&] { map = MakeToUnicodeCharCodeMap(Fonts(), font); })) {
+      return "error " + std::to_string(error->code);
+    }
+    return test::MappedText(*map, text) + (map->IsValid() ? "" : "?");
+  }
+};
+
+TEST_F(ToUnicode, AStreamComesFirst) {
+  const test::PdfRef stream = pdf.AddFlateStream("", "1 beginbfchar <41> <00660069> endbfchar");
+  EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "(66 69) 0");
+}
+
+TEST_F(ToUnicode, EncodingsAreReadThroughTheGlyphList) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/WinAnsiEncoding", "20_ 27 20ac ca"},
+      {"<< /BaseEncoding /MacRomanEncoding >>", "20_ 27 c4 0"},
+      {"/MacExpertEncoding", "20_ b4 0 0"},
+      {"<< /Differences [-7 /A 128 /Omega 202 /uni0041] >>", "20_ 2019 2126 0"},
+      {"<< /BaseEncoding /WinAnsiEncoding /Differences [39 /zeta] >>", "20_ 3b6 20ac ca"},
+      {"<< >>", "20_ 2019 0 2da"},
+      {"<< /Differences [255 /a /b] >>", "error 2"},
+      {"5", "error 2"}};
+  for (const auto& [encoding, characters] : cases) {
+    EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Courier /Encoding " + encoding, " '\x80\xCA"), characters)
+        << encoding;
+  }
+}
+
+TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {
+  const std::string truetype = "/Subtype /TrueType /BaseFont /Arial /FontDescriptor <<" + EmbedTrueType();
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Symbol", "a"), "3b1");
+  EXPECT_EQ(Read(truetype + "/Flags 4 >>", "a"), "61");
+  EXPECT_EQ(Read(truetype + "/Flags 32 >>", "a"), "61?");
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Any", "a"), "61?");
+  EXPECT_EQ(Read("/Subtype /Type3 /Encoding << >> /CharProcs << >> /FontMatrix [1 0 0 1 0 0] /FirstChar 0 "
+                 "/LastChar 0"
+                 " /Widths [0]",
+                 "a"),
+            "61?");
+}
+
+TEST_F(ToUnicode, CompositeFontsGoThroughTheirCollection) {
+  EXPECT_EQ(Read(Composite("/90ms-RKSJ-H", "Japan1"), "\x88\x9F A"), "4e9c 2002_ 41");
+  EXPECT_EQ(Read(Composite("/Identity-V", "Japan1"), "\x04\x65"), "4e9c");
+  EXPECT_EQ(Read(Composite("/ETen-B5-H", "CNS1"), "\xA4\x40"), "4e00");
+  EXPECT_EQ(Read(Composite("/Identity-H", "Korea1"), "a"), "61?");
+  EXPECT_EQ(Read(Composite("/H", "GB1"), "a"), "61?");
+  EXPECT_EQ(Read(Composite(pdf.AddStream("", "").Text(), "GB1"), "a"), "61?");
+}
+
+}  // namespace
+}  // namespace qv::pdf::text
