@@ -1,6 +1,7 @@
 #include "im/filter_row_loops.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "im/tap_table.h"
@@ -40,38 +41,81 @@ struct BlockAverage {
   }
 };
 
+/// Eight taps, which is what every pattern is filtered with, are one vector.
+constexpr int32_t kVectorTaps = 8;
+using Lanes = uint32_t __attribute__((vector_size(kVectorTaps * sizeof(uint32_t))));
+using HalfLanes = uint32_t __attribute__((vector_size(sizeof(Lanes) / 2)));
+
+// The helpers are always inlined, so that they are built for their caller's instruction set.
+
+/// The sum along one axis.
 template <typename Filter, int32_t kTaps>
-QV_VECTORIZED void FilterAcrossSums(uint8_t* out, std::span<const Footprint> columns, const int32_t* sums,
-                                    int32_t first_column, int32_t taps) {
-  if (kTaps != kAnyTaps) taps = kTaps;
-  for (const Footprint column : columns) {
-    const int32_t* values = sums + (column.first - first_column);
+[[gnu::always_inline]] inline uint32_t SumLine(const void* values, const int32_t* weights, int32_t taps) {
+  if constexpr (kTaps == kVectorTaps) {
+    Lanes products, factors;
+    std::memcpy(&products, values, sizeof products);
+    std::memcpy(&factors, weights, sizeof factors);
+    products *= factors;
+    HalfLanes sum = __builtin_shufflevector(products, products, 0, 1, 2, 3) +
+                    __builtin_shufflevector(products, products, 4, 5, 6, 7);
+    sum += __builtin_shufflevector(sum, sum, 2, 3, 0, 1);
+    sum += __builtin_shufflevector(sum, sum, 1, 0, 3, 2);
+    return sum[0];
+  } else {
     uint32_t sum = 0;
-    for (int32_t i = 0; i < taps; ++i) sum += Filter::Weigh(values[i], column.weights, i);
-    *out++ = Filter::Finish(sum, taps);
+    for (int32_t i = 0; i < taps; ++i)
+      sum += Filter::Weigh(static_cast<const int32_t*>(values)[i], weights, i);
+    return sum;
   }
 }
 
-/// The sum over a square, given the sample under each pair of taps.
-template <typename Filter, typename Sampler>
-[[gnu::always_inline]] inline uint32_t SumSquare(Footprint column, Footprint row, int32_t taps,
-                                                 Sampler sample) {
-  uint32_t sum = 0;
-  for (int32_t i = 0; i < taps; ++i) {
-    uint32_t column_sum = 0;
-    for (int32_t j = 0; j < taps; ++j) column_sum += Filter::Weigh(sample(i, j), row.weights, j);
-    sum += Filter::Weigh(static_cast<int32_t>(column_sum), column.weights, i);
+/// The sum over the square whose first sample is at `corner`.
+template <typename Filter, int32_t kTaps>
+[[gnu::always_inline]] inline uint32_t SumSquare(const uint8_t* corner, ptrdiff_t row_stride,
+                                                 const int32_t* x_weights, const int32_t* y_weights,
+                                                 int32_t taps) {
+  if constexpr (kTaps == kVectorTaps) {
+    Lanes columns{};
+    for (int32_t j = 0; j < kTaps; ++j) {
+      const uint8_t* p = corner + j * row_stride;
+      columns += Lanes{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]} * static_cast<uint32_t>(y_weights[j]);
+    }
+    return SumLine<Filter, kTaps>(&columns, x_weights, taps);
+  } else {
+    uint32_t sum = 0;
+    for (int32_t j = 0; j < taps; ++j) {
+      uint32_t line = 0;
+      for (int32_t i = 0; i < taps; ++i) line += Filter::Weigh(corner[j * row_stride + i], x_weights, i);
+      sum += Filter::Weigh(static_cast<int32_t>(line), y_weights, j);
+    }
+    return sum;
   }
-  return sum;
 }
 
 template <typename Filter>
 [[gnu::noinline]] uint32_t SumSquareAtEdge(Footprint column, Footprint row, const PlaneDescriptor& channel,
                                            const IntRect& stored, int32_t taps) {
-  return SumSquare<Filter>(column, row, taps, [&](int32_t i, int32_t j) {
-    return *channel.At(std::clamp(column.first + i, stored.x0, stored.x1 - 1),
-                       std::clamp(row.first + j, stored.y0, stored.y1 - 1));
-  });
+  uint32_t sum = 0;
+  for (int32_t j = 0; j < taps; ++j) {
+    const uint8_t* samples = channel.At(stored.x0, std::clamp(row.first + j, stored.y0, stored.y1 - 1));
+    uint32_t line = 0;
+    for (int32_t i = 0; i < taps; ++i) {
+      line += Filter::Weigh(samples[std::clamp(column.first + i, stored.x0, stored.x1 - 1) - stored.x0],
+                            column.weights, i);
+    }
+    sum += Filter::Weigh(static_cast<int32_t>(line), row.weights, j);
+  }
+  return sum;
+}
+
+template <typename Filter, int32_t kTaps>
+QV_VECTORIZED void FilterAcrossSums(uint8_t* out, std::span<const Footprint> columns, const int32_t* sums,
+                                    int32_t first_column, int32_t taps) {
+  if (kTaps != kAnyTaps) taps = kTaps;
+  for (const Footprint column : columns) {
+    *out++ = Filter::Finish(
+        SumLine<Filter, kTaps>(sums + (column.first - first_column), column.weights, taps), taps);
+  }
 }
 
 template <typename Filter, int32_t kTaps>
@@ -79,14 +123,15 @@ QV_VECTORIZED void FilterOverSquares(uint8_t* __restrict out, std::span<const Fo
                                      const Footprint* rows, const PlaneDescriptor& channel,
                                      const IntRect& stored, int32_t taps) {
   if (kTaps != kAnyTaps) taps = kTaps;
+  const IntRect corners{stored.x0, stored.y0, stored.x1 - taps + 1, stored.y1 - taps + 1};
+  const uint8_t* origin = channel.At(stored.x0, stored.y0);
   const ptrdiff_t row_stride = channel.layout.row_stride;
   for (const Footprint column : columns) {
     const Footprint row = *rows++;
     uint32_t sum;
-    if (stored.Contains(IntRect{column.first, row.first, column.first + taps, row.first + taps})) {
-      const uint8_t* corner = channel.At(column.first, row.first);
-      sum = SumSquare<Filter>(column, row, taps,
-                              [=](int32_t i, int32_t j) { return corner[j * row_stride + i]; });
+    if (corners.Contains(IntPoint{column.first, row.first})) [[likely]] {
+      const uint8_t* corner = origin + (row.first - corners.y0) * row_stride + (column.first - corners.x0);
+      sum = SumSquare<Filter, kTaps>(corner, row_stride, column.weights, row.weights, taps);
     } else {
       sum = SumSquareAtEdge<Filter>(column, row, channel, stored, taps);
     }

@@ -9,6 +9,7 @@ filtering_image_sampler::filtering_image_sampler(AppContext& ctx, TransientHeap&
                                                  const SamplerRequest& request, const IntRect& reach,
                                                  const FilterSamplingData& filter)
     : base_image_sampler(ctx, heap, request, reach),
+      ctx_(ctx),
       taps_(filter, heap),
       loops_(ChooseRowLoop(filter)),
       columns_(heap.NewArray<Footprint>(Bounds().Width())) {
@@ -60,6 +61,8 @@ void filtering_image_sampler::SampleUprightRow(PixelRun run) {
 }
 
 void filtering_image_sampler::SampleSlantedRow(PixelRun run) {
+  constexpr int32_t kRowsPerYield = 16;
+  if (run.y % kRowsPerYield == 0) YieldIfAllowed(ctx_);
   BuildSampleRecords(x_axis_, run, columns_);
   BuildSampleRecords(y_axis_, run, rows_);
   for (int32_t channel = 0; channel < Output().layout.channels; ++channel) {

@@ -10,7 +10,8 @@
 namespace qv::im {
 
 /// Weighs the source pixels around each device pixel's centre by a separable kernel, channel by channel. The
-/// samples of a channel must lie side by side.
+/// samples of a channel must lie side by side. Under a slanted matrix, where a
+/// sample may take thousands of taps, it yields now and then.
 class filtering_image_sampler final : public base_image_sampler {
  public:
   filtering_image_sampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request,
@@ -26,6 +27,7 @@ class filtering_image_sampler final : public base_image_sampler {
   /// Finds the footprints along one axis for the pixels of a run.
   void BuildSampleRecords(const SampleAxis& axis, PixelRun run, std::span<Footprint> records) const;
 
+  AppContext& ctx_;
   const TapTable taps_;
   const FilterRowLoops loops_;
 

@@ -8,19 +8,11 @@
 namespace qv::im {
 namespace {
 
-// Byte offsets within a pixel.
-constexpr ptrdiff_t kBlue = 0;
-constexpr ptrdiff_t kGreen = 1;
-constexpr ptrdiff_t kRed = 2;
-
-/// Shorter runs, as at the edges of a path, fill no vector and are spared the cost of setting one up.
-constexpr ptrdiff_t kMinVectorRun = 16;
-
-/// Replaces every sample of a row by blend(the sample, the colour's sample, the pixel's index). It is always
-/// inlined, so that it is built for its caller's instruction set.
+/// Replaces every sample by blend(the sample, the colour's sample, the pixel's index). It is always inlined,
+/// so that it is built for its caller's instruction set.
 template <typename Blender>
-[[gnu::always_inline]] inline void BlendColor(uint8_t* __restrict pixels, ptrdiff_t count, DeviceColor color,
-                                              Blender blend) {
+[[gnu::always_inline]] inline void Replace(uint8_t* __restrict pixels, ptrdiff_t count, DeviceColor color,
+                                           Blender blend) {
   for (ptrdiff_t i = 0; i < count; ++i, pixels += kRGBChannels) {
     pixels[kBlue] = blend(pixels[kBlue], color.blue, i);
     pixels[kGreen] = blend(pixels[kGreen], color.green, i);
@@ -28,38 +20,27 @@ template <typename Blender>
   }
 }
 
-constexpr auto kReplace = [](uint8_t, uint8_t color, ptrdiff_t) { return color; };
+}  // namespace
 
-QV_VECTORIZED void FillLongRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color) {
-  BlendColor(pixels, count, color, kReplace);
-}
-
-QV_VECTORIZED void TintRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha) {
-  BlendColor(pixels, count, color,
-             [=](uint8_t from, uint8_t to, ptrdiff_t) { return Lerp(from, to, alpha); });
-}
-
-QV_VECTORIZED void BlendLongRow(uint8_t* __restrict pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha,
-                                const uint8_t* __restrict coverage) {
-  if (alpha == kFullSample) {
-    BlendColor(pixels, count, color,
-               [=](uint8_t from, uint8_t to, ptrdiff_t i) { return Lerp(from, to, coverage[i]); });
+QV_VECTORIZED void FillLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha) {
+  if (alpha != kFullSample) {
+    Replace(pixels, count, color, [=](uint8_t from, uint8_t to, ptrdiff_t) { return Lerp(from, to, alpha); });
+  } else if (color.red == color.green && color.red == color.blue) {
+    std::memset(pixels, color.red, static_cast<size_t>(count) * kRGBChannels);
   } else {
-    BlendColor(pixels, count, color, [=](uint8_t from, uint8_t to, ptrdiff_t i) {
-      return Lerp(from, Lerp(from, to, alpha), coverage[i]);
-    });
+    Replace(pixels, count, color, [](uint8_t, uint8_t to, ptrdiff_t) { return to; });
   }
 }
 
-}  // namespace
-
-void FillLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color) {
-  if (color.red == color.green && color.red == color.blue) {
-    std::memset(pixels, color.red, static_cast<size_t>(count) * kRGBChannels);
-  } else if (count < kMinVectorRun) {
-    BlendColor(pixels, count, color, kReplace);
+QV_VECTORIZED void BlendLERGBRow(uint8_t* __restrict pixels, ptrdiff_t count, DeviceColor color,
+                                 uint8_t alpha, const uint8_t* __restrict coverage) {
+  if (alpha == kFullSample) {
+    Replace(pixels, count, color,
+            [=](uint8_t from, uint8_t to, ptrdiff_t i) { return Lerp(from, to, coverage[i]); });
   } else {
-    FillLongRow(pixels, count, color);
+    Replace(pixels, count, color, [=](uint8_t from, uint8_t to, ptrdiff_t i) {
+      return Lerp(from, Lerp(from, to, alpha), coverage[i]);
+    });
   }
 }
 
@@ -83,31 +64,6 @@ QV_VECTORIZED void CompositeOverLERGBRow(uint8_t* __restrict out, ptrdiff_t coun
     out[kBlue] = Over(red[i + 2 * step], opacity[i], backdrop[kBlue]);
     out[kGreen] = Over(red[i + step], opacity[i], backdrop[kGreen]);
     out[kRed] = Over(red[i], opacity[i], backdrop[kRed]);
-  }
-}
-
-void LERGBChunkyReplicatedAlphaInPlaceClipper::Fill(uint8_t* pixels, ptrdiff_t count) const {
-  if (alpha_ == kFullSample) return FillLERGBRow(pixels, count, color_);
-  TintRow(pixels, count, color_, alpha_);
-}
-
-void LERGBChunkyReplicatedAlphaInPlaceClipper::Blend(uint8_t* pixels, ptrdiff_t count,
-                                                     const uint8_t* coverage, ptrdiff_t stride) const {
-  const DeviceColor color = color_;
-  const uint8_t alpha = alpha_;
-  if (count >= kMinVectorRun && stride == 1) {
-    const ptrdiff_t done = count - count % kMinVectorRun;
-    BlendLongRow(pixels, done, color, alpha, coverage);
-    pixels += done * kRGBChannels;
-    coverage += done;
-    count -= done;
-  }
-  for (; count > 0; --count, pixels += kRGBChannels, coverage += stride) {
-    const uint8_t weight = *coverage;
-    if (weight == 0) continue;
-    BlendColor(pixels, 1, color, [=](uint8_t from, uint8_t to, ptrdiff_t) {
-      return Lerp(from, alpha == kFullSample ? to : Lerp(from, to, alpha), weight);
-    });
   }
 }
 

@@ -15,7 +15,8 @@ struct Mark {
 };
 
 /// Composites a mark over the pixels of `group` that are inside `clip`, and returns a rectangle that holds
-/// all that may have changed. The painters that need moving must belong to `walkers`, and are used up.
+/// all that may have changed. The painters that need moving must belong to `walkers`, and are used up. It
+/// yields and raises only as they do.
 ///
 ///     TransientHeap::Frame frame(ctx.Arena());
 ///     PlaneWalkerGroup walkers(ctx);
