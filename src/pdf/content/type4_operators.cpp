@@ -209,7 +209,7 @@ void Roll(ValueStack& stack) {
   const int64_t count = stack.PopInteger();
   Require(stack.Context(), count > 0);
   const std::span<Value> entries = TopEntries(stack, count);
-  std::ranges::rotate(entries, entries.end() - (shift % count + count) % count);
+  std::rotate(entries.begin(), entries.end() - (shift % count + count) % count, entries.end());
 }
 
 }  // namespace qv::pdf::content::type4_func_detail
