@@ -26,10 +26,10 @@ def panel_profile():
 
 
 def desktop_profile():
-    """The colorants and the gamma are those of DeviceRGB, which therefore reaches a monitor unchanged."""
+    """The illuminant, the colorants and the gamma are those of DeviceRGB, which thus passes unchanged."""
     return display_profile(
         "Desktop monitor",
-        illuminant=(0xF6D6, 0x10000, 0xD32D),
+        illuminant=(63189, 65536, 54061),
         white=(0xF351, 0x10000, 0x116CC),
         colorants=((28578, 14581, 912), (25241, 46980, 6362), (9376, 3972, 46799)),
         gamma=2.2)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "color/grid.h"
 #include "color/icc_transform.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr Fixed16_16 kNeutral = 0.5_fx;
 constexpr Fixed16_16 kLightestBlack = 0.5_fx;
 constexpr Tristimulus kLabBlack = {0_fx, kNeutral, kNeutral};
-constexpr Fixed16_16 kEpsilon = Fixed16_16::FromRaw(1);
 
 /// The lightness that comes back for each of evenly spaced lightnesses.
 using Ramp = std::array<Fixed16_16, 256>;
@@ -109,33 +109,51 @@ bool IsStraightAboveShadows(const Ramp& ramp) {
   return true;
 }
 
-/// The coefficients of x², x and 1 in the least-squares parabola through the window of a ramp.
-std::optional<Tristimulus> FitParabola(const Ramp& ramp, Window window) {
+/// The coefficients of u², u and 1 in the least-squares parabola through at least three values, which stand
+/// at even steps of u from -1 to 1. On any narrower interval 16.16 could not solve the normal equations.
+std::optional<Tristimulus> FitParabola(std::span<const Fixed16_16> values) {
   ColorMatrix normal;
   Tristimulus moments;
-  for (size_t k = 1; k + 1 < ramp.size(); ++k) {
-    const Fixed16_16 rise = (ramp[k] - ramp.front()) / (ramp.back() - ramp.front());
-    if (rise < window.low || rise >= window.high) continue;
-    const Fixed16_16 x = GridPosition(k, ramp.size());
-    const std::array powers = {x * x * x * x, x * x * x, x * x, x, 1_fx};
+  for (size_t k = 0; k < values.size(); ++k) {
+    const Fixed16_16 u = GridPosition(k, values.size()) * 2 - 1_fx;
+    const std::array powers = {u * u * u * u, u * u * u, u * u, u, 1_fx};
     for (size_t i = 0; i < 3; ++i) {
       for (size_t j = 0; j < 3; ++j) normal.rows[i][j] += powers[i + j];
-      moments[i] += rise * powers[i + 2];
+      moments[i] += values[k] * powers[i + 2];
     }
   }
-  const Fixed16_16 sample_count = normal.rows[2][2];
-  if (sample_count <= 2_fx) return std::nullopt;
-  const std::optional<ColorMatrix> inverse = normal.Inverse();
+  const ColorMatrix mean = ColorMatrix::Scaling(1_fx / static_cast<int32_t>(values.size()));
+  const std::optional<ColorMatrix> inverse = Product(mean, normal)->Inverse();
   if (!inverse) return std::nullopt;
-  return inverse->Apply(moments);
+  return inverse->Apply(mean.Apply(moments));
 }
 
-/// Where the parabola rises through 0.
-Fixed16_16 RisingRoot(const Tristimulus& parabola) {
+/// Where the parabola rises through 0, in the form that stays accurate as it becomes a line.
+std::optional<Fixed16_16> RisingRoot(const Tristimulus& parabola) {
   const auto [a, b, c] = parabola;
-  if (Abs(a) <= kEpsilon) return b <= kEpsilon ? 0_fx : -c / b;
   const Fixed16_16 discriminant = b * b - a * c * 4;
-  return discriminant <= 0_fx ? 0_fx : (FixedSqrt(discriminant) - b) / (a * 2);
+  if (discriminant <= 0_fx) return std::nullopt;
+  return -c * 2 / (b + FixedSqrt(discriminant));
+}
+
+/// The lightness at which the window of a rising ramp, continued downwards, meets the ramp's floor.
+Fixed16_16 ExtrapolateToFloor(const Ramp& ramp, Window window) {
+  Ramp rise;
+  std::ranges::transform(ramp, rise.begin(),
+                         [&](Fixed16_16 y) { return (y - ramp.front()) / (ramp.back() - ramp.front()); });
+  const auto index_of = [&](Fixed16_16 level) -> size_t {
+    return std::find_if(rise.begin() + 1, rise.end() - 1, [&](Fixed16_16 y) { return y >= level; }) -
+           rise.begin();
+  };
+  const size_t first = index_of(window.low);
+  const size_t end = index_of(window.high);
+  if (end - first < 3) return 0_fx;
+  const std::optional<Tristimulus> parabola = FitParabola(std::span(rise).subspan(first, end - first));
+  const std::optional<Fixed16_16> root = parabola ? RisingRoot(*parabola) : std::nullopt;
+  if (!root) return 0_fx;
+  const Fixed16_16 low = GridPosition(first, ramp.size());
+  const Fixed16_16 high = GridPosition(end - 1, ramp.size());
+  return std::clamp((low + high + *root * (high - low)) / 2, 0_fx, kLightestBlack);
 }
 
 Fixed16_16 EstimateBlackPointByRoundTrip(const ICCColorConverterImpl& from_lab,
@@ -147,9 +165,7 @@ Fixed16_16 EstimateBlackPointByRoundTrip(const ICCColorConverterImpl& from_lab,
 
   const bool colorimetric = intent == RenderingIntent::RelativeColorimetric;
   if (colorimetric && IsStraightAboveShadows(ramp)) return estimate[0];
-  const std::optional<Tristimulus> parabola =
-      FitParabola(ramp, colorimetric ? kColorimetricWindow : kPerceptualWindow);
-  return parabola ? std::clamp(RisingRoot(*parabola), 0_fx, kLightestBlack) : 0_fx;
+  return ExtrapolateToFloor(ramp, colorimetric ? kColorimetricWindow : kPerceptualWindow);
 }
 
 }  // namespace

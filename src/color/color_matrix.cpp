@@ -1,6 +1,7 @@
 #include "color/color_matrix.h"
 
-#include <utility>
+#include <algorithm>
+#include <cmath>
 
 #include "runtime/errors.h"
 
@@ -16,12 +17,23 @@ constexpr ColorMatrix kBradfordConeResponse = {{
 }};
 
 /// Taking the rows and columns of the minor in cyclic order gives the cofactor its sign.
-Fixed16_16 Cofactor(const ColorMatrix& matrix, size_t row, size_t column) {
+double Cofactor(const ColorMatrix& matrix, size_t row, size_t column) {
   const Tristimulus& upper = matrix.rows[(row + 1) % 3];
   const Tristimulus& lower = matrix.rows[(row + 2) % 3];
   const size_t left = (column + 1) % 3;
   const size_t right = (column + 2) % 3;
-  return upper[left] * lower[right] - upper[right] * lower[left];
+  return upper[left].ToDouble() * lower[right].ToDouble() - upper[right].ToDouble() * lower[left].ToDouble();
+}
+
+double Determinant(const ColorMatrix& matrix) {
+  double sum = 0;
+  for (size_t column = 0; column < 3; ++column)
+    sum += matrix.rows[0][column].ToDouble() * Cofactor(matrix, 0, column);
+  return sum;
+}
+
+bool IsSaturated(const Tristimulus& values) {
+  return std::ranges::any_of(values, [](Fixed16_16 value) { return Abs(value) == Fixed16_16::Max(); });
 }
 
 std::optional<ColorMatrix> ScalingBetween(const Tristimulus& from, const Tristimulus& to) {
@@ -35,21 +47,17 @@ std::optional<ColorMatrix> ScalingBetween(const Tristimulus& from, const Tristim
 
 }  // namespace
 
-Fixed16_16 ColorMatrix::Determinant() const {
-  return rows[0][0] * Cofactor(*this, 0, 0) + rows[0][1] * Cofactor(*this, 0, 1) +
-         rows[0][2] * Cofactor(*this, 0, 2);
-}
-
+// An inverse magnifies rounding, and 16.16 cofactors would cost a saturated colour several levels.
 std::optional<ColorMatrix> ColorMatrix::Inverse() const {
-  const Fixed16_16 determinant = Determinant();
-  if (determinant == 0_fx) return std::nullopt;
+  const double determinant = Determinant(*this);
+  if (determinant == 0) return std::nullopt;
   ColorMatrix inverse;
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 3; ++column) {
-      const Fixed16_16 adjugate = Cofactor(*this, column, row);
-      if (FixedDivOverflows(adjugate, determinant)) return std::nullopt;
-      inverse.rows[row][column] = adjugate / determinant;
+      const double entry = Cofactor(*this, column, row) / determinant;
+      inverse.rows[row][column].raw = TruncateToInt32(std::round(entry * Fixed16_16::kOneRaw));
     }
+    if (IsSaturated(inverse.rows[row])) return std::nullopt;
   }
   inverse.offset = inverse.Apply({-offset[0], -offset[1], -offset[2]});
   return inverse;
@@ -68,21 +76,11 @@ std::optional<ColorMatrix> ColorMatrix::Snap(const Tristimulus& illuminant, Fixe
 }
 
 std::optional<ColorMatrix> Product(const ColorMatrix& second, const ColorMatrix& first) {
-  bool overflow = false;
-  const auto dot = [&](const Tristimulus& row, const Tristimulus& column, Fixed16_16 start) {
-    int64_t sum = start.raw;
-    for (size_t k = 0; k < 3; ++k) sum += FixedMulFlag(row[k], column[k], overflow).raw;
-    overflow |= !std::in_range<int32_t>(sum);
-    return Fixed16_16::FromRaw(Saturate32(sum));
-  };
-  ColorMatrix product;
-  for (size_t i = 0; i < 3; ++i) {
-    for (size_t j = 0; j < 3; ++j) {
-      product.rows[i][j] = dot(second.rows[i], {first.rows[0][j], first.rows[1][j], first.rows[2][j]}, 0_fx);
-    }
-    product.offset[i] = dot(second.rows[i], first.offset, second.offset[i]);
-  }
-  if (overflow) return std::nullopt;
+  const ColorMatrix linear = {second.rows};
+  ColorMatrix product = ColorMatrix::FromColumns(linear.Apply(first.Column(0)), linear.Apply(first.Column(1)),
+                                                 linear.Apply(first.Column(2)));
+  product.offset = second.Apply(first.offset);
+  if (std::ranges::any_of(product.rows, IsSaturated) || IsSaturated(product.offset)) return std::nullopt;
   return product;
 }
 

@@ -25,14 +25,20 @@ struct ColorMatrix {
     return {{{{a[0], b[0], c[0]}, {a[1], b[1], c[1]}, {a[2], b[2], c[2]}}}};
   }
 
-  Tristimulus Apply(const Tristimulus& color) const {
-    const auto component = [&](size_t i) {
-      return rows[i][0] * color[0] + rows[i][1] * color[1] + rows[i][2] * color[2] + offset[i];
-    };
-    return {component(0), component(1), component(2)};
-  }
+  Tristimulus Column(size_t index) const { return {rows[0][index], rows[1][index], rows[2][index]}; }
 
-  Fixed16_16 Determinant() const;
+  /// Each result is rounded once, and saturates. Near black a unit of linear light is a visible level.
+  Tristimulus Apply(const Tristimulus& color) const {
+    constexpr int kHeadroom = 2;
+    constexpr int kShift = Fixed16_16::kFractionBits - kHeadroom;
+    Tristimulus result;
+    for (size_t i = 0; i < 3; ++i) {
+      int64_t sum = 1 << (kShift - 1);
+      for (size_t j = 0; j < 3; ++j) sum += int64_t{rows[i][j].raw} * color[j].raw >> kHeadroom;
+      result[i].raw = Saturate32((sum >> kShift) + offset[i].raw);
+    }
+    return result;
+  }
 
   /// Nothing when the matrix is singular, or so nearly that its inverse does not fit 16.16.
   std::optional<ColorMatrix> Inverse() const;

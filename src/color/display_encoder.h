@@ -19,10 +19,8 @@ class DisplayEncoder final : public RefCounted {
 
   /// Writes the three bytes for linear red, green and blue.
   void Encode(uint8_t* pixel, Lanes light) const {
-    constexpr Lanes kDark = {};
-    constexpr Lanes kBright = kDark + static_cast<float>(Fixed16_16::kOneRaw);
-    light *= kBright;
-    light = light > kDark ? light : kDark;
+    constexpr Lanes kBright = Lanes{} + static_cast<float>(Fixed16_16::kOneRaw);
+    light = AtLeastZero(light * kBright);
     light = light < kBright ? light : kBright;
     const auto index = __builtin_convertvector(light, IntegerLanes);
     for (size_t i = 0; i < 3; ++i) pixel[i] = levels_[static_cast<uint32_t>(index[i])];

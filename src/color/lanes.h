@@ -6,7 +6,8 @@
 
 namespace qv::color::color_detail {
 
-/// Three components and a spare in one vector register. It asks for no more alignment than a float does.
+/// Three components and a spare in one vector register. It asks for no more alignment than a float does,
+/// since the heap gives less than a register's. `auto` and templates forget that, so spell the type out.
 using Lanes [[gnu::vector_size(16), gnu::aligned(4)]] = float;
 using IntegerLanes [[gnu::vector_size(16)]] = int32_t;
 
@@ -14,6 +15,9 @@ inline float ToFloat(Fixed16_16 value) { return static_cast<float>(value.ToDoubl
 inline Lanes ToLanes(const Tristimulus& color) {
   return Lanes{ToFloat(color[0]), ToFloat(color[1]), ToFloat(color[2])};
 }
+
+/// Not-a-number gives 0 too.
+inline Lanes AtLeastZero(Lanes lanes) { return lanes > 0.0f ? lanes : Lanes{}; }
 
 /// A run of colour matrices as one, without the rounding and the clamping between them.
 struct LaneMatrix {
@@ -23,9 +27,8 @@ struct LaneMatrix {
   /// Makes this the map that applies `next` afterwards.
   void Then(const ColorMatrix& next) {
     LaneMatrix second;
-    for (size_t j = 0; j < 3; ++j)
-      second.columns[j] = ToLanes({next.rows[0][j], next.rows[1][j], next.rows[2][j]});
-    for (Lanes& column : columns) column = second.Apply(column);
+    for (size_t j = 0; j < 3; ++j) second.columns[j] = ToLanes(next.Column(j));
+    for (size_t j = 0; j < 3; ++j) columns[j] = second.Apply(columns[j]);
     offset = second.Apply(offset) + ToLanes(next.offset);
   }
 

@@ -24,9 +24,11 @@ ChannelValues ShapeByte(const InputEncoding& input, StepSpan curves, size_t byte
 /// For curves and then matrices: the light of a pixel is the sum of what its three bytes contribute.
 class MatrixKernel final : public RowKernel {
  public:
-  MatrixKernel(const InputEncoding& input, StepSpan curves, const LaneMatrix& to_light,
+  MatrixKernel(const InputEncoding& input, StepSpan curves, const LaneMatrix& to_xyz,
                const SharedRef<DisplayEncoder>& encoder)
       : encoder_(encoder) {
+    LaneMatrix to_light = to_xyz;
+    to_light.Then(encoder->Matrix());
     for (size_t byte = 0; byte < kByteValues; ++byte) {
       const ChannelValues shaped = ShapeByte(input, curves, byte);
       for (size_t i = 0; i < 3; ++i) light_[i][byte] = to_light.columns[i] * ToFloat(shaped[i]);
@@ -51,9 +53,10 @@ class MatrixKernel final : public RowKernel {
 template <size_t kInputs, size_t kGridPoints>
 class LabGridKernel final : public RowKernel {
  public:
-  LabGridKernel(const InputEncoding& input, StepSpan curves, StepSpan to_lab, const LaneMatrix& to_light,
+  LabGridKernel(const InputEncoding& input, StepSpan curves, StepSpan to_lab, const LaneMatrix& to_xyz,
                 const SharedRef<DisplayEncoder>& encoder)
-      : encoder_(encoder), to_light_(to_light) {
+      : encoder_(encoder), to_xyz_(to_xyz) {
+    to_light_.Then(encoder->Matrix());
     for (size_t byte = 0; byte < kByteValues; ++byte) {
       const ChannelValues shaped = ShapeByte(input, curves, byte);
       for (size_t i = 0; i < kInputs; ++i) places_[i][byte] = PlaceOf(shaped[i], Stride(i));
@@ -69,9 +72,10 @@ class LabGridKernel final : public RowKernel {
 
   void Convert(uint8_t* dst, const uint8_t* src, size_t pixel_count) const override {
     const DisplayEncoder& encoder = *encoder_;
-    const LaneMatrix to_light = to_light_;
     for (const uint8_t* end = src + kInputs * pixel_count; src != end; src += kInputs, dst += 3) {
-      encoder.Encode(dst, to_light.Apply(Luminances(Interpolate(src))));
+      // Black-point compensation takes the darkest colours below 0.
+      const Lanes xyz = AtLeastZero(to_xyz_.Apply(Luminances(Interpolate(src))));
+      encoder.Encode(dst, to_light_.Apply(xyz));
     }
   }
 
@@ -82,54 +86,47 @@ class LabGridKernel final : public RowKernel {
   static constexpr size_t Stride(size_t input) { return Power(kInputs - 1 - input); }
   static constexpr size_t kNodeCount = Power(kInputs);
 
-  static constexpr int kStrideBits = 14;
-  static constexpr uint32_t kStrideMask = (1 << kStrideBits) - 1;
-  static_assert(Stride(0) <= kStrideMask);
-
   /// Where a byte lies along one input.
   struct Place {
     uint32_t cell;  ///< The node at which its cell starts.
-    int32_t edge;   ///< The fraction of the cell above the stride across it, so that edges sort by fraction.
+    float fraction;
   };
 
   static Place PlaceOf(Fixed16_16 value, size_t stride) {
     const GridCell cell(im::ClampToUnit(value), kGridPoints);
-    return {static_cast<uint32_t>(cell.index * stride),
-            cell.fraction.raw << kStrideBits | static_cast<int32_t>(stride)};
+    return {static_cast<uint32_t>(cell.index * stride), ToFloat(cell.fraction)};
   }
 
-  /// Walks the simplex from the cell's lowest corner, longest edge first.
   Lanes Interpolate(const uint8_t* pixel) const {
-    const Lanes* vertex = nodes_;
-    std::array<int32_t, kInputs> edges;
+    const Lanes* corner = nodes_;
+    std::array<float, kInputs> fractions;
     for (size_t i = 0; i < kInputs; ++i) {
-      const Place& place = places_[i][pixel[i]];
-      vertex += place.cell;
-      edges[i] = place.edge;
-      for (size_t j = i; j > 0; --j) {
-        const int32_t shorter = std::min(edges[j - 1], edges[j]);
-        edges[j - 1] = std::max(edges[j - 1], edges[j]);
-        edges[j] = shorter;
-      }
+      corner += places_[i][pixel[i]].cell;
+      fractions[i] = places_[i][pixel[i]].fraction;
     }
-    const Lanes corner = *vertex;
-    Lanes rise = {};
-    for (const int32_t edge : edges) {
-      const Lanes* next = vertex + (edge & kStrideMask);
-      rise += (*next - *vertex) * static_cast<float>(edge >> kStrideBits);
-      vertex = next;
+    return InterpolateFrom<0>(corner, fractions);
+  }
+
+  template <size_t kInput>
+  static Lanes InterpolateFrom(const Lanes* corner, const std::array<float, kInputs>& fractions) {
+    if constexpr (kInput == kInputs) {
+      return *corner;
+    } else {
+      const Lanes low = InterpolateFrom<kInput + 1>(corner, fractions);
+      return low +
+             (InterpolateFrom<kInput + 1>(corner + Stride(kInput), fractions) - low) * fractions[kInput];
     }
-    return corner + rise * (1.0f / Fixed16_16::kOneRaw);
   }
 
   /// LuminanceFromLightness, in each lane and for light that is not negative.
   static Lanes Luminances(Lanes lightness) {
     const Lanes root = (lightness + 16.0f) * (1.0f / 116);
-    const Lanes toe = (lightness > 0.0f ? lightness : Lanes{}) * ToFloat(kToeLuminancePerLightness);
+    const Lanes toe = AtLeastZero(lightness) * ToFloat(kToeLuminancePerLightness);
     return lightness > ToFloat(kToeLightness) ? root * root * root : toe;
   }
 
   SharedRef<DisplayEncoder> encoder_;
+  LaneMatrix to_xyz_;
   LaneMatrix to_light_;
   Place places_[kInputs][kByteValues];
   Lanes nodes_[kNodeCount];
@@ -145,20 +142,19 @@ SharedRef<RowKernel> MakeRowKernel(AppContext& ctx, const InputEncoding& input, 
     middle = middle.first(middle.size() - 1);
   const bool through_lab = !middle.empty() && middle.back()->GetKind() == Kind::LabToXYZ;
 
-  LaneMatrix to_light;
+  LaneMatrix to_xyz;
   if (through_lab)
-    to_light.Then(ColorMatrix::Diagonal(static_cast<const ICCStepLabToXYZ&>(*middle.back()).White()));
+    to_xyz.Then(ColorMatrix::Diagonal(static_cast<const ICCStepLabToXYZ&>(*middle.back()).White()));
   for (const StepRef& step : steps.subspan(curves.size() + middle.size())) {
-    to_light.Then(ICCStepMatrix3by4::MatrixOf(step));
+    to_xyz.Then(ICCStepMatrix3by4::MatrixOf(step));
   }
-  to_light.Then(encoder->Matrix());
 
-  if (middle.empty() && input.Count() == 3) return New<MatrixKernel>(ctx, input, curves, to_light, encoder);
+  if (middle.empty() && input.Count() == 3) return New<MatrixKernel>(ctx, input, curves, to_xyz, encoder);
   if (!through_lab) return nullptr;
   const StepSpan to_lab = middle.first(middle.size() - 1);
   // Either grid takes about 100 KB and a few million instructions.
-  if (input.Count() == 3) return New<LabGridKernel<3, 17>>(ctx, input, curves, to_lab, to_light, encoder);
-  return New<LabGridKernel<4, 9>>(ctx, input, curves, to_lab, to_light, encoder);
+  if (input.Count() == 3) return New<LabGridKernel<3, 17>>(ctx, input, curves, to_lab, to_xyz, encoder);
+  return New<LabGridKernel<4, 9>>(ctx, input, curves, to_lab, to_xyz, encoder);
 }
 
 }  // namespace qv::color::color_detail

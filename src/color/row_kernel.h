@@ -10,8 +10,7 @@
 namespace qv::color::color_detail {
 
 /// A transform to a display, folded into tables so that a pixel costs tens of instructions instead of
-/// hundreds. It differs from the steps by their rounding and by interpolation: a level or two, more where a
-/// channel is nearly out.
+/// hundreds. It differs from the steps by their rounding and by interpolation, seldom by more than a level.
 class RowKernel : public RefCounted {
  public:
   virtual void Convert(uint8_t* dst, const uint8_t* src, size_t pixel_count) const = 0;
