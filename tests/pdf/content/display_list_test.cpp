@@ -199,7 +199,10 @@ TEST_F(DisplayLists, AnAbortedReplayDoesNotDisturbAnother) { AbortAtEveryRound("
 TEST_F(DisplayLists, NorDoesItAmongLongPaths) { AbortAtEveryRound(Ballast(), Medley(), 5); }
 
 TEST_F(DisplayLists, AReplayAfterMemoryRanOutIsComplete) {
-  const std::string file = FileWith(Repeated(Medley(), 12));
+  // Enough distinct records that the list's arena has to grow in the middle of some.
+  std::string content = Medley();
+  for (int i = 0; i < 2500; ++i) content += std::to_string(i) + " 0 0 1 2 3 cm ";
+  const std::string file = FileWith(content);
   const std::string solo = TraceFile(file);
   bool failed = true;
   for (size_t n = 1; failed; ++n) {
