@@ -69,14 +69,14 @@ CharCodeMapRef MakeIdentityMap(AppContext& ctx, bool valid) {
 CharCodeMapRef MapByCollection(const store::Dictionary& font) {
   AppContext& ctx = font.Context();
   const store::Object encoding = font.Get("Encoding");
-  if (encoding.IsStream()) return MakeIdentityMap(ctx, false);
+  if (encoding.IsStream()) return MakeInvalidCharCodeMap(ctx);
 
   const store::Name name = encoding.AsName();
   const fonts::CIDCollection collection =
       CIDCollectionIndex(DescendantOf(font).GetDictionary("CIDSystemInfo"));
   const cmap::BuiltInCMap* to_cid = cmap::FindBuiltInCMap(collection, name.Text());
   const cmap::BuiltInCMap* ucs2 = cmap::FindUCS2CMap(collection);
-  if (!ucs2 || !(to_cid || IsIdentityEncoding(name))) return MakeIdentityMap(ctx, false);
+  if (!ucs2 || !(to_cid || IsIdentityEncoding(name))) return MakeInvalidCharCodeMap(ctx);
 
   return New<Type0ToUnicodeCharCodeMap>(
       ctx, to_cid ? cmap::FindOrCreateCMap(ctx, *to_cid, CMapMode::CID) : nullptr,
@@ -104,19 +104,21 @@ CharCodeMapRef MapByEncoding(const store::Object& encoding) {
 
 CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
   fonts::Font* program = font.GetFontProgram().Get();
-  if (!program) return MakeIdentityMap(ctx, false);
+  if (!program) return MakeInvalidCharCodeMap(ctx);
   if (program->GetSelectionKind() == fonts::SelectionKind::ByCmap)
     return MakeIdentityMap(ctx, font.IsSymbolic());
 
   const TransientHeap::Frame frame(ctx.Arena());
   const fonts::GlyphNames names = program->GetBuiltInEncoding();
-  if (names.empty()) return MakeIdentityMap(ctx, false);
+  if (names.empty()) return MakeInvalidCharCodeMap(ctx);
   CodeCharacters characters;
   std::ranges::transform(names, characters.begin(), GlyphListCharacter);
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
 }  // namespace
+
+CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx) { return MakeIdentityMap(ctx, false); }
 
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
   AppContext& ctx = font.Context();

@@ -12,4 +12,7 @@ namespace qv::pdf::text {
 /// May yield. Raises `Malformed`, and what `FindOrCreatePDFFont` raises.
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font);
 
+/// The map of a font of whose characters nothing is known.
+CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx);
+
 }  // namespace qv::pdf::text

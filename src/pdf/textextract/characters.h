@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/small_vector.h"
+
+namespace qv::pdf::textextract {
+
+/// Which differences between characters `NormalizeChar` does away with, besides ligatures and soft hyphens.
+struct Normalization {
+  /// Only the capitals of Latin-1 become small letters.
+  bool fold_case = false;
+  bool straight_quotes = false;
+};
+
+/// What a glyph stands for, or a short text.
+using Characters = SmallVector<char32_t, 16>;
+
+/// Appends the form in which a character is compared: the letters of a ligature, nothing for a soft hyphen.
+void NormalizeChar(Characters& output, char32_t c, Normalization normalization);
+
+/// Whether the character is neither a letter nor a digit. Ideographs, Hiragana, Thai and Lao, which are
+/// written without spaces, all count as breaks.
+bool IsWordBreak(char32_t c);
+
+bool IsDash(char32_t c);
+
+}  // namespace qv::pdf::textextract
