@@ -1,0 +1,54 @@
+#include "im/bezier_raster_painter.h"
+#include "im/rect_path.h"
+#include "pdf/content/replay.h"
+#include "pdf/render/render_consumer.h"
+#include "pdf/render/text_clip_collector.h"
+#include "runtime/stack_guard.h"
+
+namespace qv::pdf::render {
+
+using im::ClipRegion;
+
+void RenderConsumer::ApplyClip(content::DLReplayCursors& cursors, const content::PaintedPath& path) {
+  ClipRegion region = path.visible ? IntersectWithPath(clip_, path.points, *path.use.clip) : ClipRegion();
+  // Looking ahead saves a level of recursion for each clip of a series.
+  ConsumeClipOnlyPaths(
+      *this, cursors, [&](PathRange next, FillRule rule) { region = IntersectWithPath(region, next, rule); });
+
+  GState& state = State();
+  const Finally restore_box([&state, box = state.DeviceClipBox()] { state.SetDeviceClipBox(box); });
+  state.SetDeviceClipBox(region.Bounds());
+  PlayClipped(region, cursors.Segment(), cursors);
+}
+
+ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange path, FillRule rule) {
+  if (region.Bounds().IsEmpty()) return region;
+  TransientHeap& arena = Context().Arena();
+  if (const std::optional<IntRect> rect = IsAxisAlignedRectPath(State().Ctm(), path)) {
+    return ClipRegion::Combine(Context(), arena, im::ClipOperation::Intersection,
+                               ClipRegion::InitFromRect(*rect), region);
+  }
+  return im::MakeClipRegionFromPath(arena, region, path, State().Ctm(), rule);
+}
+
+void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
+  // Each object has its own collector, or the text in a glyph procedure would clip to the glyphs around it.
+  im::TextClipCollector collector(Context());
+  const ScopedValue current(text_clip_, &collector);
+  GStateConsumer::BeginTextObject(segment, cursors);
+}
+
+void RenderConsumer::EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
+  im::TextClipCollector& collector = *std::exchange(text_clip_, nullptr);
+  if (!collector.Clips()) return;
+  const ClipRegion region = collector.TakeRegion(clip_);
+  RunWithEnoughStack(Context(), [&] { PlayClipped(region, *segment.parent, cursors); });
+}
+
+void RenderConsumer::PlayClipped(const ClipRegion& region, content::DLSegment& segment,
+                                 content::DLReplayCursors& cursors) {
+  const ScopedValue current(clip_, region);
+  PlaySegment(segment, *this, cursors);
+}
+
+}  // namespace qv::pdf::render

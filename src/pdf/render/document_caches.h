@@ -1,0 +1,14 @@
+#pragma once
+
+#include "pdf/pdfcolor/color_space_context.h"
+#include "pdf/text/pdf_font_cache.h"
+
+namespace qv::pdf::render {
+
+/// What all the replays of one document share.
+struct DocumentCaches {
+  text::PDFFontCache& fonts;
+  pdfcolor::ColorSpaceContext& color_spaces;
+};
+
+}  // namespace qv::pdf::render

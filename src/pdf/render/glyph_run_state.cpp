@@ -1,0 +1,116 @@
+#include "pdf/render/glyph_run_state.h"
+
+namespace qv::pdf::render {
+namespace {
+
+// The box of a glyph, in ems.
+constexpr GlyphRunState::BoxVectors kHorizontalBox = {{0_fx, 0.85_fx}, {0_fx, -0.4_fx}};
+constexpr GlyphRunState::BoxVectors kVerticalBox = {{-0.5_fx, 0_fx}, {0.5_fx, 0_fx}};
+
+FixedPoint Scaled(FixedPoint v, Fixed16_16 factor) { return {v.x * factor, v.y * factor}; }
+
+void Translate(Matrix& m, FixedPoint offset) {
+  m.e += offset.x;
+  m.f += offset.y;
+}
+
+}  // namespace
+
+GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const Matrix& text_matrix, size_t strings,
+                             size_t bytes)
+    : glyphs_(ctx.Arena().NewArray<im::GlyphPlacement>(bytes).data()),
+      strings_(ctx.Arena().NewArray<String>(strings).data()),
+      ctm_(state.Ctm()),
+      is_vertical_(state.GetFont()->IsUsable() && state.GetFont()->Walk().IsVertical()) {
+  const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear());
+  glyph_matrix_ = to_user.Linear();
+  rise_ = {to_user.e, to_user.f};
+}
+
+GlyphRunState GlyphRunState::LayoutText(AppContext& ctx, const GState& state, Matrix& text_matrix,
+                                        store::ByteSpan text) {
+  GlyphRunState run(ctx, state, text_matrix, 1, text.size());
+  if (state.GetFont()->IsUsable()) run.PlaceGlyphs(ctx, state, text_matrix, text);
+  return run;
+}
+
+GlyphRunState GlyphRunState::LayoutTextArray(AppContext& ctx, const GState& state, Matrix& text_matrix,
+                                             std::span<const store::Value> elements) {
+  size_t strings = 0;
+  size_t bytes = 0;
+  for (const store::Value& element : elements) {
+    if (!element.IsString()) continue;
+    ++strings;
+    bytes += element.AsString(ctx).size();
+  }
+
+  GlyphRunState run(ctx, state, text_matrix, strings, bytes);
+  if (!state.GetFont()->IsUsable()) return run;
+  for (const store::Value& element : elements) {
+    if (element.IsString()) {
+      run.PlaceGlyphs(ctx, state, text_matrix, element.AsString(ctx));
+    } else {
+      run.Adjust(text_matrix, element.AsFixed(ctx));
+    }
+  }
+  return run;
+}
+
+void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& text_matrix,
+                                store::ByteSpan text) {
+  const text::GlyphInfo& walk = state.GetFont()->Walk();
+  const TextState& style = state.text;
+  const FixedPoint char_step = Scaled(Axis(text_matrix), style.char_spacing * style.horizontal_scaling);
+  const FixedPoint word_step = Scaled(Axis(text_matrix), style.word_spacing * style.horizontal_scaling);
+  const FixedPoint em = Axis(glyph_matrix_);
+  const FixedPoint start = FixedPoint{text_matrix.e, text_matrix.f} + rise_;
+
+  im::GlyphPlacement* const first = glyphs_ + glyph_count_;
+  im::GlyphPlacement* next = first;
+  FixedPoint pen = start;
+  while (!text.empty()) {
+    const text::GlyphMetrics metrics = walk.NextGlyph(ctx, text);
+    const FixedPoint origin =
+        is_vertical_ ? pen - TransformVector(metrics.vertical_origin, glyph_matrix_) : pen;
+    FixedPoint after = pen + Scaled(em, is_vertical_ ? metrics.w1y : metrics.w0) + char_step;
+    if (metrics.is_word_space) {
+      after = after + word_step;
+    } else {
+      has_non_space_ = true;
+    }
+    *next++ = {metrics.glyph, origin, pen, after};
+    pen = after;
+  }
+
+  glyph_count_ = static_cast<size_t>(next - glyphs_);
+  strings_[string_count_++] = {{first, next}, 0_fx};
+  Translate(text_matrix, pen - start);
+}
+
+void GlyphRunState::Adjust(Matrix& text_matrix, Fixed16_16 thousandths) {
+  // One thousandth has too few digits in 16.16, so the number lends it eight bits.
+  constexpr int kLentBits = 8;
+  const Fixed16_16 ems = (thousandths >> kLentBits) * 0.256_fx;
+  Translate(text_matrix, -Scaled(Axis(glyph_matrix_), ems));
+  if (string_count_ > 0) strings_[string_count_ - 1].adjustment += ems;
+}
+
+GlyphRunState::BoxVectors GlyphRunState::GetBoxVectors() const {
+  const BoxVectors& box = is_vertical_ ? kVerticalBox : kHorizontalBox;
+  const Matrix to_device = GlyphToDevice();
+  return {TransformVector(box.top, to_device), TransformVector(box.bottom, to_device)};
+}
+
+void GlyphRunState::AppendBoxQuad(PathPoints& path, FixedPoint from, FixedPoint to, Fixed16_16 scale) const {
+  if (from == to) return;
+  const BoxVectors box = GetBoxVectors();
+  const FixedPoint top = Scaled(box.top, scale);
+  const FixedPoint bottom = Scaled(box.bottom, scale);
+  AppendPathPoint(path, PathCode::MoveTo, from + top);
+  AppendPathPoint(path, PathCode::LineTo, to + top);
+  AppendPathPoint(path, PathCode::LineTo, to + bottom);
+  AppendPathPoint(path, PathCode::LineTo, from + bottom);
+  AppendPathPoint(path, PathCode::Close);
+}
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <span>
+
+#include "im/glyph_placement.h"
+#include "pdf/render/gstate.h"
+#include "runtime/packed_point.h"
+
+namespace qv::pdf::render {
+
+/// The glyphs of one Tj or TJ, laid out: what the renderer draws and what text extraction measures.
+///
+/// Laying out moves the text matrix past the text. It never yields, and raises `Malformed` when the state has
+/// no font. A font that is not usable gives a run without strings, and moves nothing. The run is a plain
+/// value whose records last as long as the current frame of the fiber's arena.
+class GlyphRunState {
+ public:
+  /// One string of the entry.
+  struct String {
+    im::GlyphPlacementList glyphs;
+    Fixed16_16 adjustment;  ///< The sum of the numbers that follow it, in ems; positive moves back.
+  };
+
+  /// Device offsets from the baseline to the two long sides of the box that highlights a glyph.
+  struct BoxVectors {
+    FixedPoint top;
+    FixedPoint bottom;
+  };
+
+  static GlyphRunState LayoutText(AppContext& ctx, const GState& state, Matrix& text_matrix,
+                                  store::ByteSpan text);
+
+  /// Raises `Malformed` for an element that is neither a string nor a number.
+  static GlyphRunState LayoutTextArray(AppContext& ctx, const GState& state, Matrix& text_matrix,
+                                       std::span<const store::Value> elements);
+
+  im::GlyphPlacementList Glyphs() const { return {glyphs_, glyph_count_}; }
+  std::span<const String> Strings() const { return {strings_, string_count_}; }
+
+  /// From the user space of the glyphs' positions to the device.
+  const Matrix& Ctm() const { return ctm_; }
+  /// From text space to user space, without a translation.
+  const Matrix& GlyphMatrix() const { return glyph_matrix_; }
+  /// From text space to the device, without a translation.
+  Matrix GlyphToDevice() const { return MatrixConcat(glyph_matrix_, ctm_.Linear()); }
+
+  bool IsVertical() const { return is_vertical_; }
+  /// Whether some glyph is not a word space.
+  bool HasNonSpace() const { return has_non_space_; }
+
+  BoxVectors GetBoxVectors() const;
+
+  /// The device points where the first glyph starts and the last one ends. There must be a glyph.
+  FixedPoint StartPoint() const { return TransformPoint(Glyphs().front().pen_before, ctm_); }
+  FixedPoint EndPoint() const { return TransformPoint(Glyphs().back().pen_after, ctm_); }
+
+  /// Appends the closed box of the text between two device points, unless they are the same. `scale` applies
+  /// to the box vectors.
+  void AppendBoxQuad(PathPoints& path, FixedPoint from, FixedPoint to, Fixed16_16 scale = 1_fx) const;
+
+ private:
+  /// Makes room for that many strings, of that many bytes in all.
+  GlyphRunState(AppContext& ctx, const GState& state, const Matrix& text_matrix, size_t strings,
+                size_t bytes);
+
+  void PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& text_matrix, store::ByteSpan text);
+  void Adjust(Matrix& text_matrix, Fixed16_16 thousandths);
+
+  /// The direction of writing under a matrix.
+  FixedPoint Axis(const Matrix& m) const {
+    return is_vertical_ ? FixedPoint{m.c, m.d} : FixedPoint{m.a, m.b};
+  }
+
+  im::GlyphPlacement* glyphs_;
+  size_t glyph_count_ = 0;
+  String* strings_;
+  size_t string_count_ = 0;
+  Matrix ctm_;
+  Matrix glyph_matrix_;
+  FixedPoint rise_;  ///< In user space.
+  bool is_vertical_;
+  bool has_non_space_ = false;
+};
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "im/stroke_params.h"
+#include "pdf/content/ext_gstate.h"
+#include "pdf/render/paint.h"
+#include "pdf/text/pdf_font.h"
+
+namespace qv::pdf::render {
+
+using content::PaintRole;
+
+/// The parameters of text that q and Q save. Lengths are in unscaled text space.
+struct TextState {
+  Fixed16_16 char_spacing;
+  Fixed16_16 word_spacing;
+  Fixed16_16 horizontal_scaling = 1_fx;
+  Fixed16_16 leading;
+  Fixed16_16 rise;
+  Fixed16_16 font_size;
+  content::TextRenderingMode mode = content::TextRenderingMode::Fill;
+  bool knockout = true;
+};
+
+/// How marks are to meet the page. Every mark is composited as Normal, so only the alphas show.
+struct Compositing {
+  Fixed16_16 Alpha(PaintRole role) const { return role == PaintRole::Fill ? fill_alpha : stroke_alpha; }
+
+  Fixed16_16 fill_alpha = 1_fx;
+  Fixed16_16 stroke_alpha = 1_fx;
+  content::BlendMode blend_mode = content::BlendMode::Normal;
+  bool alpha_is_shape = false;
+  bool fill_overprint = false;
+  bool stroke_overprint = false;
+};
+
+/// The graphics state. A copy shares the colour spaces, the patterns and the font, and allocates only for
+/// more than four components or eight dashes. What has no invariant to keep is a plain member.
+class GState {
+ public:
+  /// The state that content starts in. `bounds` are the pixels that can be painted, and `gray` is what
+  /// DeviceGray means to the content.
+  GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
+         const pdfcolor::ColorSpaceRecord& gray);
+
+  /// From user space to device pixels.
+  const Matrix& Ctm() const { return ctm_; }
+  void ConcatMatrix(const Matrix& matrix);
+
+  /// The bounds of the clip, which serve only to cull.
+  const IntRect& DeviceClipBox() const { return device_clip_box_; }
+  void SetDeviceClipBox(const IntRect& box);
+
+  /// False only if nothing shows of a fill, or a stroke, of a path that lies within a box of user space.
+  bool IsPathVisible(const FixedRect& bounds, bool stroked) const;
+
+  const Paint& GetColor(PaintRole role) const { return role == PaintRole::Fill ? fill_ : stroke_; }
+  Paint& GetColor(PaintRole role) { return role == PaintRole::Fill ? fill_ : stroke_; }
+
+  void SetDash(const content::DashPattern& dash);
+
+  /// Takes over all that the dictionary sets, except its font.
+  void Apply(const content::ExtGState& parameters);
+
+  /// Raises `Malformed` when no font has been set.
+  const text::PDFFontRef& GetFont() const {
+    Require(*ctx_, static_cast<bool>(font_));
+    return font_;
+  }
+  void SetFont(const text::PDFFontRef& font, Fixed16_16 size);
+
+  /// From the font's text space, where the em is 1, to user space.
+  Matrix TextSpaceMatrix(const Matrix& text_matrix) const {
+    return MatrixConcat({.a = text.font_size * text.horizontal_scaling, .d = text.font_size, .f = text.rise},
+                        text_matrix);
+  }
+
+  im::StrokeParams line;
+  TextState text;
+  Compositing compositing;
+  RenderingIntent intent = RenderingIntent::RelativeColorimetric;
+
+ private:
+  void UpdateUserClipBox();
+
+  AppContext* ctx_;
+  Paint fill_;
+  Paint stroke_;
+  text::PDFFontRef font_;
+  Matrix ctm_;
+  IntRect device_clip_box_;
+  FixedRect user_clip_box_;     ///< Holds all that can reach the device clip box.
+  Fixed16_16 widest_hairline_;  ///< In user space, a bound on the width that a thin line is widened to.
+};
+
+}  // namespace qv::pdf::render

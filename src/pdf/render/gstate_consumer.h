@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+
+#include "pdf/content/dl_consumer.h"
+#include "pdf/render/document_caches.h"
+#include "pdf/render/glyph_run_state.h"
+#include "pdf/render/gstate.h"
+
+namespace qv::pdf::render {
+
+/// A consumer that follows the graphics state and the text matrices through q, forms and glyph procedures,
+/// and paints nothing: the base of the renderer and of text extraction. A subclass shows the text.
+///
+/// Every operation here that stands for an entry of the list ends by calling `AfterEntry`. Forms, glyph
+/// procedures and pattern cells that nest too deeply raise `StackExhausted`.
+class GStateConsumer : public content::DLConsumer {
+ public:
+  const content::ContentRecord& GetContentRecord() final { return scope_->record; }
+  text::PDFFontCache& GetFontCache() final { return caches_.fonts; }
+  pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
+  CacheSetBase* GetAuxiliaryCacheSet() override { return nullptr; }
+
+  void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
+  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
+  /// The form's box does not clip.
+  void DrawForm(std::string_view name, const Matrix& matrix, const FixedRect& bbox) override;
+  void PlayNestedList(content::DisplayList& list) override;
+
+  void SetExtGState(const content::ExtGState& parameters) override;
+  void SetRenderingIntent(RenderingIntent intent) override { Set(state_->intent, intent); }
+  void SetColorSpace(PaintRole role, std::string_view name) override;
+  void SetColor(PaintRole role, std::span<const Fixed16_16> components,
+                std::optional<std::string_view> pattern_name) override;
+  void ConcatMatrix(const Matrix& matrix) override;
+  void SetLineWidth(Fixed16_16 width) override { Set(state_->line.width, width); }
+  void SetLineCap(LineCap cap) override { Set(state_->line.cap, cap); }
+  void SetLineJoin(LineJoin join) override { Set(state_->line.join, join); }
+  void SetMiterLimit(Fixed16_16 limit) override { Set(state_->line.miter_limit, limit); }
+  void SetDash(const content::DashPattern& dash) override;
+  void SetFlatness(Fixed16_16 /*flatness*/) override { EndEntry(); }
+
+  void SetCharSpacing(Fixed16_16 spacing) override { Set(state_->text.char_spacing, spacing); }
+  void SetWordSpacing(Fixed16_16 spacing) override { Set(state_->text.word_spacing, spacing); }
+  void SetHorizontalScaling(Fixed16_16 scale) override { Set(state_->text.horizontal_scaling, scale); }
+  void SetLeading(Fixed16_16 leading) override { Set(state_->text.leading, leading); }
+  void SetTextRenderingMode(content::TextRenderingMode mode) override { Set(state_->text.mode, mode); }
+  void SetTextRise(Fixed16_16 rise) override { Set(state_->text.rise, rise); }
+  void MoveTextPosition(FixedPoint offset, bool set_leading) override;
+  void SetTextMatrix(const Matrix& matrix) override;
+  void NextLine() override { MoveTextPosition({0_fx, -state_->text.leading}, false); }
+  /// A name that the resources lack leaves the font and its size as they are.
+  void SetFont(Fixed16_16 size, std::string_view name) override;
+
+  void BeginMarkedContent() override { EndEntry(); }
+  void EndMarkedContent() override { EndEntry(); }
+  bool IsPathVisible(const FixedRect& /*bounds*/, bool /*stroke*/) override { return false; }
+  void PaintPath(content::DLReplayCursors&, const content::PaintedPath&) override { EndEntry(); }
+  void DrawImageXObject(std::string_view /*name*/) override { AfterEntry(content::EntryKind::Image); }
+  void DrawInlineImage(const content::InlineImage&) override { AfterEntry(content::EntryKind::Image); }
+  void DrawShading(const store::Object& /*shading*/) override { EndEntry(); }
+
+  void OnBeginText() override {}
+  void EndTextObject(content::DLSegment&, content::DLReplayCursors&) override {}
+  void AfterEntry(content::EntryKind /*kind*/) override {}
+  void NotifyPainted(const IntRect& /*dirty*/, int32_t /*mark_count*/) override {}
+
+ protected:
+  /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
+  /// that of the list to be played, which lies `nesting` contents deep within a page.
+  GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
+                 const content::ContentRecord& record, int32_t nesting = 0);
+  ~GStateConsumer() = default;
+
+  AppContext& Context() const { return ctx_; }
+  GState& State() const { return *state_; }
+  Matrix& TextMatrix() { return text_matrix_; }
+
+  /// These lay the text out in the current font, and move the text matrix past it; see `GlyphRunState`.
+  GlyphRunState LayoutText(store::ByteSpan text) {
+    return GlyphRunState::LayoutText(ctx_, *state_, text_matrix_, text);
+  }
+  GlyphRunState LayoutTextArray(std::span<const store::Value> elements) {
+    return GlyphRunState::LayoutTextArray(ctx_, *state_, text_matrix_, elements);
+  }
+
+  /// Plays the procedure of each glyph in its place, for a font that draws its glyphs directly.
+  void PlayGlyphProcedures(const GlyphRunState& run);
+
+  /// The nesting of content that the current content calls on. Raises `StackExhausted` if that is too deep.
+  int32_t InnerNesting() const;
+
+ private:
+  /// What holds for the length of one content stream.
+  struct ContentScope {
+    const content::ContentRecord& record;
+    Matrix pattern_base_matrix;
+    int32_t nesting;
+    /// The meanings of DeviceGray, DeviceRGB and DeviceCMYK here, once they have been asked for.
+    std::array<pdfcolor::ColorSpaceRecord, 3> device_spaces{};
+  };
+
+  void PlayContent(content::DisplayList& list, GState& state, const Matrix& pattern_base_matrix);
+  void EndEntry() { AfterEntry(content::EntryKind::Other); }
+
+  template <class T>
+  void Set(T& parameter, T value) {
+    parameter = value;
+    EndEntry();
+  }
+
+  AppContext& ctx_;
+  DocumentCaches caches_;
+  GState outermost_state_;
+  GState* state_ = &outermost_state_;
+  ContentScope outermost_scope_;
+  ContentScope* scope_ = &outermost_scope_;
+  Matrix text_matrix_;
+  Matrix line_matrix_;
+};
+
+}  // namespace qv::pdf::render

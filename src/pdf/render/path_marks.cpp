@@ -1,0 +1,47 @@
+#include "im/bezier_raster_painter.h"
+#include "im/stroker/stroke_path.h"
+#include "pdf/render/render_consumer.h"
+#include "runtime/stack_guard.h"
+
+namespace qv::pdf::render {
+namespace {
+
+constexpr size_t kOutlinePointsPerChunk = 120;
+
+/// The start of a path that is not empty, up to its next move.
+PathRange FirstSubpath(PathRange path) {
+  const auto is_move = [](PackedPoint point) { return point.Code() == PathCode::MoveTo; };
+  return {path.first, std::find_if(std::next(path.first), path.last, is_move)};
+}
+
+}  // namespace
+
+void RenderConsumer::PaintPath(content::DLReplayCursors& cursors, const content::PaintedPath& path) {
+  if (path.visible && path.use.fill) FillPath(path.points, *path.use.fill, PaintRole::Fill);
+  if (path.visible && path.use.stroke) StrokePath(path.points);
+  if (path.use.fill || path.use.stroke) EndMark();
+  if (path.use.clip) RunWithEnoughStack(Context(), [&] { ApplyClip(cursors, path); });
+}
+
+void RenderConsumer::FillPath(PathRange path, FillRule rule, PaintRole role) {
+  ReportTransparency(role);
+  const TransientHeap::Frame frame(Context().Arena());
+  im::PlaneWalkerGroup walkers(Context());
+  im::BezierRasterPainter coverage(walkers, clip_.Bounds(), path, State().Ctm(), rule);
+  PaintCoverage(walkers, coverage, role);
+}
+
+// One subpath at a time, so that memory goes by the largest of them and not by the whole.
+void RenderConsumer::StrokePath(PathRange path) {
+  PathPoints outline(Context(), kOutlinePointsPerChunk);
+  while (!path.empty()) {
+    const PathRange subpath = FirstSubpath(path);
+    im::stroker::StrokePath(Context(), State().line, clip_.Bounds(), State().Ctm(), subpath, outline);
+    if (!outline.empty()) FillPath(outline.All(), FillRule::NonZero, PaintRole::Stroke);
+    outline.Clear();
+    path.first = subpath.last;
+    YieldIfAllowed(Context());
+  }
+}
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "im/raster_painter.h"
+#include "pdf/render/gstate_consumer.h"
+#include "pdf/render/render_target.h"
+#include "pdf/render/solid_color_cache.h"
+
+namespace qv::im {
+class TextClipCollector;
+}
+
+namespace qv::pdf::render {
+
+/// Paints a display list into a render target.
+///
+///     RenderConsumer consumer(ctx, target, list.Record());
+///     PlayDisplayList(list, consumer);
+///
+/// Any error ends the drawing and leaves what has been painted. A pixel does not depend on the bounds of the
+/// group, so a page may be drawn in bands.
+class RenderConsumer : public GStateConsumer {
+ public:
+  /// `record` is that of the list to be played. May yield.
+  RenderConsumer(AppContext& ctx, const RenderTarget& target, const content::ContentRecord& record);
+
+  void SetExtGState(const content::ExtGState& parameters) final;
+  bool IsPathVisible(const FixedRect& bounds, bool stroke) final {
+    return State().IsPathVisible(bounds, stroke);
+  }
+  void PaintPath(content::DLReplayCursors& cursors, const content::PaintedPath& path) final;
+  void DrawImageXObject(std::string_view name) final;
+  void DrawInlineImage(const content::InlineImage& image) final;
+  void DrawShading(const store::Object& shading) final;
+  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) final;
+  void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
+  void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
+  void EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) final;
+  /// A drawing keeps no count of entries.
+  void AfterEntry(content::EntryKind /*kind*/) final {}
+
+ private:
+  // Marks, in render_consumer.cpp.
+
+  /// Composites a coverage in one of the state's colours, at its alpha, within the clip.
+  void PaintCoverage(im::PlaneWalkerGroup& walkers, im::RasterPainter& coverage, PaintRole role);
+  void ReportTransparency(PaintRole role);
+  /// Adds to what the next `NotifyPainted` will report.
+  void AccumulatePainted(const IntRect& painted);
+  /// Counts a mark, reports it, and yields.
+  void EndMark();
+  /// Draws content, such as the cell of a pattern, from the initial state into a group of its own. Its events
+  /// reach the listener, but its marks are neither counted nor reported.
+  void DrawApart(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,
+                 const IntRect& clip);
+
+  // Colour, in render_consumer.cpp too. A source is only good within `band`, which should be that of the
+  // mark.
+
+  im::RasterPainter& MakeColorSourcePainter(im::PlaneWalkerGroup& walkers, PaintRole role,
+                                            const IntRect& band);
+  /// The components alone, which in a Pattern space are those of the underlying space.
+  im::RasterPainter& MakeSolidPainter(im::PlaneWalkerGroup& walkers, PaintRole role);
+
+  // Images, shadings and patterns, in render_consumer_paints.cpp.
+
+  im::RasterPainter& MakePatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role, const IntRect& band,
+                                        const store::Dictionary& pattern);
+
+  // Paths, in path_marks.cpp.
+
+  void FillPath(PathRange path, FillRule rule, PaintRole role);
+  void StrokePath(PathRange path);
+
+  // Clips, in clipping.cpp. A clip lasts for the rest of its segment, which is therefore played from here.
+
+  void ApplyClip(content::DLReplayCursors& cursors, const content::PaintedPath& path);
+  im::ClipRegion IntersectWithPath(const im::ClipRegion& region, PathRange path, FillRule rule);
+  void PlayClipped(const im::ClipRegion& region, content::DLSegment& segment,
+                   content::DLReplayCursors& cursors);
+
+  // Text, in text_marks.cpp.
+
+  /// Passes over text that an earlier replay has shown to lie elsewhere, or that has no glyphs to draw.
+  bool SkipTextEntry(const content::TextPositionRecord& position);
+  void ShowGlyphRun(const GlyphRunState& run, content::TextPositionRecord& position);
+  bool IsTextVisible(const content::TextPositionRecord& position);
+  void DrawGlyphRun(const GlyphRunState& run);
+  void FillGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs);
+  void StrokeGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs);
+
+  RenderTarget target_;
+  im::ClipRegion clip_;  ///< Never reaches beyond the group.
+  IntRect dirty_;
+  std::array<SolidColorCache, 2> solid_colors_;  ///< By role.
+  im::TextClipCollector* text_clip_ = nullptr;   ///< That of the text object being played.
+};
+
+}  // namespace qv::pdf::render

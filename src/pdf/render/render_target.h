@@ -1,0 +1,33 @@
+#pragma once
+
+#include "im/clip_region.h"
+#include "im/device_color.h"
+#include "im/transparency_group.h"
+#include "pdf/render/display_events.h"
+#include "pdf/render/document_caches.h"
+#include "pdf/render/gstate.h"
+
+namespace qv::pdf::render {
+
+/// Where one drawing goes, and what it draws with. All that it refers to is the creator's.
+struct RenderTarget {
+  /// The state that content with these resources starts in. May yield.
+  GState InitialState(AppContext& ctx, const content::Resources& resources) const;
+
+  /// Whether the group takes colour, and not only the shape of a glyph or of an uncoloured pattern.
+  bool HasColor() const { return group.Destination().Layout().color != im::ColorMode::Absent; }
+
+  /// The space that every colour is converted to. May yield.
+  color::ICCColorSpace& OutputColorSpace() const { return *caches.color_spaces.GetDisplayColorSpace(); }
+
+  im::TransparencyGroup& group;
+  Matrix device_matrix;  ///< From the default space of the content to the group's pixels.
+  DocumentCaches caches;
+  DisplayEventListenerBase& listener;
+  int32_t& mark_count;         ///< Goes up by one with every mark, drawn or culled.
+  Fixed16_16 greeking_size{};  ///< Text with fewer pixels to the em is drawn as bars.
+  IntRect clip = kUnboundedRect;
+  int32_t nesting = 0;  ///< How many contents deep within a page the drawing lies.
+};
+
+}  // namespace qv::pdf::render
