@@ -1,4 +1,7 @@
-"""Packs the built-in CMaps: pack_cmaps.py FOLDER, which holds a folder of published CMaps for each collection."""
+"""Packs the built-in CMaps: pack_cmaps.py FOLDER
+
+The folder holds a folder of published CMaps for each collection.
+"""
 
 import sys
 from pathlib import Path
@@ -14,7 +17,8 @@ CMAPS = {
     "Japan1": ["83pv-RKSJ-H", "90pv-RKSJ-H", "H", "V"]
     + both_modes("90ms-RKSJ", "90msp-RKSJ", "Add-RKSJ", "EUC", "Ext-RKSJ")
     + both_modes("UniJIS-UCS2", "UniJIS-UCS2-HW", "UniJIS-UTF16"),
-    "GB1": both_modes("GB-EUC", "GBK-EUC", "GBK2K", "GBKp-EUC", "GBT-EUC", "GBpc-EUC", "UniGB-UCS2", "UniGB-UTF16"),
+    "GB1": both_modes("GB-EUC", "GBK-EUC", "GBK2K", "GBKp-EUC", "GBT-EUC", "GBpc-EUC")
+    + both_modes("UniGB-UCS2", "UniGB-UTF16"),
     "CNS1": both_modes("B5pc", "CNS-EUC", "ETHK-B5", "ETen-B5", "ETenms-B5", "HKdla-B5", "HKdlb-B5")
     + both_modes("HKgccs-B5", "HKm314-B5", "HKm471-B5", "HKscs-B5", "UniCNS-UCS2", "UniCNS-UTF16"),
 }

@@ -17,7 +17,8 @@ KEYWORDS = """beginbfchar beginbfrange begincidchar begincidrange endbfchar endb
 KEYWORD_NUMBERS = {word: number for number, word in enumerate(KEYWORDS)} | {"/WMode": 50}
 
 STATEMENT = re.compile(
-    r"(?P<base>/\S+)\s+usecmap|/WMode\s+(?P<mode>\d)\s+def|begin(?P<kind>\w+(?:char|range))(?P<body>.*?)end(?P=kind)",
+    r"(?P<base>/\S+)\s+usecmap|/WMode\s+(?P<mode>\d)\s+def"
+    r"|begin(?P<kind>\w+(?:char|range))(?P<body>.*?)end(?P=kind)",
     re.DOTALL,
 )
 
@@ -106,7 +107,8 @@ def _put_entries(out, entries):
                 sizes[group] = size
                 changes += [(group, 2), (SET_SIZE, 3), *_size_fields(group, size)]
         for group in widths:
-            operations, widths[group] = _width_changes(widths[group], needs[group][index : index + LOOK_AHEAD])
+            coming = needs[group][index : index + LOOK_AHEAD]
+            operations, widths[group] = _width_changes(widths[group], coming)
             for operation in operations:
                 changes += [(group, 2), (operation, 3)]
         for field in [(1, 1), *changes, (NO_GROUP, 2)] if changes else [(0, 1)]:

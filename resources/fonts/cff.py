@@ -61,7 +61,7 @@ def _entry(operator, *operands):
 
 
 def font(name, charstrings, glyph_names=None, codes=None):
-    """Without `glyph_names` and `codes`, which leave out glyph 0, the predefined charset and encoding apply."""
+    """`glyph_names` and `codes` leave out glyph 0. Without them the predefined charset and encoding apply."""
     strings, tables = [], {}
     if glyph_names:
         strings = [glyph for glyph in glyph_names if glyph not in cffStandardStringMapping]
@@ -74,7 +74,8 @@ def font(name, charstrings, glyph_names=None, codes=None):
     def head(position):
         top = b""
         for operator, table in tables.items():
-            top += _entry(operator, len(table), position) if operator == PRIVATE else _entry(operator, position)
+            operands = (len(table), position) if operator == PRIVATE else (position,)
+            top += _entry(operator, *operands)
             position += len(table)
         indexes = [[name.encode()], [top], [string.encode() for string in strings], []]
         return HEADER + b"".join(map(_index, indexes))

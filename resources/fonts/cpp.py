@@ -4,14 +4,19 @@ import json
 from pathlib import Path
 
 
+def array(values):
+    """The value of a std::array, which takes a second pair of braces."""
+    return [list(values)]
+
+
 def initializer(value):
     if isinstance(value, (list, tuple)):
         return "{" + ", ".join(map(initializer, value)) + "}"
     return json.dumps(value)
 
 
-def write(path, header, definitions):
-    """`definitions` gives the value of each declaration; `header` declares them in qv::resources."""
-    lines = [f'#include "{header}"', "namespace qv::resources {"]
+def write(path, definitions):
+    """`definitions` gives the value of each declaration; src/fonts/built_in_data.h declares them."""
+    lines = ['#include "fonts/built_in_data.h"', "namespace qv::resources {"]
     lines += [f"constinit const {name} = {initializer(value)};" for name, value in definitions.items()]
     Path(path).write_text("\n".join(lines + ["}", ""]))

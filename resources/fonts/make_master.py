@@ -1,8 +1,8 @@
 """Makes a master font and its metrics: make_master.py Sans|Serif SOURCE.ttf
 
-Every master is the source outline plus two displacements, one times a change of width and one times a change of
-weight. The four masters are therefore compatible, and every blend of them is the source at another width and
-weight, the source itself among them.
+Every master is the source outline plus two displacements, one times a change of width and one times a
+change of weight. The four masters are therefore compatible, and every blend of them is the source at another
+width and weight, the source itself among them.
 """
 
 import os
@@ -17,7 +17,7 @@ import numpy as np
 import cff
 import cpp
 from glyph_sets import MASTER_GLYPHS, capital_form, code_point
-from outline import SourceFont, blank
+from outline import SourceFont
 from strokes import Strokes
 
 
@@ -32,12 +32,13 @@ class Family:
 
 
 FAMILIES = {
-    "Sans": Family((20, 205, 20, 280), x_height=532, default_stem=88, hairline=0.5, level_gain=0.8, extensible=False),
-    "Serif": Family((37, 244, 37, 244), x_height=480, default_stem=95, hairline=0.6, level_gain=0.25, extensible=True),
+    "Sans": Family((20, 205, 20, 280), 532, 88, hairline=0.5, level_gain=0.8, extensible=False),
+    "Serif": Family((37, 244, 37, 244), 480, 95, hairline=0.6, level_gain=0.12, extensible=True),
 }
 CAP_HEIGHT = 709
 NARROW, WIDE = -0.5, 0.6  # The masters' changes of width.
-FIXED_PITCH = 700  # An advance that every glyph can reach, so that it stands in the middle of a typewriter's cell.
+# An advance that every glyph can reach, so that it stands in the middle of a typewriter's cell.
+FIXED_PITCH = 700
 AXIS_UNITS = 1024
 OVERSHOOT = 25
 LEAST_EXTENDER = 100  # How far an ascender or a descender reaches beyond the body.
@@ -72,14 +73,16 @@ class Glyph:
 
     def _find_widening(self, strokes):
         (left, bottom), (right, top) = self._outline.box()
+        bearings = max(left, 0), max(self._outline.advance - right, 0)
         if right - left > max(SLENDER_GLYPH * self._stem, (top - bottom) / TALL_GLYPH):
             # Stretching thickens the upright strokes; take that back.
             thickening = strokes.offset(strokes.normals[:, 0] ** 2 * self._half_thickness(strokes))
             self._widening = self._outline.points * (1, 0) - thickening
+        else:
+            bearings = (sum(bearings) / 2,) * 2
         moved_left, moved_right = self._sides(self._widening)
-        bearing = max(left, 0), max(self._outline.advance - right, 0)
-        self._widening = self._widening + (bearing[0] - moved_left, 0)
-        self._advance_by_width = moved_right - moved_left + sum(bearing)
+        self._widening = self._widening + (bearings[0] - moved_left, 0)
+        self._advance_by_width = moved_right - moved_left + sum(bearings)
 
     def _find_weighting(self, strokes, family, height):
         gain = np.interp(strokes.thickness / self._stem, (family.hairline, 0.9), (family.level_gain, 1))
@@ -132,25 +135,25 @@ def source_glyphs(source, family):
     for name in MASTER_GLYPHS:
         lowercase = capital_form(name) != name or name in LOWERCASE_WITHOUT_CAPITAL
         scale, height = (x_scale, family.x_height) if lowercase else (cap_scale, CAP_HEIGHT)
-        outline = blank(source.outline(ord(" ")).advance) if name == ".notdef" else source.outline(code_point(name))
+        outline = source.outline(code_point("space" if name == ".notdef" else name))
         yield Glyph(outline.scaled(scale), family, stem, height)
 
 
 def main(name, source_path):
     family = FAMILIES[name]
-    charstrings, advances, extensions = [], [], []
+    charstrings, records = [], []
     for glyph in source_glyphs(SourceFont(source_path), family):
         widest = max(WIDE, glyph.width_for(FIXED_PITCH, min(family.stems)))
         wide = WIDE if family.extensible else widest
         masters = [glyph.at(width, stem) for width, stem in zip((NARROW, NARROW, wide, wide), family.stems)]
         charstrings.append(cff.charstring(masters))
-        advances.append([[round(master.advance) for master in masters]])
+        advances = cpp.array(round(master.advance) for master in masters)
         beyond = round(AXIS_UNITS * (widest - wide) / (wide - NARROW))
-        extensions.append([[0] * 6 + [beyond] * 2])
+        records.append([advances, cpp.array([0] * 6 + [beyond] * 2)])
 
     Path(f"{name.lower()}_master.cff").write_bytes(cff.font("", charstrings))
-    metrics = [[family.stems], CAP_HEIGHT, family.x_height, family.default_stem, [list(zip(advances, extensions))]]
-    cpp.write(f"{name.lower()}_master.cpp", "fonts/built_in_data.h", {f"MasterMetrics k{name}Metrics": metrics})
+    metrics = [cpp.array(family.stems), CAP_HEIGHT, family.x_height, family.default_stem, cpp.array(records)]
+    cpp.write(f"{name.lower()}_master.cpp", {f"MasterMetrics k{name}Metrics": metrics})
 
 
 if __name__ == "__main__":

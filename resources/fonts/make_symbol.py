@@ -19,7 +19,7 @@ CAP_HEIGHT = 673
 
 # Glyphs that the glyph list puts in the private use area or takes for another character.
 CHARACTERS = {
-    "Delta": "Δ", "Omega": "Ω", "mu": "μ", "angleleft": "⟨", "angleright": "⟩",
+    "Delta": "Δ", "Omega": "Ω", "mu": "μ", "phi": "ϕ", "phi1": "φ", "angleleft": "⟨", "angleright": "⟩",
     "radicalex": "‾", "arrowvertex": "|", "arrowhorizex": "−", "integralex": "⎮", "braceex": "⎪",
     "registerserif": "®", "copyrightserif": "©", "trademarkserif": "™",
     "registersans": "®", "copyrightsans": "©", "trademarksans": "™",
@@ -46,7 +46,8 @@ def draw(glyph, sources):
         # Letters and digits share their heights, whatever their boxes say.
         scale = CAP_HEIGHT / source.outline(ord("H")).box()[1][1]
         target_low[1], target_high[1] = low[1] * scale, high[1] * scale
-    return replace(outline, points=target_low + (outline.points - low) * (target_high - target_low) / (high - low))
+    stretch = (target_high - target_low) / (high - low)
+    return replace(outline, points=target_low + (outline.points - low) * stretch)
 
 
 def main(afm_path, *source_paths):

@@ -8,7 +8,7 @@ import cpp
 from glyph_sets import MASTER_GLYPHS, capital_form, code_point
 from published_metrics import encoding, latin_widths, symbol_glyphs
 
-LATIN_FONTS = ["Courier", "Helvetica", "Helvetica-Bold", "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic"]
+LATIN_FONTS = "Courier Helvetica Helvetica-Bold Times-Roman Times-Bold Times-Italic Times-BoldItalic".split()
 MAC_ROMAN_SECOND_SPACE = 0xCA
 
 
@@ -23,30 +23,33 @@ def glyph_list():
 
 
 def characters(encoding_name):
-    return [code_point(name) if name else 0 for name in encoding(encoding_name)]
+    names = encoding(encoding_name)
+    if encoding_name == "MacRomanEncoding":
+        names[MAC_ROMAN_SECOND_SPACE] = None
+    return [code_point(name) if name else 0 for name in names]
 
 
 def main(afm_path):
+    capital_forms = [MASTER_GLYPHS.index(capital_form(name)) for name in MASTER_GLYPHS]
     tables = {
-        "PerMasterGlyph<std::string_view> kMasterGlyphNames": [MASTER_GLYPHS],
-        "PerMasterGlyph<uint8_t> kCapitalForms": [[MASTER_GLYPHS.index(capital_form(n)) for n in MASTER_GLYPHS]],
+        "PerMasterGlyph<std::string_view> kMasterGlyphNames": cpp.array(MASTER_GLYPHS),
+        "PerMasterGlyph<uint8_t> kCapitalForms": cpp.array(capital_forms),
     }
     for font in LATIN_FONTS:
-        tables[f"GlyphWidths k{font.replace('-', '')}Widths"] = [latin_widths(font)]
+        tables[f"GlyphWidths k{font.replace('-', '')}Widths"] = cpp.array(latin_widths(font))
     symbol_widths = [glyph.width for glyph in symbol_glyphs(afm_path)]
-    tables["GlyphWidths kSymbolWidths"] = [symbol_widths[:1] + symbol_widths]
+    tables["GlyphWidths kSymbolWidths"] = cpp.array(symbol_widths[:1] + symbol_widths)
 
     for name in ("Standard", "MacRoman", "MacExpert", "WinAnsi"):
-        tables[f"CodeNames k{name}Names"] = [[glyph or "" for glyph in encoding(f"{name}Encoding")]]
+        tables[f"CodeNames k{name}Names"] = cpp.array(glyph or "" for glyph in encoding(f"{name}Encoding"))
     for name in ("Standard", "MacRoman", "WinAnsi"):
-        tables[f"CodeCharacters k{name}Characters"] = [characters(f"{name}Encoding")]
-    tables["CodeCharacters kMacRomanCharacters"][0][MAC_ROMAN_SECOND_SPACE] = 0
+        tables[f"CodeCharacters k{name}Characters"] = cpp.array(characters(f"{name}Encoding"))
 
     names, records = glyph_list()
     tables["char kGlyphListNames[]"] = names
     tables["GlyphListRecord kGlyphListRecords[]"] = records
     tables["size_t kGlyphListSize"] = len(records)
-    cpp.write("font_tables.cpp", "fonts/built_in_data.h", tables)
+    cpp.write("font_tables.cpp", tables)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,7 @@ class Outline:
         return self.points.min(axis=0), self.points.max(axis=0)
 
     def paths(self):
-        """Yields each contour as its start and its segments: one point for a line, three for a cubic curve."""
+        """Yields each contour's start and segments: one point for a line, three for a cubic curve."""
         for rows in self.contours:
             nodes = []
             for row, following in zip(rows, np.roll(rows, -1)):
@@ -66,7 +66,8 @@ class SourceFont:
         kept, contours = [], []
         for first, last in zip([0] + [end + 1 for end in ends], ends):
             # Lone points are anchors for hints, and a repeated point has no direction.
-            rows = [r for r in range(first, last + 1) if any(points[r] != points[r - 1 if r > first else last])]
+            rows = np.arange(first, last + 1)
+            rows = rows[(points[rows] != points[np.roll(rows, 1)]).any(axis=1)].tolist()
             if len(rows) >= 3:
                 contours.append(np.arange(len(kept), len(kept) + len(rows)))
                 kept += rows

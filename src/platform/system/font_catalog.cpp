@@ -32,13 +32,14 @@ const FcChar8* AsText(const char* text) { return reinterpret_cast<const FcChar8*
 }  // namespace
 
 FontCatalog::FontCatalog() {
-  if (fontconfig_.IsComplete() && free_type_.IsComplete() && free_type_.FT_Init_FreeType(&library_) != 0) {
-    library_ = nullptr;
+  if (fontconfig_.IsComplete() && free_type_.IsComplete() && free_type_.FT_Init_FreeType(&library_) == 0) {
+    config_ = fontconfig_.FcInitLoadConfigAndFonts();
   }
 }
 
 FontCatalog::~FontCatalog() {
   for (FcFontSet* set : font_sets_) fontconfig_.FcFontSetDestroy(set);
+  if (config_) fontconfig_.FcConfigDestroy(config_);
   if (library_) free_type_.FT_Done_FreeType(library_);
 }
 
@@ -52,7 +53,7 @@ FT_Face FontCatalog::FaceWith(std::string_view face, Charset charset, char16_t c
 
 const std::vector<FcPattern*>& FontCatalog::Candidates(std::string_view face, Charset charset) {
   const auto [entry, is_new] = candidates_.try_emplace({std::string(face), charset});
-  if (is_new && library_) {
+  if (is_new && config_) {
     const Repertoire repertoire = RepertoireOf(charset);
     std::vector<FcPattern*> fonts = SortedOutlineFonts(entry->first.first, repertoire.language);
     const auto covering = std::find_if(fonts.begin(), fonts.end(), [&](FcPattern* font) {
@@ -74,10 +75,10 @@ std::vector<FcPattern*> FontCatalog::SortedOutlineFonts(const std::string& face,
   fontconfig_.FcPatternAddString(wanted, FC_FAMILY, AsText(GenericFamilyOf(face)));
   fontconfig_.FcPatternAddString(wanted, FC_LANG, AsText(language));
   fontconfig_.FcPatternAddBool(wanted, FC_OUTLINE, FcTrue);
-  fontconfig_.FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
+  fontconfig_.FcConfigSubstitute(config_, wanted, FcMatchPattern);
   fontconfig_.FcDefaultSubstitute(wanted);
   FcResult result;
-  FcFontSet* set = fontconfig_.FcFontSort(nullptr, wanted, FcFalse, nullptr, &result);
+  FcFontSet* set = fontconfig_.FcFontSort(config_, wanted, FcFalse, nullptr, &result);
   fontconfig_.FcPatternDestroy(wanted);
   if (!set) return {};
   font_sets_.push_back(set);

@@ -37,6 +37,7 @@ class FontCatalog {
   Fontconfig fontconfig_;
   FreeType free_type_;
   FT_Library library_ = nullptr;
+  FcConfig* config_ = nullptr;  ///< Null when there are no fonts to be had.
   std::vector<FcFontSet*> font_sets_;
   std::map<std::pair<std::string, Charset>, std::vector<FcPattern*>> candidates_;
   std::map<FcPattern*, FT_Face> faces_;

@@ -34,10 +34,12 @@ struct Fontconfig : LateLibrary {
   Fontconfig() : LateLibrary("libfontconfig.so.1") {}
 
   VELMORA_IMPORT(FcCharSetHasChar);
+  VELMORA_IMPORT(FcConfigDestroy);
   VELMORA_IMPORT(FcConfigSubstitute);
   VELMORA_IMPORT(FcDefaultSubstitute);
   VELMORA_IMPORT(FcFontSetDestroy);
   VELMORA_IMPORT(FcFontSort);
+  VELMORA_IMPORT(FcInitLoadConfigAndFonts);
   VELMORA_IMPORT(FcPatternAddBool);
   VELMORA_IMPORT(FcPatternAddString);
   VELMORA_IMPORT(FcPatternCreate);

@@ -1,4 +1,5 @@
 #include "data_io/buffered_stream.h"
+#include "pdf/content/trace_consumer.h"
 #include "pdf/text/font_fixture.h"
 
 namespace qv::pdf::text {
@@ -65,6 +66,26 @@ TEST_F(Type3Font, OneColouredOrFailingProcedureMakesAllDrawDirectly) {
   EXPECT_TRUE(Font(Entries(shape, shape, "/CharProcs << /first 5 >>"))->DrawsGlyphsDirectly());
   render = [&](auto&, auto&) { ThrowError(ctx, RuntimeCode::Malformed); };
   EXPECT_TRUE(Font(Entries(shape, shape))->DrawsGlyphsDirectly());
+}
+
+TEST_F(Type3Font, DirectGlyphsFallBackOnTheResourcesOfThePage) {
+  struct Consumer : test::TraceConsumer {
+    using TraceConsumer::TraceConsumer;
+    void PlayNestedList(content::DisplayList& list) override { Play(list); }
+    content::ColorSpaceResolver& GetColorSpaceContext() override { return spaces; }
+    test::DeviceSpaces spaces;
+  };
+  const content::Resources page = Open("/ExtGState << /G << >> >>");
+  const auto draw = [&](uint32_t glyph, const std::string& entries) {
+    const PDFFontRef font = Font(Entries("4 0 d0 /G gs", shape, entries));
+    std::string trace;
+    Consumer consumer(ctx, trace);
+    return Try(ctx, [&] { font->DrawGlyph(ctx, consumer, glyph, page); }) ? "error" : trace;
+  };
+  EXPECT_THAT(draw(2, ""), testing::HasSubstr("gs"));
+  EXPECT_EQ(draw(2, "/Resources << >>"), "error");
+  EXPECT_EQ(draw(1, "/CharProcs << /first 5 >>"), "error");
+  EXPECT_EQ(draw(0, ""), "");
 }
 
 TEST_F(Type3Font, AFontThatShowsItselfComesToAnEnd) {
