@@ -87,6 +87,11 @@ class TableCurve {
   std::span<const Fixed16_16> entries_;
 };
 
+using ICCStepGamma = ICCStepCurve<GammaCurve>;
+using ICCStepParametricCurve = ICCStepCurve<ParametricCurve>;
+using ICCStepInverseParametricCurve = ICCStepCurve<InverseParametricCurve>;
+using ICCStep1DTable = ICCStepCurve<TableCurve>;
+
 ParametricCurve Generalize(AppContext& ctx, const ICCTagTRC& curve) {
   CurveParameters p = curve.parameters;
   const bool flat_toe =
@@ -102,10 +107,10 @@ ParametricCurve Generalize(AppContext& ctx, const ICCTagTRC& curve) {
 
 void MakeParametricStep(StepChain& chain, CurveSense sense, const ICCTagTRC& curve, size_t channel) {
   const ParametricCurve forward = Generalize(chain.Context(), curve);
-  if (sense == CurveSense::AsStored) return chain.Append<ICCStepCurve<ParametricCurve>>(channel, forward);
+  if (sense == CurveSense::AsStored) return chain.Append<ICCStepParametricCurve>(channel, forward);
   const CurveParameters& p = curve.parameters;
   Require(chain.Context(), p.g > 0_fx && p.a >= 0_fx && p.c >= 0_fx);
-  chain.Append<ICCStepCurve<InverseParametricCurve>>(channel, forward);
+  chain.Append<ICCStepInverseParametricCurve>(channel, forward);
 }
 
 void MakeGammaStep(StepChain& chain, CurveSense sense, Fixed16_16 gamma, size_t channel) {
@@ -113,7 +118,7 @@ void MakeGammaStep(StepChain& chain, CurveSense sense, Fixed16_16 gamma, size_t 
     Require(chain.Context(), gamma > 0_fx);
     gamma = 1_fx / gamma;
   }
-  chain.Append<ICCStepCurve<GammaCurve>>(channel, gamma);
+  chain.Append<ICCStepGamma>(channel, gamma);
 }
 
 /// The inverse of a table of at least two entries, which is first made to rise.
@@ -136,7 +141,7 @@ TableRef InvertTable(AppContext& ctx, std::span<const Fixed16_16> entries) {
 }
 
 void MakeTableStep(StepChain& chain, CurveSense sense, const TableRef& table, size_t channel) {
-  chain.Append<ICCStepCurve<TableCurve>>(
+  chain.Append<ICCStep1DTable>(
       channel, sense == CurveSense::AsStored ? table : InvertTable(chain.Context(), table->Values()));
 }
 

@@ -1,6 +1,8 @@
 #include "color/icc_parser.h"
 
+#include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "data_io/buffered_stream.h"
 #include "runtime/errors.h"

@@ -42,10 +42,10 @@ struct Fixed16_16 {
   int32_t raw = 0;
 };
 
-consteval Fixed16_16 operator""_fx(unsigned long long value) {
+constexpr Fixed16_16 operator""_fx(unsigned long long value) {
   return Fixed16_16::FromInt(static_cast<int32_t>(value));
 }
-consteval Fixed16_16 operator""_fx(long double value) {
+constexpr Fixed16_16 operator""_fx(long double value) {
   return Fixed16_16::FromDouble(static_cast<double>(value));
 }
 
