@@ -18,8 +18,7 @@ class SurfaceEncoder {
   SurfaceEncoder(const WinSurface& surface, const IntRect& band)
       : color_{surface.bits, surface.origin.x, surface.origin.y,
                LERGBLayout(kRGBChannels, surface.row_stride)},
-        area_(IntersectRect(band, OffsetRectSaturating({0, 0, surface.width, surface.height},
-                                                       surface.origin.x, surface.origin.y))) {}
+        area_(IntersectRect(band, surface.Bounds())) {}
 
   /// Calls visit(PixelRun) for what may be drawn, in reading order.
   template <typename Visitor>

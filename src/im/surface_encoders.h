@@ -14,6 +14,9 @@ namespace qv::im {
 
 /// A view of top-down rows of LERGB pixels.
 struct WinSurface {
+  /// The device pixels that it holds.
+  constexpr IntRect Bounds() const { return OffsetRectSaturating({0, 0, width, height}, origin.x, origin.y); }
+
   uint8_t* bits = nullptr;
   int32_t width = 0;
   int32_t height = 0;

@@ -39,6 +39,11 @@ class CacheSet final : public CacheSetBase {
     return SharedRef<Value>(static_cast<Value*>(const_cast<CacheValue*>(&entry->Value())));
   }
 
+  /// The value of the key or else of its neighbour on that side, or null. Looking does not count as a use,
+  /// and the pointer is good only until the next allocation.
+  const Value* PeekAtOrBefore(const Key& key) const { return ValueOf(tree_.LowerBound(key)); }
+  const Value* PeekAtOrAfter(const Key& key) const { return ValueOf(tree_.UpperBound(key)); }
+
   /// The cached value, or else the one that `build` returns as a `SharedRef`, which is timed and cached
   /// unless it is null. The builder may yield and raise. All builders of one set return the same type.
   template <class Probe, class Build>
@@ -86,6 +91,10 @@ class CacheSet final : public CacheSetBase {
 
     const Key key;
   };
+
+  static const Value* ValueOf(const Entry* entry) {
+    return entry ? static_cast<const Value*>(&entry->Value()) : nullptr;
+  }
 
   Tree<Entry> tree_;
 };

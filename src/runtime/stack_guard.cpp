@@ -10,6 +10,7 @@ class EOTHelperThread final : public ThreadImpl {
  public:
   EOTHelperThread(AppContext& ctx, FunctionRef<void()> step, std::optional<ErrorRecord>& error, Event& done)
       : ThreadImpl(ctx), step_(step), error_(error), done_(done) {
+    ActFor(ctx.CurrentThread());
     SetMayYield(ctx.CurrentThread().MayYield());
   }
 

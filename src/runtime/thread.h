@@ -43,6 +43,9 @@ class ThreadImpl {
   bool MayYield() const { return may_yield_; }
   void SetMayYield(bool may_yield) { may_yield_ = may_yield; }
 
+  /// The thread whose work this one is doing: itself, unless it only lends its stack to another.
+  const ThreadImpl& Principal() const { return *principal_; }
+
   TransientHeap& Arena() { return arena_; }
   UnwindChain& Chain() { return chain_; }
   AppContext& Context() const { return arena_.Context(); }
@@ -55,6 +58,8 @@ class ThreadImpl {
  protected:
   /// Takes one of the sixteen stacks; raises `OutOfMemory` when there is none left.
   explicit ThreadImpl(AppContext& ctx);
+
+  void ActFor(const ThreadImpl& thread) { principal_ = thread.principal_; }
 
   /// The thread's work. An error that leaves it ends the thread quietly.
   virtual void Run() = 0;
@@ -80,6 +85,7 @@ class ThreadImpl {
   ThreadImpl* next_ = nullptr;
   ThreadImpl* previous_ = nullptr;
   ThreadImpl* starter_ = nullptr;
+  const ThreadImpl* principal_ = this;
 
   bool may_yield_;
   bool running_ = false;

@@ -8,10 +8,11 @@ class ThreadPoolThread final : public ThreadImpl {
 
  private:
   void Run() override {
-    for (pool_.work_ready_.Wait(); pool_.Prune(); pool_.work_ready_.Wait()) {
-      // The signal stays up while there is work, so that every idle worker comes to take some.
-      if (!pool_.work_.RunNext()) pool_.work_ready_.Reset();
-    }
+    do {
+      YieldIfAllowed(Context());
+      pool_.work_ready_.Wait();
+      Try(Context(), [this] { pool_.work_.RunNext(); });
+    } while (pool_.Prune() && pool_.work_.HasNext());
   }
 
   ThreadPool& pool_;
@@ -23,7 +24,7 @@ ThreadPool::ThreadPool(AppContext& ctx, Work& work)
 void ThreadPool::SetSize(size_t size) {
   wanted_size_ = size;
   Prune();
-  Wake();
+  work_ready_.Set();
   while (workers_.size() < size) workers_.PushBack(StartThread<ThreadPoolThread>(ctx_, *this));
 }
 

@@ -11,9 +11,12 @@ class ThreadPool {
  public:
   class Work {
    public:
-    /// Does one piece of work on the calling worker; returns false when there was none to take. An error that
-    /// it lets out ends the worker.
-    virtual bool RunNext() = 0;
+    /// Does one piece of work on the calling worker, if another has not taken the last. An error that it lets
+    /// out is dropped.
+    virtual void RunNext() = 0;
+
+    /// Whether any work waits. A worker that finds none leaves, and gives its stack back.
+    virtual bool HasNext() = 0;
 
    protected:
     ~Work() = default;
@@ -21,12 +24,9 @@ class ThreadPool {
 
   ThreadPool(AppContext& ctx, Work& work);
 
-  /// Starts workers up to this number and wakes all. Those beyond it leave when they next look for work.
+  /// Starts workers up to this number and wakes all. Those beyond it leave after their next piece of work.
   /// Raises `OutOfMemory`.
   void SetSize(size_t size);
-
-  /// Tells the workers that there may be work.
-  void Wake() { work_ready_.Set(); }
 
   /// Forgets the workers that have left, and tells whether the rest are all wanted.
   bool Prune();

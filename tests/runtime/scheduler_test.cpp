@@ -172,12 +172,13 @@ TEST_F(Scheduler, DeepRecursionEndsInAnErrorUnlessItMovesToFreshStacks) {
 TEST_F(Scheduler, APoolSharesItsWorkAndLetsSurplusWorkersLeave) {
   struct Jobs final : ThreadPool::Work {
     explicit Jobs(AppContext& ctx) : ctx(ctx) {}
-    bool RunNext() override {
-      if (left == 0) return false;
+    bool HasNext() override { return left > 0; }
+    void RunNext() override {
+      if (left == 0) return;
       --left;
       workers.insert(&ctx.CurrentThread());
       ctx.Scheduler().Yield();
-      return true;
+      if (left == 3) ThrowError(ctx, RuntimeCode::Malformed);
     }
 
     AppContext& ctx;
@@ -190,10 +191,13 @@ TEST_F(Scheduler, APoolSharesItsWorkAndLetsSurplusWorkersLeave) {
   EXPECT_EQ(jobs.left, 0);
   EXPECT_EQ(jobs.workers.size(), 3u);
 
-  jobs.left = 2;
+  EXPECT_TRUE(pool.Prune());
+  EXPECT_EQ(pool.size(), 0u) << "workers leave when the work is done";
+
+  jobs.left = 100;
+  pool.SetSize(3);
   pool.SetSize(1);
-  Trace();
-  EXPECT_EQ(jobs.left, 0);
+  for (int round = 0; round < 10; ++round) ctx_.Scheduler().Yield();
   EXPECT_TRUE(pool.Prune());
   EXPECT_EQ(pool.size(), 1u);
 }

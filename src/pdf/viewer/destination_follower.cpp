@@ -1,0 +1,156 @@
+#include "pdf/viewer/destination_follower.h"
+
+#include "pdf/document/page_tree.h"
+#include "pdf/viewer/page_view_context.h"
+
+namespace qv::pdf::viewer {
+namespace {
+
+/// A chain of actions that is longer is taken to run in a circle.
+constexpr int32_t kLongestChain = 64;
+
+class ActionAction final : public Action {
+ public:
+  ActionAction(const store::Object& target, int32_t source_page)
+      : target_(target), source_page_(source_page) {}
+
+  void Run(PageViewContext& view) override { view.Destinations().GoToDestination(target_, source_page_); }
+
+ private:
+  store::Object target_;
+  int32_t source_page_;
+};
+
+}  // namespace
+
+store::DocumentStore& DestinationFollower::Store() const { return view_.Document().Store(); }
+
+void DestinationFollower::PostGoToDestination(const store::Object& target, int32_t source_page) {
+  view_.Actions().Post(New<ActionAction>(view_.Context(), target, source_page));
+}
+
+void DestinationFollower::GoToDestination(const store::Object& target, int32_t source_page) {
+  if (target.IsName()) {
+    GoToExplicit(FindDestinationByName(Store(), target.AsName().Text()), source_page);
+  } else if (target.IsString()) {
+    GoToExplicit(FindDestinationByString(Store(), target.AsString().Text()), source_page);
+  } else if (target.IsArray()) {
+    GoToExplicit(target.AsArray(), source_page);
+  } else if (target.IsDictionary()) {
+    PerformAction(target.AsDictionary(), source_page);
+  }
+}
+
+void DestinationFollower::PerformOpenAction() {
+  GoToDestination(document::GetCatalog(Store()).Get("OpenAction"), 0);
+}
+
+void DestinationFollower::PerformAction(const store::Dictionary& action, int32_t source_page) {
+  view_.Update([&] {
+    Optional<store::Dictionary> next = action;
+    for (int32_t length = 0; next; ++length) {
+      if (length == kLongestChain) ThrowError(view_.Context(), RuntimeCode::StackExhausted);
+      PerformOneAction(*next, source_page);
+      source_page = view_.UpdateLayout().CurrentPage();
+      next = next->GetOptionalDictionary("Next");
+    }
+  });
+}
+
+void DestinationFollower::PerformOneAction(const store::Dictionary& action, int32_t source_page) {
+  const store::Name type = action.GetName("S");
+  if (type == "GoTo") {
+    const store::Object target = action.GetRequired("D");
+    Require(view_.Context(), !target.IsDictionary());
+    GoToDestination(target, source_page);
+  } else if (type == "GoToR") {
+    const Destination destination = MakeDestination(action.GetRequired("D"), source_page);
+    view_.Document().Host().OpenRemoteDocument(action.GetRequired("F"), destination);
+  } else if (type == "URI") {
+    Require(view_.Context(), action.Get("URI").IsString());
+  }
+}
+
+Destination DestinationFollower::MakeDestination(const store::Object& value, int32_t source_page) {
+  AppContext& ctx = view_.Context();
+  Destination destination(ctx);
+  if (value.IsName()) {
+    destination.kind = Destination::Kind::Name;
+    destination.name = ByteString(ctx, value.AsName().Text());
+  } else if (value.IsString()) {
+    destination.kind = Destination::Kind::String;
+    destination.name = ByteString(ctx, value.AsString().Text());
+  } else {
+    const store::Array array = value.AsArray();
+    destination.kind = Destination::Kind::Explicit;
+    destination.place = ParseExplicitDestination(array, array.GetInteger(0), source_page);
+  }
+  return destination;
+}
+
+void DestinationFollower::RestoreState(const Destination& destination) {
+  switch (destination.kind) {
+    case Destination::Kind::Name: return GoToExplicit(FindDestinationByName(Store(), destination.name), 0);
+    case Destination::Kind::String:
+      return GoToExplicit(FindDestinationByString(Store(), destination.name), 0);
+    case Destination::Kind::Explicit: return GoToView(destination.place);
+    case Destination::Kind::None: return;
+  }
+}
+
+void DestinationFollower::GoToExplicit(const store::Array& array, int32_t source_page) {
+  const store::Object named = array.GetRaw(0);
+  const int32_t page = named.IsNull()      ? source_page
+                       : named.IsInteger() ? named.AsInteger()
+                                           : document::GetPageIndex(Store(), named.AsReference());
+  GoToView(ParseExplicitDestination(array, page, source_page));
+}
+
+ExplicitDestination DestinationFollower::ParseExplicitDestination(const store::Array& array, int32_t page,
+                                                                  int32_t source_page) {
+  ExplicitDestination destination = ReadFitAndParameters(array);
+  const PageLayout& layout = view_.UpdateLayout();
+  destination.page = page;
+  destination.default_anchor =
+      layout.PageAnchor(layout.Grid().Contains(source_page) ? source_page : layout.CurrentPage());
+  return destination;
+}
+
+FixedPoint DestinationFollower::DefaultPoint(const ExplicitDestination& destination) const {
+  const DocInfoManager& pages = view_.Document().PageInfos();
+  const Matrix turn = pages.Orientation(pages.PeekPageInfo(destination.page)).Linear();
+  const FixedRect shown = TransformRectBounds(destination.default_anchor, turn);
+  return TransformPoint({shown.x0, shown.y1}, MatrixInverse(view_.Context(), turn));
+}
+
+void DestinationFollower::GoToView(const ExplicitDestination& destination) {
+  const int32_t page = destination.page;
+  if (!view_.Document().PageInfos().PageAvailable(page)) ThrowError(view_.Context(), kPageNotAvailable);
+
+  Navigator& navigator = view_.Navigation();
+  const auto& given = destination.parameters;
+  const FixedPoint corner = DefaultPoint(destination);
+  view_.Update([&] {
+    switch (destination.fit) {
+      case FitType::XYZ:
+        if (given[2].value_or(0_fx) != 0_fx) navigator.SetZoom(ZoomMode::Explicit, *given[2]);
+        return navigator.ScrollToPagePoint(page, {given[0].value_or(corner.x), given[1].value_or(corner.y)},
+                                           ScrollPlacement::TopLeft);
+      case FitType::Fit: return navigator.FitPage(page);
+      case FitType::FitH:
+        navigator.SetZoom(ZoomMode::FitWidth);
+        return navigator.ScrollToPagePoint(page, {corner.x, given[0].value_or(corner.y)},
+                                           ScrollPlacement::TopLeft);
+      case FitType::FitR: {
+        const FixedRect& anchor = destination.default_anchor;
+        const FixedRect rect = {given[0].value_or(anchor.x0), given[1].value_or(anchor.y0),
+                                given[2].value_or(anchor.x1), given[3].value_or(anchor.y1)};
+        navigator.GoToPageIfOutsideGrid(page);
+        return navigator.ZoomToRect(view_.UpdateLayout().PageRectToLayout(page, rect), page);
+      }
+      case FitType::Unknown: return;
+    }
+  });
+}
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,36 @@
+#include "pdf/viewer/doc_opener_thread.h"
+
+#include "pdf/security/authentication.h"
+
+namespace qv::pdf::viewer {
+
+void DocOpenerThread::Run() {
+  AppContext& ctx = Context();
+  bool unlocked = false;
+  const auto error = Try(ctx, [&] {
+    Owned<store::DocumentStore> store = New<store::DocumentStore>(ctx, document_.source_);
+    unlocked = Unlock(*store);
+    if (unlocked) document_.DocumentOpened(std::move(store));
+  });
+  if (error || !unlocked) document_.Host().OnOpenFailed(error);
+}
+
+bool DocOpenerThread::Unlock(store::DocumentStore& store) {
+  using security::kStandardHandlerName;
+  if (security::AuthenticateDocument(store, kStandardHandlerName, "")) return true;
+
+  CTessikDocBase& host = document_.Host();
+  if (store.SecurityFilterName() != kStandardHandlerName) {
+    host.ReportError(CTessikDocBase::ErrorKind::UnsupportedSecurityHandler, 0);
+    return false;
+  }
+  for (int32_t attempts = 1;; ++attempts) {
+    MemoryBuffer<char> typed(Context());
+    if (host.RequestPassword(typed)) return false;
+    const std::string_view password(typed.begin(), std::ranges::find(typed, '\0'));
+    if (security::AuthenticateDocument(store, kStandardHandlerName, password)) return true;
+    if (!host.OnPasswordRejected(attempts)) return false;
+  }
+}
+
+}  // namespace qv::pdf::viewer

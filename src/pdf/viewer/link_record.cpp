@@ -1,0 +1,35 @@
+#include "pdf/viewer/link_record.h"
+
+#include <tuple>
+
+#include "pdf/document/page_tree.h"
+
+namespace qv::pdf::viewer {
+
+void ForEachLink(store::DocumentStore& store, int32_t page, FunctionRef<bool(const LinkRecord&)> visit) {
+  const Optional<store::Array> annotations = document::GetPage(store, page).GetOptionalArray("Annots");
+  if (!annotations) return;
+  for (size_t index = 0; index < annotations->Size(); ++index) {
+    YieldIfAllowed(store.Context());
+    const store::Dictionary annotation = annotations->GetDictionary(index);
+    if (annotation.GetName("Subtype") != "Link") continue;
+    if (!visit({page, static_cast<int32_t>(index), annotation, annotation.GetArray("Rect").ToRectangle()}))
+      return;
+  }
+}
+
+bool LinkOrder::Before(const LinkPosition& a, const LinkPosition& b) const {
+  const auto line = [](const LinkPosition& link) {
+    return std::tuple(link.page, link.rect.y0, link.rect.y1);
+  };
+  if (line(a) != line(b)) return line(a) < line(b);
+  if (left_to_right)
+    return std::tuple(a.rect.x0, a.rect.x1, a.index) < std::tuple(b.rect.x0, b.rect.x1, b.index);
+
+  const auto in_line = [&](const LinkPosition& link) {
+    return link.rect.x0 <= current->rect.x1 && current->rect.x0 <= link.rect.x1;
+  };
+  return current && in_line(a) && !in_line(b);
+}
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+
+#include "pdf/viewer/page_layout.h"
+
+namespace qv::pdf::viewer {
+
+class PageViewContext;
+
+/// Where in the view a target is put.
+enum class ScrollPlacement {
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight,
+  Center,
+  Nearest,  ///< Wherever the least scrolling puts it. Its top left corner wins if it does not fit.
+};
+
+/// Moves a view: from page to page, by scrolling, zooming and turning. Each operation is one update of the
+/// view, and raises what laying out and redrawing raise. Distances are in pixels.
+class Navigator {
+ public:
+  explicit Navigator(PageViewContext& view) : view_(view) {}
+
+  /// Keeps the current page where it is in the window.
+  void SetPageLayout(LayoutMode mode);
+
+  void FirstPage();
+  void LastPage();
+  void NextPage();
+  void PreviousPage();
+
+  /// Does nothing for the current page, nor for one that the document does not have.
+  void GoToPage(int32_t page);
+  void GoToPageIfOutsideGrid(int32_t page);
+
+  bool CanGoPrevious();
+  bool CanGoNext();
+  bool CanGoLast();
+
+  /// These stop at the edges of the content.
+  void ScrollTo(BigPoint origin);
+  void ScrollBy(BigPoint distance);
+  void ScrollLeft(int64_t distance);
+  void ScrollRight(int64_t distance);
+
+  /// From an edge of the content these go on to the facing edge of the neighbouring page.
+  void ScrollUp(int64_t distance);
+  void ScrollDown(int64_t distance);
+
+  /// Shows a rectangle or a point in the space of one of the document's pages.
+  void ScrollRectIntoView(int32_t page, const FixedRect& rect, ScrollPlacement placement, int32_t margin);
+  void ScrollToPagePoint(int32_t page, FixedPoint point, ScrollPlacement placement);
+
+  /// Zooms to fit one of the document's pages, and shows it.
+  void FitPage(int32_t page);
+
+  /// These keep the middle of the view on the same spot of the document. `zoom` is for `Explicit` alone.
+  void SetZoom(ZoomMode mode, Fixed16_16 zoom = 1_fx);
+  void ZoomIn();
+  void ZoomOut();
+  void RotateLeft();
+  void RotateRight();
+
+  /// Fills the view with a rectangle of layout space, or zooms in by a step on one without area. The
+  /// rectangle moves with `page`, which is by default the page under its centre.
+  void ZoomToRect(const BigRect& rect, std::optional<int32_t> page = {});
+
+ private:
+  /// Gives the page a cell, and puts the view's origin `margin` pixels above it and to its left.
+  void ShowPage(int32_t page, int32_t margin);
+  void ShowEndPage(int32_t page);
+  void TurnSinglePage(int32_t step, int64_t top);
+  void ScrollIntoView(int32_t page, ScrollPlacement placement, FunctionRef<BigRect(const PageFrame&)> target);
+  void Rotate(void (DocInfoManager::*turn)());
+
+  /// Whether a page of the pair exists but has not had the reader's attention.
+  bool IsNeglected(int32_t page);
+
+  PageViewContext& view_;
+};
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "im/stroke_params.h"
+#include "im/transparency_group.h"
+#include "pdf/content/display_list.h"
+#include "runtime/packed_point.h"
+
+namespace qv::pdf::viewer {
+
+class PageViewContext;
+
+/// Draws one page of a view into a group: its content, then its annotations. All of it yields, and raises
+/// what the page, the renderer and the report raise.
+class PageDrawing {
+ public:
+  /// Called after each mark with the number of marks so far and the pixels that the last may have changed.
+  using Report = FunctionRef<void(int32_t marks, const IntRect& painted)>;
+
+  /// `orientation` turns the page as it is shown; `device_matrix` includes that turn.
+  PageDrawing(PageViewContext& view, im::TransparencyGroup& group, const Matrix& orientation,
+              const Matrix& device_matrix, Report report)
+      : view_(view),
+        group_(group),
+        orientation_(orientation),
+        device_matrix_(device_matrix),
+        report_(report) {}
+
+  const Matrix& Orientation() const { return orientation_; }
+  const Matrix& DeviceMatrix() const { return device_matrix_; }
+
+  void DrawPage(int32_t index);
+
+  /// For annotations. The matrix leads to the page's space, in which the path is given.
+  void DrawForm(const store::Dictionary& form, const Matrix& matrix);
+  void Stroke(PathRange path, const im::StrokeParams& line, im::DeviceColor color);
+
+ private:
+  void PlayPage(content::DisplayList& list, const Matrix& matrix);
+
+  PageViewContext& view_;
+  im::TransparencyGroup& group_;
+  Matrix orientation_;
+  Matrix device_matrix_;
+  Report report_;
+  int32_t marks_ = 0;
+};
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "pdf/viewer/offscreen_surface.h"
+#include "pdf/viewer/page_frame.h"
+
+namespace qv::pdf::viewer {
+
+/// Where a page lies on a back buffer. The page's pixels count from its own top left corner.
+struct PagePlacement {
+  /// The page, in the pixels of the surface.
+  IntRect SurfaceRect() const { return frame.rect.RelativeTo(view_origin); }
+
+  /// The part of the page that the surface holds, in the page's pixels.
+  IntRect VisibleRect() const {
+    return IntersectRect(Target().Bounds(), frame.rect.RelativeTo(frame.rect.Origin()));
+  }
+
+  /// The surface, for drawing in the page's pixels.
+  im::WinSurface Target() const {
+    const BigPoint origin = view_origin - frame.rect.Origin();
+    return surface->Target({Saturate32(origin.x), Saturate32(origin.y)});
+  }
+
+  PageFrame frame;
+  BigPoint view_origin;                 ///< Where the surface's first pixel lies in layout space.
+  OffscreenSurface* surface = nullptr;  ///< Null for a page that is not, or no longer, in view.
+};
+
+}  // namespace qv::pdf::viewer

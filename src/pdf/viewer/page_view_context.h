@@ -1,0 +1,119 @@
+#pragma once
+
+#include "pdf/viewer/action_queue_thread.h"
+#include "pdf/viewer/destination_follower.h"
+#include "pdf/viewer/display_event_condenser.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/link_focus.h"
+#include "pdf/viewer/navigator.h"
+#include "pdf/viewer/page_layout.h"
+#include "pdf/viewer/pointer_input.h"
+#include "pdf/viewer/render_pool.h"
+#include "pdf/viewer/view_canvas.h"
+#include "runtime/semaphore.h"
+
+namespace qv::pdf::viewer {
+
+/// One view onto an open document. It owns the parts that a view is made of and keeps them in step:
+///
+///     Navigation, Destinations, Pointer  ->  Layout  ->  Canvas  ->  the host's window
+///                                                          ^
+///                                                     render pool
+///
+/// A change is laid out, redrawn and shown at once where that can be done without waiting, and otherwise by
+/// the action thread's idle work. A redraw only moves pixels and puts blank sheets where pages will be; the
+/// pool draws the pages while the host pumps the scheduler.
+///
+/// The document and the host outlive it. Destroying it aborts its fibers.
+class PageViewContext final : private DocViewContextListener, private PageGeometryListener {
+ public:
+  /// Starts at `destination` if there is one, and else where the document's open action leads; if either
+  /// fails, at the first page. Raises `OutOfMemory` and `OperationFailed`.
+  PageViewContext(AppContext& ctx, DocViewContext& document, CTessikViewBase& host, ViewSize size,
+                  const ScrollBars& scroll_bars = {}, const Destination* destination = nullptr);
+  PageViewContext(const PageViewContext&) = delete;
+
+  AppContext& Context() const { return ctx_; }
+  DocViewContext& Document() const { return document_; }
+  CTessikViewBase& Host() const { return host_; }
+
+  Navigator& Navigation() { return navigator_; }
+  DestinationFollower& Destinations() { return destinations_; }
+  LinkFocus& Links() { return links_; }
+  PointerInput& Pointer() { return pointer_; }
+  ActionQueueThread& Actions() { return actions_; }
+  ViewCanvas& Canvas() { return canvas_; }
+  DisplayEventCondenser& DisplayEvents() { return display_events_; }
+
+  /// What the window shows. The surface is replaced from time to time.
+  const OffscreenSurface& BackBuffer() const { return canvas_.Surface(); }
+
+  /// The layout as it was last worked out, and as it is with every change so far.
+  const PageLayout& Layout() const { return layout_; }
+  const PageLayout& UpdateLayout();
+
+  /// Keeps the top left corner on the same spot of the document.
+  void SetViewSize(ViewSize size);
+
+  /// Text that is lower than this many pixels is drawn as bars. It starts as 0, and holds for what is drawn
+  /// next.
+  int32_t GlyphSizeThreshold() const { return glyph_size_threshold_; }
+  void SetGlyphSizeThreshold(int32_t pixels) { glyph_size_threshold_ = pixels; }
+
+  /// Has every visible page drawn again.
+  void ForceFullRedraw();
+
+  /// Makes several changes as one: nothing is redrawn or shown until the outermost update ends. If an error
+  /// ends it, the idle work does that.
+  void Update(FunctionRef<void()> changes);
+
+  /// An update that changes what the layout is asked for.
+  void ChangeLayout(FunctionRef<void(LayoutSettings&)> change);
+
+  /// Waits for the library lock, which guards the canvas, lets `draw` change the back buffer, and shows the
+  /// result. For fibers only. No redraw happens while `draw` runs, even if it yields.
+  void DrawUnderLock(FunctionRef<void()> draw);
+
+  /// Runs a step of a fiber in a frame of its arena. An error goes to the host, and no further.
+  void RunAndReport(FunctionRef<void()> step);
+
+ private:
+  friend class ActionQueueThread;
+  class UpdateSelectionAction;
+
+  void SelectionChanged() override;
+  void GeometryChanged() override;
+  void RedrawSelection();
+
+  /// Does whatever is pending unless an update is open. Returns false if another thread has the lock.
+  bool TryToRefresh();
+  void Redraw();
+  void NotifyView();
+  void DoIdleWork();
+
+  AppContext& ctx_;
+  DocViewContext& document_;
+  CTessikViewBase& host_;
+
+  int32_t update_depth_ = 0;
+  bool redraw_needed_ = true;
+  bool full_redraw_needed_ = false;
+  bool notification_needed_ = true;
+  bool pages_changed_ = false;  ///< A redraw has happened since the last idle work.
+  int32_t glyph_size_threshold_ = 0;
+
+  Semaphore library_lock_;
+  DisplayEventCondenser display_events_;
+  PageLayout layout_;
+  Navigator navigator_{*this};
+  DestinationFollower destinations_{*this};
+  LinkFocus links_{*this};
+  PointerInput pointer_{*this};
+  ViewCanvas canvas_;
+
+  // The fibers go first, and the workers before the action thread, which they wake as they unwind.
+  ActionQueueThread actions_;
+  RenderPool render_pool_;
+};
+
+}  // namespace qv::pdf::viewer

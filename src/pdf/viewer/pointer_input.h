@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+
+#include "pdf/viewer/layout_settings.h"
+
+namespace qv::pdf::viewer {
+
+class PageViewContext;
+
+/// What dragging does.
+enum class ToolMode { Pan, SelectText, ZoomRectangle };
+
+/// Turns the pointer of a view's window into panning, presses on links, selections and zooms.
+///
+/// The host posts its events, in the window's pixels, and they are handled on the action thread. Of the moves
+/// that arrive before one is handled, only the last counts. Posting raises `OutOfMemory`.
+class PointerInput {
+ public:
+  explicit PointerInput(PageViewContext& view) : view_(view) {}
+
+  void PostMouseDown(ToolMode tool, IntPoint point);
+  void PostMouseMove(IntPoint point);
+
+  /// These are ignored without a press.
+  void PostMouseUp(IntPoint point);
+  void PostMouseAbort();
+
+  /// Part of the view's idle work.
+  void HandlePendingMove();
+
+ private:
+  class MouseDownAction;
+  class MouseUpAction;
+  class MouseAbortAction;
+
+  struct Press {
+    ToolMode tool;
+    IntPoint point;
+    BigPoint position;                               ///< In layout space.
+    std::optional<ViewPositionRequest> drag_anchor;  ///< Absent unless the press pans.
+    bool moved = false;
+  };
+
+  void MouseDown(ToolMode tool, IntPoint point);
+  void MouseMove(IntPoint point);
+  void MouseUp(IntPoint point);
+  void MouseAbort();
+
+  /// Makes the view follow the pointer as the press asks.
+  void Drag(const Press& press, IntPoint point);
+  void SetRubberBand(const BigRect& band);
+  BigPoint ToLayout(IntPoint point);
+
+  PageViewContext& view_;
+  std::optional<Press> press_;
+  MouseDownAction* pending_down_ = nullptr;  ///< Posted, not yet run, and still collecting moves.
+  std::optional<IntPoint> pending_move_;
+};
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,86 @@
+#include "pdf/viewer/render_pass.h"
+
+#include "pdf/viewer/page_drawing.h"
+#include "pdf/viewer/page_view_context.h"
+
+namespace qv::pdf::viewer {
+namespace {
+
+constexpr std::chrono::milliseconds kFirstCopyDelay(100);
+constexpr std::chrono::milliseconds kCopyInterval(200);
+
+}  // namespace
+
+RenderPass::RenderPass(VisiblePage& page, const IntRect& area)
+    : ctx_(page.ctx_),
+      page_(page),
+      frame_(ctx_.Arena()),
+      pixels_(ctx_, ctx_.Arena(), area, im::kPageLayout),
+      group_(ctx_, ctx_.Arena(), area, pixels_, paper_),
+      next_copy_(ctx_, kFirstCopyDelay) {}
+
+void RenderPass::Run() {
+  const auto error = Try(ctx_, [this] {
+    RenderPage();
+    page_.target_generation_ = UpdateHistory::kComplete;
+    painted_ = kUnboundedRect;
+    Show(UpdateHistory::kComplete);
+  });
+  if (!error) return;
+  if (!error->Is(kStalePage)) FinishEarly();
+  ThrowError(ctx_, *error);
+}
+
+void RenderPass::RenderPage() {
+  const auto report = [this](int32_t marks, const IntRect& painted) { ReportProgress(marks, painted); };
+  const Matrix orientation = page_.view_.Document().PageInfos().Orientation(page_.geometry_);
+  PageDrawing(page_.view_, group_, orientation, page_.placement_.frame.matrix, report).DrawPage(page_.index_);
+}
+
+void RenderPass::FinishEarly() {
+  painted_ = kUnboundedRect;
+  Try(ctx_, [this] { Show(generation_ + 1); });
+  RaiseIfStale();
+  if (last_blitted_generation_ == 0) return;
+  page_.target_generation_ = last_blitted_generation_;
+  page_.history_.Rewind(last_blitted_generation_);
+}
+
+void RenderPass::ReportProgress(int32_t generation, const IntRect& painted) {
+  RaiseIfStale();
+  generation_ = generation;
+  painted_ = RectUnion(painted_, painted);
+  if (next_copy_.Expired()) Show(generation);
+}
+
+void RenderPass::Show(int32_t generation) {
+  page_.view_.DrawUnderLock([&] {
+    if (!page_.stale_) BlitRendered(generation);
+  });
+  RaiseIfStale();
+}
+
+void RenderPass::BlitRendered(int32_t generation) {
+  const Region painted(ctx_, IntersectRect(painted_, group_.Bounds()));
+  const Region copied =
+      Region::Combine(ctx_, painted, page_.history_.RegionToCopy(generation), RegionOperation::Intersection);
+  {
+    const TransientHeap::Frame frame(ctx_.Arena());
+    im::PlaneWalkerGroup walkers(ctx_);
+    im::EncodeVisibleBand(page_.placement_.Target(), walkers, group_.MakePainter(walkers), copied.Bounds(),
+                          copied);
+  }
+  page_.overlays_.DrawOver(copied);
+
+  // What was painted outside the region is still due once the pass has caught up with the pixels there.
+  if (Region::Combine(ctx_, painted, copied, RegionOperation::Difference).IsEmpty()) painted_ = {};
+  page_.history_.Advance(generation);
+  last_blitted_generation_ = generation;
+  next_copy_ = Deadline(ctx_, kCopyInterval);
+}
+
+void RenderPass::RaiseIfStale() const {
+  if (page_.stale_) ThrowError(ctx_, kStalePage);
+}
+
+}  // namespace qv::pdf::viewer

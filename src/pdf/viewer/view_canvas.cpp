@@ -1,0 +1,84 @@
+#include "pdf/viewer/view_canvas.h"
+
+#include "pdf/viewer/overlays.h"
+#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/visible_page.h"
+
+namespace qv::pdf::viewer {
+namespace {
+
+constexpr im::DeviceColor kBackground = im::DeviceColor::FromFixed(0.5_fx, 0.5_fx, 0.5_fx);
+
+void FillBackground(OffscreenSurface& surface, const Region& region) {
+  im::FillSurfaceRect(surface.Target(), kBackground, surface.Bounds(), region);
+}
+
+}  // namespace
+
+ViewCanvas::ViewCanvas(AppContext& ctx, PageViewContext& view)
+    : ctx_(ctx), view_(view), surface_(New<OffscreenSurface>(ctx, ViewSize{})), pages_(ctx) {}
+
+void ViewCanvas::Redraw(bool full) {
+  Finally give_up([this] { pages_.AbandonAll(); });
+  const BigRect band = rubber_band_;
+  SetRubberBand({});
+
+  const PageLayout& layout = view_.Layout();
+  const IntRect bounds = layout.ViewRect().RelativeTo(layout.ViewRect().Origin());
+  const Optional<ScrollReuse> reuse = pages_.CheckReuse(ctx_, layout);
+  if (reuse && !full && bounds == surface_->Bounds()) {
+    BuildVisibleGrid(*surface_, ScrollInPlace(*reuse), full);
+  } else {
+    Owned<OffscreenSurface> surface = New<OffscreenSurface>(ctx_, ViewSize{bounds.x1, bounds.y1});
+    BuildVisibleGrid(*surface, Region(ctx_, bounds), full);
+    surface_ = std::move(surface);
+  }
+  origin_ = layout.ViewRect().Origin();
+
+  SetRubberBand(band);
+  give_up.Dismiss();
+}
+
+Region ViewCanvas::ScrollInPlace(const ScrollReuse& reuse) {
+  const IntRect bounds = surface_->Bounds();
+  Region uncovered(ctx_, bounds);
+  if (!reuse.offset) return uncovered;
+
+  const IntPoint distance = {Saturate32(reuse.offset->x), Saturate32(reuse.offset->y)};
+  surface_->Scroll(distance);
+  const Region covered(ctx_, IntersectRect(bounds, OffsetRectSaturating(bounds, distance.x, distance.y)));
+  uncovered.CombineWith(covered, RegionOperation::Difference);
+  return Region::Combine(ctx_, uncovered, reuse.exposed, RegionOperation::Union);
+}
+
+void ViewCanvas::BuildVisibleGrid(OffscreenSurface& surface, const Region& exposed, bool full) {
+  FillBackground(surface, exposed);
+
+  const PageLayout& layout = view_.Layout();
+  VisiblePageList placed(ctx_);
+  Finally give_up([&] { placed.AbandonAll(); });
+  for (int32_t index = layout.VisiblePages().first; index < layout.VisiblePages().end; ++index) {
+    VisiblePageHandle page = pages_.Find(index);
+    if (!page) page = New<VisiblePage>(ctx_, view_, index);
+    placed.Append(page);
+    page->UpdateGeometry({layout.PageRect(index), layout.ViewRect().Origin(), &surface}, exposed, full);
+  }
+  give_up.Dismiss();
+
+  pages_.AbandonMissing(placed);
+  pages_ = std::move(placed);
+}
+
+void ViewCanvas::SetRubberBand(const BigRect& band) {
+  ToggleRubberBand();
+  rubber_band_ = band;
+  ToggleRubberBand();
+}
+
+void ViewCanvas::ToggleRubberBand() {
+  if (rubber_band_.IsEmpty()) return;
+  const Region everywhere(ctx_, surface_->Bounds());
+  DrawRubberBand({ctx_, surface_->Target(), everywhere}, rubber_band_.RelativeTo(origin_));
+}
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,112 @@
+#include "pdf/viewer/visible_page.h"
+
+#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/render_pass.h"
+
+namespace qv::pdf::viewer {
+namespace {
+
+constexpr im::DeviceColor kBlack;
+constexpr int32_t kShadowOffset = 2;
+
+class VisiblePageExposedAction final : public Action {
+ public:
+  explicit VisiblePageExposedAction(VisiblePage& page) : page_(&page) {}
+
+  void Run(PageViewContext&) override { page_->RedrawSelection(); }
+
+ private:
+  VisiblePageHandle page_;
+};
+
+/// A white sheet with a black edge and a shadow.
+void DrawPlaceholder(AppContext& ctx, const PagePlacement& placement, const Region& exposed) {
+  const im::WinSurface surface = placement.surface->Target();
+  const IntRect sheet = placement.SurfaceRect();
+  const Region around = Region::Combine(ctx, exposed, Region(ctx, sheet), RegionOperation::Difference);
+  im::FillSurfaceRect(surface, kBlack, RectInset(sheet, -1, -1), around);
+  im::FillSurfaceRect(surface, kBlack, OffsetRectSaturating(sheet, kShadowOffset, kShadowOffset), around);
+  im::FillSurfaceRect(surface, im::kWhite, sheet, exposed);
+}
+
+}  // namespace
+
+VisiblePage::VisiblePage(AppContext& ctx, PageViewContext& view, int32_t index)
+    : ctx_(ctx),
+      view_(view),
+      index_(index),
+      info_(view.Document().PageInfos().FindOrCreatePageInfo(index)),
+      overlays_(view, index, placement_),
+      history_(ctx) {}
+
+UpdateHistory::Change VisiblePage::ChangeTo(const PagePlacement& placement, bool full_redraw) const {
+  const Matrix& from = placement_.frame.matrix;
+  const Matrix& to = placement.frame.matrix;
+  const Fixed16_16 scale = CommonScale(from, to);
+  const bool same_page = placement_.surface && geometry_.SameGeometry(info_->geometry) &&
+                         view_.Layout().Mode() != LayoutMode::Reflow;
+  // Two zooms can be so close that their quotient is 1.
+  return {.scale = scale, .full_redraw = full_redraw || from != to, .lost = !same_page || scale == 0_fx};
+}
+
+void VisiblePage::UpdateGeometry(const PagePlacement& placement, const Region& exposed, bool full_redraw) {
+  const UpdateHistory::Change change = ChangeTo(placement, full_redraw);
+  const PagePlacement before = std::exchange(placement_, placement);
+  geometry_ = info_->geometry;
+  held_back_ = false;
+
+  DrawPlaceholder(ctx_, placement, exposed);
+  if (!change.lost && placement.surface != before.surface) {
+    placement.surface->StretchFrom(*before.surface, before.SurfaceRect(), placement.SurfaceRect());
+  }
+
+  const IntRect visible = placement.VisibleRect();
+  const bool nothing_new = visible.IsEmpty() || history_.Visible().Contains(visible);
+  history_.SetVisible(visible, change);
+  if (!nothing_new || change.lost || change.full_redraw) StopRendering();
+
+  if (!before.surface && !overlays_.ShowsSelection()) {
+    view_.Actions().Post(New<VisiblePageExposedAction>(ctx_, *this));
+  }
+}
+
+void VisiblePage::Abandon() {
+  placement_.surface = nullptr;
+  StopRendering();
+}
+
+void VisiblePage::StopRendering() {
+  stale_ = true;
+  if (worker_ && worker_ != &ctx_.CurrentThread().Principal()) ctx_.Scheduler().Join(*worker_);
+}
+
+bool VisiblePage::NeedsRendering() const {
+  return !worker_ && !held_back_ && view_.Document().PageInfos().IsPageAvailable(index_) &&
+         history_.NeedsPaint(target_generation_);
+}
+
+void VisiblePage::Render() {
+  const ScopedValue rendering(worker_, &ctx_.CurrentThread());
+  for (;;) {
+    const auto error = Try(ctx_, [this] {
+      view_.Document().PageInfos().UpdatePageInfo(index_);
+      stale_ = false;
+      const IntRect area = history_.AreaFor(UpdateHistory::kComplete);
+      if (placement_.surface && !area.IsEmpty()) RenderPass(*this, area).Run();
+    });
+    if (!error) return;
+    if (!error->Is(kStalePage)) {
+      held_back_ = history_.NeedsPaint(target_generation_);
+      ThrowError(ctx_, *error);
+    }
+  }
+}
+
+void VisiblePage::RedrawSelection() {
+  if (overlays_.ShowsSelection()) return;
+  view_.DrawUnderLock([this] {
+    if (placement_.surface) overlays_.RedrawSelection();
+  });
+}
+
+}  // namespace qv::pdf::viewer
