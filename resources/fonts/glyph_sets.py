@@ -1,9 +1,9 @@
 """The glyphs of the built-in fonts."""
 
 from fontTools import agl
-from fontTools.cffLib import cffISOAdobeStrings
+from fontTools.cffLib import cffStandardStrings
 
-MASTER_GLYPHS = list(cffISOAdobeStrings) + ["Euro"]
+MASTER_GLYPHS = cffStandardStrings[: cffStandardStrings.index("zcaron") + 1] + ["Euro"]
 
 
 def code_point(name):
