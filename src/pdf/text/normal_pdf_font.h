@@ -8,6 +8,8 @@ namespace qv::pdf::text {
 /// A font whose glyphs come from a font program.
 class NormalPDFFont : public PDFFont {
  protected:
+  using PDFFont::PDFFont;
+
   struct EmbeddedFont {
     SharedRef<fonts::Font> program;
     /// Whether a font file was there that gave no program.

@@ -14,6 +14,8 @@ namespace qv::pdf::text {
 /// A font dictionary made ready for drawing and reading text. Get one from `FindOrCreatePDFFont`.
 class PDFFont : public CacheValue {
  public:
+  const store::Dictionary& Dictionary() const { return dictionary_; }
+
   /// A font for which no glyphs could be found has no walk and no program, and its text is left out.
   bool IsUsable() const { return static_cast<bool>(walk_); }
 
@@ -47,7 +49,7 @@ class PDFFont : public CacheValue {
   }
 
  protected:
-  PDFFont() = default;
+  explicit PDFFont(const store::Dictionary& dictionary) : dictionary_(dictionary) {}
 
   /// Makes the font usable. A program that others hold too, such as a cache, is charged to them.
   void SetGlyphSource(Owned<GlyphInfo> walk, SharedRef<fonts::Font> program, bool shared = false) {
@@ -57,6 +59,7 @@ class PDFFont : public CacheValue {
   }
 
  private:
+  store::Dictionary dictionary_;
   Owned<GlyphInfo> walk_;
   SharedRef<fonts::Font> program_;
   bool owns_program_ = false;

@@ -102,7 +102,8 @@ struct TrueTypeOrType1PDFFont::ProgramTables {
   fonts::GlyphNames glyph_names;
 };
 
-TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dictionary& font) {
+TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dictionary& font)
+    : NormalPDFFont(font) {
   const Optional<store::Dictionary> descriptor = font.GetOptionalDictionary("FontDescriptor");
   is_symbolic_ = descriptor && !(descriptor->GetInteger("Flags") & fonts::kNonsymbolic);
   const StandardFont standard = fonts::StandardFontIndex(font.GetName("BaseFont").Text());

@@ -68,7 +68,7 @@ GlyphSource FindStandIn(const store::Dictionary& descendant, CIDCollection colle
 
 }  // namespace
 
-Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) {
+Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : NormalPDFFont(font) {
   const store::Dictionary descendant = DescendantOf(font);
   const store::Dictionary descriptor = descendant.GetDictionary("FontDescriptor");
   const EmbeddedFont embedded = FindEmbeddedFont(descriptor, [](fonts::Font&) { return true; });

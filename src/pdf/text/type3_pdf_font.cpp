@@ -12,7 +12,7 @@ namespace qv::pdf::text {
 
 Type3PDFFont::Type3PDFFont(AppContext& ctx, const store::Dictionary& font,
                            const Type3Environment& environment)
-    : procedures_(font, environment) {
+    : PDFFont(font), procedures_(font, environment) {
   Owned<GlyphInfo> walk = MakeWalk(ctx, font);
   SetGlyphSource(std::move(walk), PrepareType3Glyphs(ctx));
 }

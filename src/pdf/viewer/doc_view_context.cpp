@@ -17,7 +17,7 @@ void DocViewContext::StartOpening() { opener_ = StartThread<DocOpenerThread>(ctx
 void DocViewContext::DocumentOpened(Owned<store::DocumentStore> store) {
   store_ = std::move(store);
   page_infos_ = New<DocInfoManager>(ctx_, *store_);
-  caches_ = New<DocumentCaches>(ctx_);
+  caches_ = New<DocumentCaches>(ctx_, *store_);
 
   // The first page is the estimate for all others.
   page_infos_->RequestPage(0);

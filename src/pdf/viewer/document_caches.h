@@ -1,19 +1,23 @@
 #pragma once
 
-#include "pdf/content/dl_representation_cache.h"
-#include "pdf/pdfcolor/color_space_context.h"
-#include "pdf/text/pdf_font_cache.h"
+#include "pdf/reflow/read_order_cache.h"
+#include "pdf/textextract/text_extract_context.h"
 
 namespace qv::pdf::viewer {
 
 /// What has been built from a document's objects, for all its drawings and searches. The store outlives it.
 struct DocumentCaches {
-  explicit DocumentCaches(AppContext& ctx);
+  DocumentCaches(AppContext& ctx, store::DocumentStore& document_store);
 
+  textextract::TextExtractContext ForText() { return {store, pages, {fonts, color_spaces}, unicode_maps}; }
+
+  store::DocumentStore& store;
   pdfcolor::ColorSpaceContext color_spaces;
   text::PDFFontCache fonts;
   document::DLRepresentationCache<document::PageDisplayList> pages;
   document::DLRepresentationCache<document::FormDisplayList> forms;
+  textextract::UnicodeMapCache unicode_maps;
+  reflow::RORepresentationCache read_orders;
 };
 
 }  // namespace qv::pdf::viewer

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pdf/textextract/search_window.h"
+#include "pdf/textextract/text_dl_consumer.h"
+
+namespace qv::pdf::textextract {
+
+/// Feeds the text of a page to a search window, for as long as the window wants more.
+class SearchDLConsumer final : public TextDLConsumer {
+ public:
+  SearchDLConsumer(const TextExtractContext& context, int32_t page, SearchWindow& window)
+      : TextDLConsumer(context, page, window.Pattern().GetNormalization()), window_(window) {}
+
+ private:
+  // Marked content is often all that parts one paragraph or table cell from the next.
+  void BeginMarkedContent() override {
+    window_.AddBoundary();
+    TextDLConsumer::BeginMarkedContent();
+  }
+  void EndMarkedContent() override {
+    window_.AddBoundary();
+    TextDLConsumer::EndMarkedContent();
+  }
+
+  void OnCharacter(const TextCharacter& character) override {
+    if (window_.AddChar(character.value, Position(), character.ends_entry)) Stop();
+  }
+
+  SearchWindow& window_;
+};
+
+}  // namespace qv::pdf::textextract

@@ -1,0 +1,101 @@
+#include "pdf/textextract/text_dl_consumer.h"
+
+#include "pdf/content/replay.h"
+#include "pdf/document/page_tree.h"
+#include "pdf/document/prepare.h"
+#include "pdf/textextract/utf16_iterator.h"
+
+namespace qv::pdf::textextract {
+namespace {
+
+constexpr ErrorRecord kStopped("TextExtract", 0);
+
+constexpr size_t kMaxCharactersPerGlyph = std::numeric_limits<decltype(TextPosition::character)>::max();
+
+SharedRef<content::DisplayList> FindPageList(const TextExtractContext& context, int32_t page) {
+  document::PreparePage(context.store, page);
+  return context.page_lists.Lookup(document::GetPage(context.store, page));
+}
+
+/// The device is the page's own space, and has neither pixels nor colours.
+render::GState InitialState(AppContext& ctx) {
+  return {ctx, Matrix{}, IntRect{}, pdfcolor::ColorSpaceRecord{}};
+}
+
+}  // namespace
+
+FixedPoint TextGlyph::PointAlongGlyph(int32_t part, int32_t whole) const {
+  const FixedPoint advance = placement.pen_after - placement.pen_before;
+  const Fixed16_16 share = Fixed16_16::FromInt(part) / whole;
+  return TransformPoint(placement.pen_before + FixedPoint{advance.x * share, advance.y * share}, run.Ctm());
+}
+
+TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization)
+    : TextDLConsumer(context, page, normalization, FindPageList(context, page)) {}
+
+TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
+                               const SharedRef<content::DisplayList>& list)
+    : GStateConsumer(list->Context(), context.caches, InitialState(list->Context()), list->Record()),
+      list_(list),
+      unicode_maps_(context.unicode_maps),
+      normalization_(normalization),
+      position_{page},
+      characters_(list->Context()) {}
+
+void TextDLConsumer::Run() {
+  const auto error = Try(Context(), [&] { render::PlayDisplayList(*list_, *this); });
+  if (error && !error->Is(kStopped)) ThrowError(Context(), *error);
+}
+
+void TextDLConsumer::Stop() const { ThrowError(Context(), kStopped); }
+
+void TextDLConsumer::ShowText(store::ByteSpan text, content::TextPositionRecord& position) {
+  const store::Value only_string[] = {store::Value::MakeString(text)};
+  ShowTextArray(only_string, position);
+}
+
+void TextDLConsumer::ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord&) {
+  // Text that cannot be read is laid out too, since it moves what follows it.
+  ProcessRun(LayoutTextArray(elements), elements);
+  AfterEntry(content::EntryKind::Text);
+}
+
+void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Value> elements) {
+  if (run.Glyphs().empty()) return;
+  const text::CharCodeMapRef map = unicode_maps_.Lookup(State().GetFont()->Dictionary());
+  if (!map->IsValid()) return;
+  const GlyphRunKey previous = std::exchange(previous_run_, GlyphRunKey(run));
+  if (previous_run_.Repeats(previous) || !BeginRun(run)) return;
+
+  for (const store::Value& element : elements) {
+    if (element.IsString()) ProcessString(run, element.AsString(Context()), *map);
+  }
+  EndRun(run);
+}
+
+void TextDLConsumer::ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map) {
+  for (const im::GlyphPlacement& placement : run.Strings()[position_.string].glyphs) {
+    // The Unicode map may divide the string into other codes than the font does.
+    if (text.empty()) break;
+    const text::CharCodeMapping mapping = map.MapNext(text);
+    const TextGlyph glyph = {run, placement};
+    if (BeginGlyph(glyph)) ProcessGlyph(glyph, mapping.Values(), &placement == &run.Glyphs().back());
+    position_ = position_.NextGlyph();
+  }
+  position_ = position_.NextString();
+}
+
+void TextDLConsumer::ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry) {
+  characters_.Clear();
+  for (Utf16Iterator reader(units); !reader.AtEnd(); reader.Advance()) {
+    NormalizeChar(characters_, reader.CodePoint(), normalization_);
+  }
+  if (characters_.size() > kMaxCharactersPerGlyph) ThrowError(Context(), RuntimeCode::OperationFailed);
+
+  const auto count = static_cast<int32_t>(characters_.size());
+  for (int32_t i = 0; i < count; ++i, ++position_.character) {
+    OnCharacter({characters_[i], ends_entry && i == count - 1, glyph, i, count});
+  }
+}
+
+}  // namespace qv::pdf::textextract

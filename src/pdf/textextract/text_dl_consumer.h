@@ -1,0 +1,93 @@
+#pragma once
+
+#include "pdf/render/gstate_consumer.h"
+#include "pdf/textextract/characters.h"
+#include "pdf/textextract/glyph_run_key.h"
+#include "pdf/textextract/text_extract_context.h"
+#include "pdf/textextract/text_position.h"
+
+namespace qv::pdf::textextract {
+
+using GlyphRun = render::GlyphRunState;
+
+/// A glyph in its place on the page.
+struct TextGlyph {
+  /// The point of the page that lies `part / whole` of the way along the glyph's advance.
+  FixedPoint PointAlongGlyph(int32_t part, int32_t whole) const;
+  FixedPoint StartPoint() const { return PointAlongGlyph(0, 1); }
+  FixedPoint EndPoint() const { return PointAlongGlyph(1, 1); }
+
+  const GlyphRun& run;
+  const im::GlyphPlacement& placement;
+};
+
+/// One of the normalised characters that a glyph stands for. They share its advance evenly.
+struct TextCharacter {
+  FixedPoint StartPoint() const { return glyph.PointAlongGlyph(index, count); }
+  FixedPoint EndPoint() const { return glyph.PointAlongGlyph(index + 1, count); }
+
+  char32_t value;
+  /// It is the last of its Tj or TJ.
+  bool ends_entry;
+  const TextGlyph& glyph;
+  int32_t index;
+  int32_t count;
+};
+
+/// Plays one page without painting it, and hands its text to a subclass: run by run, glyph by glyph and
+/// character by character, in the order of the content. Points are in the page's own space.
+///
+/// The hooks see nothing of a run that repeats the one before it, nor of text in a font that is not usable or
+/// whose characters are not known.
+class TextDLConsumer : public render::GStateConsumer {
+ public:
+  /// Plays the page, once. May yield. Raises what the content and the hooks raise, and `OperationFailed` for
+  /// a glyph of more than 255 characters.
+  void Run();
+
+  void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
+  void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
+  void AfterEntry(content::EntryKind /*kind*/) final { position_ = position_.NextEntry(); }
+
+  // Colours mean nothing to text, and building their spaces can take longer than reading the page.
+  void SetColorSpace(content::PaintRole, std::string_view) final { AfterEntry(content::EntryKind::Other); }
+  void SetColor(content::PaintRole, std::span<const Fixed16_16>, std::optional<std::string_view>) final {
+    AfterEntry(content::EntryKind::Other);
+  }
+
+ protected:
+  /// Finds the page's display list, which may yield and raise.
+  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization = {});
+  ~TextDLConsumer() = default;
+
+  /// The start of the run, glyph or character that a hook is called for.
+  const TextPosition& Position() const { return position_; }
+
+  /// For a hook that has seen enough: `Run` returns at once.
+  [[noreturn]] void Stop() const;
+
+  /// The run has a glyph at least. Returns whether to go through its glyphs.
+  virtual bool BeginRun(const GlyphRun& /*run*/) { return true; }
+  /// Follows the glyphs of a run that `BeginRun` accepted.
+  virtual void EndRun(const GlyphRun& /*run*/) {}
+  /// Returns whether to go through its characters.
+  virtual bool BeginGlyph(const TextGlyph& /*glyph*/) { return true; }
+  virtual void OnCharacter(const TextCharacter& character) = 0;
+
+ private:
+  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
+                 const SharedRef<content::DisplayList>& list);
+
+  void ProcessRun(const GlyphRun& run, std::span<const store::Value> elements);
+  void ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map);
+  void ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry);
+
+  SharedRef<content::DisplayList> list_;
+  UnicodeMapCache& unicode_maps_;
+  Normalization normalization_;
+  TextPosition position_;
+  GlyphRunKey previous_run_;
+  Characters characters_;  ///< Those of the current glyph.
+};
+
+}  // namespace qv::pdf::textextract

@@ -1,0 +1,16 @@
+#include "pdf/viewer/document_caches.h"
+
+#include "pdf/render/type3_renderer.h"
+
+namespace qv::pdf::viewer {
+
+DocumentCaches::DocumentCaches(AppContext& ctx, store::DocumentStore& document_store)
+    : store(document_store),
+      color_spaces(ctx),
+      fonts(ctx, {render::Type3Renderer()}),
+      pages(ctx, color_spaces),
+      forms(ctx, color_spaces),
+      unicode_maps(ctx, fonts),
+      read_orders(store) {}
+
+}  // namespace qv::pdf::viewer

@@ -1,0 +1,110 @@
+#include "pdf/viewer/searcher.h"
+
+#include "pdf/textextract/search_dl_consumer.h"
+#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/text_selection.h"
+
+namespace qv::pdf::textextract {
+
+/// Goes from the start to one end of the document, and then from the other end to the start.
+class SearcherThreadImpl final : public ThreadImpl, private SearchClient {
+ public:
+  SearcherThreadImpl(AppContext& ctx, Searcher& searcher)
+      : ThreadImpl(ctx), searcher_(searcher), view_(searcher.view_), match_stack_(ctx, kMatchesPerChunk) {}
+
+ private:
+  static constexpr size_t kMatchesPerChunk = 10;
+
+  void Run() override {
+    const auto error = Try(Context(), [&] {
+      SearchDocument();
+      view_.Host().OnSearchFinished(match_count_);
+    });
+    if (error) view_.Host().OnSearchError(*error);
+  }
+
+  void SearchDocument() {
+    const TextRange before = {{}, searcher_.start_};
+    const TextRange behind = {searcher_.start_, {view_.Document().PageInfos().PageCount()}};
+    if (searcher_.backwards_) {
+      SearchRange(before);
+      if (behind.start != behind.end && view_.Host().AskWrapToEnd()) SearchRange(behind);
+    } else {
+      SearchRange(behind);
+      if (before.start != before.end && view_.Host().AskWrapToStart()) SearchRange(before);
+    }
+  }
+
+  void SearchRange(const TextRange& range) {
+    range_ = range;
+    const int32_t last = range.end == TextPosition{range.end.page} ? range.end.page - 1 : range.end.page;
+    if (searcher_.backwards_) {
+      // A match that ends in the range may begin on the page before it.
+      for (int32_t page = last; page >= range.start.page - 1; --page) SearchPage(page);
+    } else {
+      for (int32_t page = range.start.page; page <= last; ++page) SearchPage(page);
+    }
+  }
+
+  /// Delivers the matches that begin on the page, reading on into the next for as long as one is undecided.
+  void SearchPage(int32_t page) {
+    viewer::DocViewContext& document = view_.Document();
+    SearchWindow window(Context(), searcher_.pattern_, *this);
+    for (; document.PageInfos().PageAvailable(page); ++page) {
+      SearchDLConsumer(document.Caches().ForText(), page, window).Run();
+      YieldIfAllowed(Context());
+      if (window.Flush()) break;
+    }
+    for (; !match_stack_.empty(); match_stack_.Pop()) Deliver(match_stack_.Back());
+  }
+
+  void OnMatch(const TextRange& match) override {
+    if (searcher_.backwards_) {
+      if (range_.Contains(match.end)) match_stack_.Push(match);
+    } else if (range_.Contains(match.start)) {
+      Deliver(match);
+    }
+  }
+
+  void Deliver(const TextRange& match) {
+    ++match_count_;
+    view_.Host().EndBusy();
+    view_.Document().ClearSelection();
+    view_.Document().SetSelection(match);
+    ScrollSelectionIntoView(view_, viewer::ScrollPlacement::Nearest);
+    searcher_.find_next_.Wait();
+  }
+
+  Searcher& searcher_;
+  viewer::PageViewContext& view_;
+  TextRange range_;                      ///< Of the present pass.
+  ChunkedStack<TextRange> match_stack_;  ///< A page can only be read forwards; this turns its matches round.
+  int32_t match_count_ = 0;
+};
+
+TextPosition SearchStart(const viewer::PageViewContext& view, const SearchOptions& options) {
+  const int32_t first = view.Layout().FirstVisiblePage();
+  const int32_t last = view.Layout().LastVisiblePage();
+  const std::optional<TextRange>& selection = view.Document().Selection();
+  if (selection && selection->end.page >= first && selection->start.page <= last) {
+    return options.backwards ? selection->end.Before() : selection->start.After();
+  }
+  return {options.backwards ? last + 1 : first};
+}
+
+Searcher::Searcher(AppContext& ctx, viewer::PageViewContext& view, const TextPosition& start,
+                   std::u16string_view text, const SearchOptions& options)
+    : view_(view),
+      pattern_(ctx, text, options),
+      start_(start),
+      backwards_(options.backwards),
+      find_next_(ctx, Event::Mode::AutoReset) {}
+
+void Searcher::Start() {
+  if (IsRunning()) return find_next_.Set();
+  find_next_.Reset();
+  thread_ = StartThread<SearcherThreadImpl>(view_.Context(), *this);
+}
+
+}  // namespace qv::pdf::textextract
