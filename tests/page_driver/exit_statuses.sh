@@ -22,5 +22,8 @@ expect 1 "password" "$variants/revision-3.pdf" --password wrong
 expect 1 "make.sh: " "$variants/make.sh"
 expect 1 "$variants: " "$variants"
 expect 2 "usage" "$variants/classic.pdf" --password
+expect 0 "page 6 error PDFViewer 1" "$variants/classic.pdf" --pages 5,6
+expect 2 "/nowhere/1.ppm: " "$variants/classic.pdf" --pages 1 --out "$variants/nowhere"
+expect 2 "usage" "$variants/classic.pdf" --scale 11
 expect 2 "usage"
 exit $failed

@@ -1,58 +1,63 @@
-// Drives the library without a window, for tests and benchmarks.
+// Drives the viewer without a window, for tests and benchmarks.
 
 #include <cstdio>
 
 #include "data_io/file_data_store.h"
+#include "headless/headless_app.h"
 #include "page_driver/options.h"
-#include "pdf/document/page_tree.h"
-#include "pdf/document/prepare.h"
-#include "pdf/security/authentication.h"
+#include "page_driver/ppm_writer.h"
 #include "platform/system/utf.h"
 
 namespace page_driver {
 namespace {
 
 using namespace qv;
+using headless::HeadlessHost;
 
 enum ExitStatus { kOpened = 0, kNotOpened = 1, kBadUsage = 2 };
 
-constexpr ErrorRecord kWrongPassword{"page_driver", 0};
-
 const char* Describe(const ErrorRecord& error) {
-  if (error.Is(kWrongPassword)) return "wrong password";
+  if (error.Is(headless::kWrongPassword)) return "wrong password";
   if (error.Is(RuntimeCode::OperationFailed)) return "cannot be read";
   if (error.Is(RuntimeCode::OutOfMemory)) return "needs too much memory";
   if (error.Is(RuntimeCode::Unsupported)) return "uses a feature that is not supported";
   return "damaged, or not a PDF file";
 }
 
-/// Like a user, tries the password only when the document does not open without one.
-void Authenticate(pdf::store::DocumentStore& store, std::string_view password) {
-  using namespace pdf::security;
-  if (AuthenticateDocument(store, kStandardHandlerName, "")) return;
-  if (store.SecurityFilterName() != kStandardHandlerName)
-    ThrowError(store.Context(), RuntimeCode::Unsupported);
-  if (!AuthenticateDocument(store, kStandardHandlerName, password))
-    ThrowError(store.Context(), kWrongPassword);
+std::optional<ErrorRecord> Open(HeadlessHost& host, const Options& options) {
+  const std::u16string path = platform::ToUtf16(options.file);
+  data_io::StoreRef file;
+  const auto error = Try(host.Context(), [&] { file = New<data_io::FileDataStore>(host.Context(), path); });
+  return error ? error : host.Open(file, options.password);
+}
+
+/// Returns false when the picture could not be written.
+bool WritePage(HeadlessHost& host, int number, const Options& options) {
+  PpmWriter writer(options.out.empty() ? "" : options.out + "/" + std::to_string(number) + ".ppm");
+  if (const auto error = DrawPagePicture(host, number - 1, Fixed16_16::FromDouble(options.scale), writer)) {
+    std::printf("page %d error %s %d\n", number, std::string(error->domain).c_str(), error->code);
+  }
+  return writer.Finish();
+}
+
+bool WritePages(HeadlessHost& host, const Options& options) {
+  const int count = options.all_pages ? host.Document().PageInfos().PageCount() : std::ssize(options.pages);
+  for (int i = 0; i < count; ++i) {
+    if (!WritePage(host, options.all_pages ? i + 1 : options.pages[i], options)) return false;
+  }
+  return true;
 }
 
 ExitStatus Run(const Options& options) {
-  CTessikAppBase host;
-  AppContext ctx(host);
-  ctx.Budget().SetLimits(kViewerLimits);
-
-  const std::u16string path = platform::ToUtf16(options.file);
-  const auto error = Try(ctx, [&] {
-    pdf::store::DocumentStore store(ctx, New<data_io::FileDataStore>(ctx, path));
-    Authenticate(store, options.password);
-    pdf::document::PreparePage(store, 0);
-    std::printf("pages %d\n", pdf::document::GetPageCount(store));
-  });
-  if (error) {
+  headless::HeadlessApp app;
+  HeadlessHost host(app.Context());
+  if (const auto error = Open(host, options)) {
     std::fprintf(stderr, "%s: %s\n", options.file.c_str(), Describe(*error));
     return kNotOpened;
   }
-  std::printf("peak %zu\n", ctx.Budget().PeakBytes());
+  std::printf("pages %d\n", host.Document().PageInfos().PageCount());
+  if (!WritePages(host, options)) return kBadUsage;
+  std::printf("peak %zu\n", app.Context().Budget().PeakBytes());
   return kOpened;
 }
 

@@ -47,12 +47,13 @@ void DestinationFollower::PerformOpenAction() {
 
 void DestinationFollower::PerformAction(const store::Dictionary& action, int32_t source_page) {
   view_.Update([&] {
-    Optional<store::Dictionary> next = action;
-    for (int32_t length = 0; next; ++length) {
+    store::Object next = action;
+    for (int32_t length = 0; !next.IsNull(); ++length) {
       if (length == kLongestChain) ThrowError(view_.Context(), RuntimeCode::StackExhausted);
-      PerformOneAction(*next, source_page);
+      const store::Dictionary step = next.AsDictionary();
+      PerformOneAction(step, source_page);
       source_page = view_.UpdateLayout().CurrentPage();
-      next = next->GetOptionalDictionary("Next");
+      next = step.Get("Next");
     }
   });
 }

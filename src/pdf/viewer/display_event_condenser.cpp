@@ -16,7 +16,8 @@ constexpr int8_t kEventBits[][4] = {
 
 }  // namespace
 
-int32_t DisplayEventCondenser::EventBit(int32_t category, int32_t type, int32_t kind) {
+int32_t DisplayEventCondenser::EventBit(render::DisplayEvent event) {
+  const auto [category, type, kind] = event;
   const bool listed = category == 0 && type >= 0 && type < std::ssize(kEventBits) && kind >= 0 &&
                       kind < std::ssize(kEventBits[0]);
   return listed ? kEventBits[type][kind] : 0;

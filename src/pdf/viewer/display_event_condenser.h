@@ -2,19 +2,19 @@
 
 #include <cstdint>
 
+#include "pdf/render/display_events.h"
+
 namespace qv::pdf::viewer {
 
 /// Remembers, a bit for each kind, what the renderer has not drawn faithfully in a view.
-class DisplayEventCondenser {
+class DisplayEventCondenser final : public render::DisplayEventListenerBase {
  public:
-  void OnEvent(int32_t category, int32_t type, int32_t kind) {
-    mask_ |= 1u << EventBit(category, type, kind);
-  }
+  void OnEvent(render::DisplayEvent event) override { mask_ |= 1u << EventBit(event); }
 
   uint32_t Mask() const { return mask_; }
 
   /// Bit 0 stands for every event that has none of its own.
-  static int32_t EventBit(int32_t category, int32_t type, int32_t kind);
+  static int32_t EventBit(render::DisplayEvent event);
 
  private:
   uint32_t mask_ = 0;

@@ -63,11 +63,11 @@ OffscreenSurface::OffscreenSurface(AppContext& ctx, ViewSize size)
 void OffscreenSurface::Scroll(IntPoint distance) {
   const IntRect kept = IntersectRect(Bounds(), OffsetRectSaturating(Bounds(), distance.x, distance.y));
   if (kept.IsEmpty() || distance == IntPoint{}) return;
-  for (int32_t i = 0; i < kept.Height(); ++i) {
+  const size_t row_bytes = static_cast<size_t>(kept.x1 - kept.x0) * kBytesPerPixel;
+  for (int32_t i = 0; i < kept.y1 - kept.y0; ++i) {
     // Against the direction of the move, so that no row is overwritten before it has been read.
     const int32_t y = distance.y > 0 ? kept.y1 - 1 - i : kept.y0 + i;
-    std::memmove(PixelAt(kept.x0, y), PixelAt(kept.x0 - distance.x, y - distance.y),
-                 static_cast<size_t>(kept.Width()) * kBytesPerPixel);
+    std::memmove(PixelAt(kept.x0, y), PixelAt(kept.x0 - distance.x, y - distance.y), row_bytes);
   }
 }
 
