@@ -34,11 +34,10 @@ IntRect VisibleSamples(const IntRect& image, const Matrix& matrix, const IntRect
                                TruncateToInt32(std::ceil(right)), TruncateToInt32(std::ceil(bottom))});
 }
 
-/// Widens a range to multiples of `unit`, unless that would take it to the image's end.
+/// Widens a range to multiples of `unit` or to the image's end, so that no block is averaged from a part.
 void Align(int32_t& start, int32_t& end, int64_t unit, int32_t size) {
   start -= static_cast<int32_t>(start % unit);
-  const int64_t aligned_end = (end + unit - 1) / unit * unit;
-  if (aligned_end < size) end = static_cast<int32_t>(aligned_end);
+  end = static_cast<int32_t>(std::min<int64_t>((end + unit - 1) / unit * unit, size));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using PatternCellRenderer =
 ///
 /// A small cell is drawn once, oversampled, and then repeated by a sampler; a large one is drawn wherever it
 /// meets the band. All drawing is over when this returns; it may yield, and passes on what `render_cell`
-/// raises.
+/// raises. Raises `LimitExceeded` if that takes absurdly many cells.
 ///
 /// A coloured pattern gives a colour source. An uncoloured one gives a shape, to which ComposePainter with
 /// kTranslucentLayout adds the colour. A degenerate pattern paints nothing.

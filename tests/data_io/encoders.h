@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "support/jpeg.h"
 #include "support/pdf_builder.h"
 
 /// Other people's encoders, as the reference for the decoders.
 namespace qv::data_io {
 
+using test::DecodeJpeg;
 using test::Deflate;
+using test::EncodeJpeg;
+using test::JpegFormat;
 
 struct TiffFormat {
   uint16_t compression;
@@ -23,17 +26,5 @@ struct TiffFormat {
 
 /// The strip that libtiff makes of whole, big-endian rows.
 std::string EncodeTiffStrip(const TiffFormat& format, std::string rows);
-
-struct JpegFormat {
-  uint32_t width;
-  uint32_t height;
-  int channels;  ///< Grey, RGB or CMYK; the last is stored as YCCK.
-  bool progressive = false;
-};
-
-std::string EncodeJpeg(const JpegFormat& format, std::string pixels);
-
-/// What libjpeg makes of `jpeg` when it is left to itself.
-std::string DecodeJpeg(std::string_view jpeg, int denominator = 1);
 
 }  // namespace qv::data_io

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "im/raster_painter.h"
+#include "pdf/render/color_scope.h"
 #include "pdf/render/gstate_consumer.h"
 #include "pdf/render/render_target.h"
 #include "pdf/render/solid_color_cache.h"
@@ -10,6 +11,8 @@ class TextClipCollector;
 }
 
 namespace qv::pdf::render {
+
+class ImageReader;
 
 /// Paints a display list into a render target.
 ///
@@ -60,11 +63,22 @@ class RenderConsumer : public GStateConsumer {
                                             const IntRect& band);
   /// The components alone, which in a Pattern space are those of the underlying space.
   im::RasterPainter& MakeSolidPainter(im::PlaneWalkerGroup& walkers, PaintRole role);
+  ColorScope ColorsWithin(const content::Resources& resources) {
+    return {resources, GetColorSpaceContext(), State().intent};
+  }
 
-  // Images, shadings and patterns, in render_consumer_paints.cpp.
+  // Images, in image_marks.cpp. These return what they have painted.
+
+  IntRect PaintXObject(const store::Dictionary& xobject);
+  IntRect PaintImage(ImageReader& image, ImageReader* mask);
+
+  // Shadings and patterns, in pattern_marks.cpp.
 
   im::RasterPainter& MakePatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role, const IntRect& band,
                                         const store::Dictionary& pattern);
+  im::RasterPainter& MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
+                                              const IntRect& band, const store::Dictionary& pattern,
+                                              const Matrix& matrix);
 
   // Paths, in path_marks.cpp.
 

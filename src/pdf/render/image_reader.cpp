@@ -1,0 +1,71 @@
+#include "pdf/render/image_reader.h"
+
+#include <climits>
+#include <cstring>
+
+#include "data_io/filters/jpg_stream.h"
+#include "pdf/render/image_source_pipes.h"
+
+namespace qv::pdf::render {
+
+ImageReader::ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope)
+    : dictionary_(xobject),
+      scope_(scope),
+      unread_data_(OpenData()),
+      attributes_(ReadImageAttributes(xobject, content::ImageSource::XObject, role, scope)) {
+  // The decoder averages, which indices and the colours of a key do not survive.
+  can_scale_dct_ = jpeg_ && attributes_.bits_per_component == CHAR_BIT && !attributes_.IsRaw();
+}
+
+ImageReader::ImageReader(const content::InlineImage& image, const ColorScope& scope)
+    : dictionary_(image.dictionary),
+      scope_(scope),
+      inline_samples_(image.samples),
+      attributes_(
+          ReadImageAttributes(image.dictionary, content::ImageSource::Inline, ImageRole::Picture, scope)) {
+  // The samples were counted when the list was built, perhaps under other resources.
+  Require(dictionary_.Context(),
+          inline_samples_.size() >= attributes_.PackedBytes(attributes_.width) * attributes_.height);
+}
+
+im::ImagePlacement ImageReader::Place(const Matrix& matrix, const IntRect& band) const {
+  return im::PlaceImage({attributes_.width, attributes_.height, attributes_.BitsPerPixel(), can_scale_dct_},
+                        matrix, band);
+}
+
+int64_t ImageReader::BufferBytes(const im::ImagePlacement& placement) const {
+  const IntRect samples = placement.ReducedSamples();
+  return int64_t{samples.Width()} * samples.Height() * Channels();
+}
+
+im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement) {
+  AppContext& ctx = dictionary_.Context();
+  TransientHeap& arena = ctx.Arena();
+  const IntRect bounds = placement.ReducedSamples();
+  const auto& buffer = *arena.New<im::PixelBuffer>(ctx, arena, bounds, im::ImageLayout(Channels()));
+
+  TransientHeap::Frame frame(arena);
+  ImagePipe& pipe = BuildImagePipeChain(ctx, MakeSourcePipe(placement), attributes_, placement, scope_);
+  for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
+    std::memcpy(buffer.Raster().At(bounds.x0, y), pipe.NextRow(), pipe.RowBytes());
+    YieldBetweenRows(ctx, y - bounds.y0);
+  }
+  return {placement, buffer};
+}
+
+data_io::StreamRef ImageReader::OpenData() {
+  data_io::StreamRef data = data_io::OpenStreamData(dictionary_, {.image_slot = &jpeg_});
+  if (jpeg_ != data.Get()) jpeg_ = nullptr;
+  return data;
+}
+
+ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement) {
+  TransientHeap& arena = dictionary_.Context().Arena();
+  if (!inline_samples_.empty()) return *arena.New<BufferImagePipe>(attributes_, inline_samples_);
+
+  const data_io::StreamRef data = unread_data_ ? std::move(unread_data_) : OpenData();
+  if (auto* jpeg = std::exchange(jpeg_, nullptr)) jpeg->Start(1 << placement.dct_shift);
+  return *arena.New<StreamImagePipe>(attributes_, data, IntRect{0, 0, placement.width, placement.height});
+}
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "im/image_painters.h"
+#include "pdf/content/inline_image.h"
+#include "pdf/render/image_attributes.h"
+#include "pdf/render/image_pipe_chain.h"
+#include "pdf/store/stream_data.h"
+
+namespace qv::pdf::render {
+
+/// An image or a mask of which parts can be decoded, as often as needed. It lasts no longer than the frame of
+/// the fiber's arena that it was made in, and raises what `ReadImageAttributes` and the pipes raise.
+class ImageReader {
+ public:
+  /// Raises `Unsupported` for an encoding that has no decoder, whatever else the dictionary lacks.
+  ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope);
+  ImageReader(const content::InlineImage& image, const ColorScope& scope);
+  ImageReader(const ImageReader&) = delete;
+
+  const ImageAttributes& Attributes() const { return attributes_; }
+
+  /// What has to be decoded for `band`, if the image fills the unit square of `matrix`.
+  im::ImagePlacement Place(const Matrix& matrix, const IntRect& band) const;
+
+  /// The memory that `Read` leaves in use.
+  int64_t BufferBytes(const im::ImagePlacement& placement) const;
+
+  /// Decodes a placement that is not empty into the current frame of the fiber's arena.
+  im::DecodedImage Read(const im::ImagePlacement& placement);
+
+ private:
+  int32_t Channels() const { return attributes_.IsCoverage() ? 1 : im::kRGBChannels; }
+  data_io::StreamRef OpenData();
+  ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement);
+
+  store::Dictionary dictionary_;
+  ColorScope scope_;
+  store::ByteSpan inline_samples_;
+
+  data_io::JPGDataBlockStream* jpeg_ = nullptr;  ///< The decoder that `unread_data_` ends in, if it is one.
+  /// A reading takes it along, so that its decoder's memory is free again while the image is painted.
+  data_io::StreamRef unread_data_;
+
+  ImageAttributes attributes_;
+  bool can_scale_dct_ = false;
+};
+
+}  // namespace qv::pdf::render

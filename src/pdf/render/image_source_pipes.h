@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data_io/buffered_stream.h"
+#include "pdf/render/image_attributes.h"
+#include "pdf/render/image_pipe.h"
+
+// The pipes whose rows are packed as in the file: high bits first, and padded to whole bytes.
+
+namespace qv::pdf::render {
+
+/// The rows of a stream. The first that the data does not fill is padded with zeros; another raises
+/// `Malformed`.
+class StreamImagePipe final : public ImagePipe {
+ public:
+  /// `decoded` is the image as the stream delivers it, which for a scaled JPEG is smaller than it is written.
+  StreamImagePipe(const ImageAttributes& image, const data_io::StreamRef& data, const IntRect& decoded)
+      : ImagePipe(decoded, image.PackedBytes(decoded.Width())), data_(data->Context(), data) {}
+
+  const uint8_t* NextRow() override;
+
+ private:
+  data_io::BufferedDataBlockStream data_;
+  bool has_padded_ = false;
+};
+
+/// The rows of an inline image, where they lie. `data` must hold them all.
+class BufferImagePipe final : public ImagePipe {
+ public:
+  BufferImagePipe(const ImageAttributes& image, std::span<const uint8_t> data)
+      : ImagePipe({0, 0, image.width, image.height}, image.PackedBytes(image.width)), next_(data.data()) {}
+
+  const uint8_t* NextRow() override { return std::exchange(next_, next_ + RowBytes()); }
+
+ private:
+  const uint8_t* next_;
+};
+
+/// A rectangle of a whole image. Its left side must lie at the start of a byte.
+class SubsectionImagePipe final : public ImagePipe {
+ public:
+  SubsectionImagePipe(AppContext& ctx, ImagePipe& source, const ImageAttributes& image, const IntRect& part)
+      : ImagePipe(part, image.PackedBytes(part.Width())),
+        ctx_(ctx),
+        source_(source),
+        offset_(image.PackedBytes(part.x0)) {}
+
+  const uint8_t* NextRow() override;
+
+ private:
+  AppContext& ctx_;
+  ImagePipe& source_;
+  size_t offset_;
+  int32_t skipped_rows_ = 0;
+};
+
+}  // namespace qv::pdf::render

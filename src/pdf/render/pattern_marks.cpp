@@ -1,0 +1,74 @@
+#include "im/compositions.h"
+#include "im/mark.h"
+#include "im/pattern_tiler.h"
+#include "pdf/content/display_list.h"
+#include "pdf/render/render_consumer.h"
+#include "pdf/render/shading_painter.h"
+#include "pdf/render/tiling_pattern.h"
+
+namespace qv::pdf::render {
+namespace {
+
+enum class PatternType : int32_t { Tiling = 1, Shading = 2 };
+
+Matrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_matrix) {
+  const auto matrix = pattern.GetOptionalArray("Matrix");
+  return matrix ? MatrixConcat(store::ReadMatrix(*matrix), base_matrix) : base_matrix;
+}
+
+}  // namespace
+
+/// The shading fills the clip, and is opaque whatever the alpha.
+void RenderConsumer::DrawShading(const store::Object& shading) {
+  im::PlaneWalkerGroup walkers(Context());
+  const ShadingRenderContext context = {walkers, clip_.Bounds(), State().Ctm(),
+                                        ColorsWithin(GetContentRecord().GetResources())};
+  im::RasterPainter* colors = MakeShadingPainter(context, shading.AsDictionary(), ShadingUse::Operator);
+  if (!colors) return target_.listener.OnEvent(kUnsupportedShadingEvent);
+
+  im::RasterPainter& everywhere = im::MakeFullCoveragePainter();
+  im::PaintComposition(target_.group, walkers, clip_, {everywhere, everywhere, *colors});
+  AccumulatePainted(target_.group.Bounds());
+  EndMark();
+}
+
+im::RasterPainter& RenderConsumer::MakePatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
+                                                      const IntRect& band, const store::Dictionary& pattern) {
+  const PatternBinding& binding = *State().GetColor(role).Pattern();
+  const Matrix matrix = ReadPatternMatrix(pattern, binding.base_matrix);
+  const auto type = static_cast<PatternType>(pattern.GetInteger("PatternType"));
+  if (type == PatternType::Tiling) return MakeTilingPatternPainter(walkers, role, band, pattern, matrix);
+  Require(Context(), type == PatternType::Shading);
+
+  const ShadingRenderContext context = {walkers, band, matrix, ColorsWithin(binding.resources)};
+  if (auto* colors = MakeShadingPainter(context, pattern.GetDictionary("Shading"), ShadingUse::Pattern)) {
+    return *colors;
+  }
+  target_.listener.OnEvent(kUnsupportedShadingEvent);
+  return im::MakeSolidColorPainter(walkers, im::DeviceColor());
+}
+
+im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
+                                                            const IntRect& band,
+                                                            const store::Dictionary& pattern,
+                                                            const Matrix& matrix) {
+  AppContext& ctx = Context();
+  const im::TilingGeometry geometry = ReadTilingPattern(pattern, matrix);
+  if (geometry.uncolored) {
+    const Paint& paint = State().GetColor(role);
+    Require(ctx, paint.HasComponents() && paint.Space().HasUnderlyingSpace());
+  }
+
+  // A cell sees no resources but its own.
+  content::DisplayList cell(ctx, New<content::FormXObjectContentRecord>(ctx, content::Resources(), pattern),
+                            GetColorSpaceContext());
+  im::RasterPainter& tiles =
+      im::MakePatternTiler(walkers, band, geometry,
+                           [&](im::TransparencyGroup& group, const Matrix& cell_matrix, const IntRect& clip) {
+                             DrawApart(cell, group, cell_matrix, clip);
+                           });
+  if (!geometry.uncolored) return tiles;
+  return im::ComposePainter(walkers, im::kTranslucentLayout, band, tiles, MakeSolidPainter(walkers, role));
+}
+
+}  // namespace qv::pdf::render

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv::test {
+
+struct JpegFormat {
+  uint32_t width;
+  uint32_t height;
+  int channels;  ///< Grey, RGB or CMYK; the last is stored as YCCK.
+  bool progressive = false;
+};
+
+std::string EncodeJpeg(const JpegFormat& format, std::string pixels);
+
+/// What libjpeg makes of `jpeg` when it is left to itself.
+std::string DecodeJpeg(std::string_view jpeg, int denominator = 1);
+
+}  // namespace qv::test
