@@ -38,7 +38,7 @@ function(velmora_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE -O1)
   target_compile_definitions(${name} PRIVATE VELMORA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
-  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} test_support GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE test_support ${arg_DEPENDS} GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
