@@ -25,5 +25,7 @@ expect 2 "usage" "$variants/classic.pdf" --password
 expect 0 "page 6 error PDFViewer 1" "$variants/classic.pdf" --pages 5,6
 expect 2 "/nowhere/1.ppm: " "$variants/classic.pdf" --pages 1 --out "$variants/nowhere"
 expect 2 "usage" "$variants/classic.pdf" --scale 11
+expect 0 "matches 5" "$variants/classic.pdf" --find PAGE
+expect 2 "usage" "$variants/classic.pdf" --find ""
 expect 2 "usage"
 exit $failed

@@ -52,6 +52,21 @@ void HeadlessHost::Settle() {
   while (ctx_.Scheduler().HasWork()) ctx_.Scheduler().Pump(kSlice);
 }
 
+SearchResult HeadlessHost::CountMatches(std::u16string_view text) {
+  search_result_ = {};
+  pdf::textextract::Searcher searcher(ctx_, *view_, {}, text, {});
+  const ScopedValue counting(counting_search_, &searcher);
+  searcher.Start();
+  Settle();
+  return search_result_;
+}
+
+void HeadlessHost::EndBusy() {
+  if (!counting_search_) return;
+  ++search_result_.match_count;
+  counting_search_->Start();
+}
+
 void HeadlessHost::OnViewError(const ErrorRecord& error) {
   if (!view_error_) view_error_ = error;
 }

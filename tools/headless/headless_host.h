@@ -4,12 +4,18 @@
 #include <string_view>
 
 #include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/searcher.h"
 
 namespace headless {
 
 namespace viewer = qv::pdf::viewer;
 
 inline constexpr qv::ErrorRecord kWrongPassword{"headless", 0};
+
+struct SearchResult {
+  int32_t match_count = 0;
+  std::optional<qv::ErrorRecord> error;  ///< What ended the search early.
+};
 
 /// A host of the viewer without a window, for the page driver, tests, benchmarks and fuzzers: one document
 /// and one view of it. It follows no link to another file, and lets no search wrap around. To see or to
@@ -38,6 +44,9 @@ class HeadlessHost : public CTessikDocBase, public CTessikViewBase {
   /// Lets the fibers run until none has anything left to do.
   void Settle();
 
+  /// Searches the whole document in the view, ignoring case, and goes on from each match at once.
+  SearchResult CountMatches(std::u16string_view text);
+
   /// The first error that the view has reported since the last call.
   std::optional<qv::ErrorRecord> TakeError() { return std::exchange(view_error_, std::nullopt); }
 
@@ -54,8 +63,8 @@ class HeadlessHost : public CTessikDocBase, public CTessikViewBase {
   void OnPageOrZoomChanged(int32_t, qv::Fixed16_16) override {}
   void SetWaitCursor(bool) override {}
   void OnViewError(const qv::ErrorRecord& error) override;
-  void EndBusy() override {}
-  void OnSearchError(const qv::ErrorRecord& error) override { OnViewError(error); }
+  void EndBusy() override;
+  void OnSearchError(const qv::ErrorRecord& error) override { search_result_.error = error; }
   void OnSearchFinished(int32_t) override {}
   bool AskWrapToStart() override { return false; }
   bool AskWrapToEnd() override { return false; }
@@ -65,6 +74,8 @@ class HeadlessHost : public CTessikDocBase, public CTessikViewBase {
   std::string_view password_;
   std::optional<qv::ErrorRecord> open_error_;
   std::optional<qv::ErrorRecord> view_error_;
+  qv::pdf::textextract::Searcher* counting_search_ = nullptr;
+  SearchResult search_result_;
   qv::Owned<viewer::DocViewContext> opening_;
   qv::Owned<viewer::DocViewContext> document_;
   qv::Owned<viewer::PageViewContext> view_;

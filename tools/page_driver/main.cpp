@@ -31,11 +31,15 @@ std::optional<ErrorRecord> Open(HeadlessHost& host, const Options& options) {
   return error ? error : host.Open(file, options.password);
 }
 
+void PrintError(const std::string& subject, const ErrorRecord& error) {
+  std::printf("%s error %s %d\n", subject.c_str(), std::string(error.domain).c_str(), error.code);
+}
+
 /// Returns false when the picture could not be written.
 bool WritePage(HeadlessHost& host, int number, const Options& options) {
   PpmWriter writer(options.out.empty() ? "" : options.out + "/" + std::to_string(number) + ".ppm");
   if (const auto error = DrawPagePicture(host, number - 1, Fixed16_16::FromDouble(options.scale), writer)) {
-    std::printf("page %d error %s %d\n", number, std::string(error->domain).c_str(), error->code);
+    PrintError("page " + std::to_string(number), *error);
   }
   return writer.Finish();
 }
@@ -48,6 +52,17 @@ bool WritePages(HeadlessHost& host, const Options& options) {
   return true;
 }
 
+void Find(HeadlessHost& host, std::u16string_view text) {
+  headless::SearchResult result;
+  const auto error = Try(host.Context(), [&] {
+    host.ShowView({});  // A view without pixels spares drawing the page of each match.
+    result = host.CountMatches(text);
+  });
+  if (error) result.error = error;
+  if (result.error) PrintError("find", *result.error);
+  std::printf("matches %d\n", result.match_count);
+}
+
 ExitStatus Run(const Options& options) {
   headless::HeadlessApp app;
   HeadlessHost host(app.Context());
@@ -57,6 +72,7 @@ ExitStatus Run(const Options& options) {
   }
   std::printf("pages %d\n", host.Document().PageInfos().PageCount());
   if (!WritePages(host, options)) return kBadUsage;
+  if (!options.find.empty()) Find(host, platform::ToUtf16(options.find));
   std::printf("peak %zu\n", app.Context().Budget().PeakBytes());
   return kOpened;
 }

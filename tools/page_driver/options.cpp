@@ -32,6 +32,10 @@ bool ParsePages(std::string_view list, Options& options) {
 bool SetOption(Options& options, std::string_view name, std::string_view value) {
   if (name == "--scale") return ParseScale(value, options.scale);
   if (name == "--pages") return ParsePages(value, options);
+  if (name == "--find") {
+    options.find = value;
+    return !value.empty();
+  }
   if (name != "--password" && name != "--out") return false;
   (name == "--out" ? options.out : options.password) = value;
   return true;

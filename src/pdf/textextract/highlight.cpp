@@ -31,6 +31,8 @@ class HighlightDLConsumer final : public TextDLConsumer {
   void EndRun(const GlyphRun& run) override {
     if (covered_) run.AppendBoxQuad(quads_, covered_->from, covered_->to);
     covered_.reset();
+    // Whatever follows the range, a fault in the content included, does not concern it.
+    if (Position().NextEntry() > range_.end) Stop();
   }
 
   bool BeginGlyph(const TextGlyph& glyph) override {

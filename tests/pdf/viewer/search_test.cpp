@@ -1,0 +1,337 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "headless/headless_host.h"
+#include "pdf/viewer/searcher.h"
+#include "pdf/viewer/text_selection.h"
+#include "support/test_context.h"
+#include "support/test_document.h"
+#include "support/text_font.h"
+
+namespace qv::pdf::viewer {
+namespace {
+
+using test::TextLine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using textextract::Searcher;
+using textextract::SearchOptions;
+using textextract::TextPosition;
+using textextract::TextRange;
+
+/// Writes down what a search tells its host.
+class SearchHost final : public headless::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+
+  std::vector<std::string> log;
+  bool wraps = false;
+
+ private:
+  void OnSearchError(const ErrorRecord& error) override {
+    log.push_back("error " + std::to_string(error.code));
+  }
+  void OnSearchFinished(int32_t count) override { log.push_back("found " + std::to_string(count)); }
+  bool AskWrapToStart() override { return Ask("to start?"); }
+  bool AskWrapToEnd() override { return Ask("to end?"); }
+
+  bool Ask(const char* question) {
+    log.push_back(question);
+    return wraps;
+  }
+};
+
+class Search : public testing::Test {
+ protected:
+  void AddPage(const std::string& content, const std::string& resources = "") {
+    pdf.AddPage(content, "/Font << /F " + font + " >> " + resources);
+  }
+
+  /// A page for each text.
+  PageViewContext& ShowPages(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) AddPage(TextLine(700, "(" + text + ") Tj"));
+    return Show();
+  }
+
+  PageViewContext& Show(ViewSize size = {60, 80}) {
+    EXPECT_EQ(host.Open(test::MakeMemoryFile(ctx, pdf.Build())), std::nullopt);
+    return host.ShowView(size);
+  }
+
+  /// The selection at each stop of a search that begins where a user's would.
+  std::vector<TextRange> FindAll(std::u16string_view text, const SearchOptions& options = {}) {
+    return FindAllFrom(SearchStart(host.View(), options), text, options);
+  }
+
+  std::vector<TextRange> FindAllFrom(const TextPosition& start, std::u16string_view text,
+                                     const SearchOptions& options) {
+    host.log.clear();
+    std::vector<TextRange> matches;
+    Searcher searcher(ctx, host.View(), start, text, options);
+    while (FindNext(searcher)) matches.push_back(*host.Document().Selection());
+    return matches;
+  }
+
+  bool FindNext(Searcher& searcher) {
+    searcher.Start();
+    host.Settle();
+    return searcher.IsRunning();
+  }
+
+  /// Where each match starts, as "page.glyph".
+  static std::string Starts(const std::vector<TextRange>& matches) {
+    std::string text;
+    for (const TextRange& match : matches) {
+      text += (text.empty() ? "" : " ") + std::to_string(match.start.page) + "." +
+              std::to_string(match.start.glyph);
+    }
+    return text;
+  }
+
+  test::TestContext ctx;
+  test::PdfBuilder pdf;
+  const test::PdfRef font = test::AddTextFont(pdf);
+  SearchHost host{ctx};
+};
+
+/// Random pages, and their text as a plain list.
+class RandomText : public Search {
+ protected:
+  /// A position without its entry, which only the consumer can count.
+  using Place = std::array<uint32_t, 4>;
+  using Match = std::pair<Place, Place>;
+
+  struct Letter {
+    char value;
+    Place place;
+    bool follows_gap;  ///< A page or marked content begins or ends just before it.
+    bool divides_word = false;
+  };
+
+  size_t Below(size_t limit) { return random() % limit; }
+
+  void AddRandomPage(uint32_t page) {
+    std::string content;
+    std::string forms;
+    gap_ = true;
+    for (int line = static_cast<int>(Below(6)); line > 0; --line) {
+      const size_t kind = Below(5);
+      const bool marked = kind == 0;
+      gap_ |= marked;
+      const std::string text = TextLine(line * 100, RandomShow(page));
+      gap_ |= marked;
+      if (kind == 1) {
+        const std::string name = "/X" + std::to_string(line) + " ";
+        forms += name + pdf.AddStream("/Subtype /Form /BBox [0 0 612 792]", text);
+        content += name + "Do ";
+      } else {
+        content += marked ? "/P BMC " + text + "EMC " : text;
+      }
+    }
+    AddPage(content, "/XObject << " + forms + " >>");
+  }
+
+  std::vector<Match> NaiveMatches(std::string_view pattern, const SearchOptions& options) const {
+    const auto same = [&](char a, char b) {
+      return options.match_case ? a == b : std::tolower(a) == std::tolower(b);
+    };
+    const auto is_word_edge = [&](size_t i) {
+      return i == letters.size() || letters[i].follows_gap || !std::isalpha(letters[i - 1].value) ||
+             !std::isalpha(letters[i].value);
+    };
+    std::vector<Match> matches;
+    for (size_t first = 0; first < letters.size(); ++first) {
+      size_t end = first;
+      size_t matched = 0;
+      for (; end < letters.size() && matched < pattern.size(); ++end) {
+        if (same(letters[end].value, pattern[matched])) {
+          ++matched;
+        } else if (end == first || !letters[end].divides_word) {
+          break;
+        }
+      }
+      if (matched == pattern.size() && (!options.whole_word || (is_word_edge(first) && is_word_edge(end)))) {
+        matches.emplace_back(letters[first].place, letters[end - 1].place);
+      }
+    }
+    if (options.backwards) std::ranges::reverse(matches);
+    return matches;
+  }
+
+  static Place PlaceOf(const TextPosition& p) {
+    return {static_cast<uint32_t>(p.page), p.string, p.glyph, p.character};
+  }
+
+  std::mt19937 random{1};
+  std::vector<Letter> letters;
+
+ private:
+  std::string RandomShow(uint32_t page) {
+    static const std::pair<std::string, std::string_view> kGlyphs[] = {
+        {"a", "a"}, {"A", "A"}, {"f", "f"},        {"i", "i"},          {" ", " "},
+        {"-", "-"}, {"-", "-"}, {test::kFi, "fi"}, {test::kFfi, "ffi"}, {test::kSoftHyphen, ""}};
+    const size_t string_count = 1 + Below(2);
+    std::string strings;
+    std::string_view meaning;
+    for (uint32_t string = 0; string < string_count; ++string) {
+      strings += "(";
+      for (uint32_t glyph = 0, count = 1 + Below(4); glyph < count; ++glyph) {
+        const auto& chosen = kGlyphs[Below(std::size(kGlyphs))];
+        strings += chosen.first;
+        meaning = chosen.second;
+        for (uint32_t i = 0; i < meaning.size(); ++i) {
+          letters.push_back({meaning[i], {page, string, glyph, i}, std::exchange(gap_, false)});
+        }
+      }
+      strings += string_count == 1 ? ")" : ") 30 ";
+    }
+    if (meaning == "-") letters.back().divides_word = true;
+    return string_count == 1 ? strings + " Tj" : "[" + strings + "] TJ";
+  }
+
+  bool gap_ = true;
+};
+
+TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
+  constexpr int32_t kPages = 16;
+  for (uint32_t page = 0; page < kPages; ++page) AddRandomPage(page);
+  Show({8, 8});
+  size_t across_pages = 0;
+  for (int round = 0; round < 240; ++round) {
+    const SearchOptions options = {Below(2) == 0, Below(2) == 0, Below(2) == 0};
+    std::string pattern;
+    for (size_t i = Below(letters.size()), length = 2 + Below(5);
+         i < letters.size() && pattern.size() < length; ++i) {
+      if (pattern.empty() || letters[i].value != '-' || Below(2) == 0) pattern += letters[i].value;
+    }
+    std::vector<Match> found;
+    for (const TextRange& match : FindAllFrom({options.backwards ? kPages : 0},
+                                              std::u16string(pattern.begin(), pattern.end()), options)) {
+      found.emplace_back(PlaceOf(match.start), PlaceOf(match.end));
+      across_pages += match.start.page != match.end.page;
+    }
+    ASSERT_EQ(found, NaiveMatches(pattern, options)) << "round " << round << ": '" << pattern << "'";
+    ASSERT_THAT(host.log, ElementsAre("found " + std::to_string(found.size())));
+  }
+  EXPECT_GT(across_pages, 20u);
+}
+
+TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
+  AddPage(TextLine(700, "(cats concatenate \\(cat\\) wild-) Tj") + TextLine(600, "(cat, cat) Tj"));
+  ShowPages({"cat", "c", "at"});
+  EXPECT_EQ(Starts(FindAll(u"cat", {.whole_word = true})), "0.18 0.0 0.5 1.0 2.0");
+}
+
+TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
+  Navigator& navigator = ShowPages({"ab ab a", "b ab", "ab"}).Navigation();
+  const struct {
+    bool backwards;
+    int32_t page;
+    bool wraps;
+    std::string_view starts;
+    std::vector<std::string> log;
+  } cases[] = {
+      {false, 0, true, "0.0 0.3 0.6 1.2 2.0", {"found 5"}},
+      {false, 1, false, "1.2 2.0", {"to start?", "found 2"}},
+      {false, 1, true, "1.2 2.0 0.0 0.3 0.6", {"to start?", "found 5"}},
+      {true, 2, true, "2.0 1.2 0.6 0.3 0.0", {"found 5"}},
+      {true, 0, false, "0.3 0.0", {"to end?", "found 2"}},
+      {true, 0, true, "0.3 0.0 2.0 1.2 0.6", {"to end?", "found 5"}},
+  };
+  for (const auto& c : cases) {
+    host.Document().ClearSelection();
+    navigator.GoToPage(c.page);
+    host.wraps = c.wraps;
+    EXPECT_EQ(Starts(FindAll(u"ab", {.backwards = c.backwards})), c.starts);
+    EXPECT_EQ(host.log, c.log);
+  }
+}
+
+TEST_F(Search, GoesOnFromASelectionInViewAndComesBackToIt) {
+  Navigator& navigator = ShowPages({"aaaa", "aa"}).Navigation();
+  const TextRange second = FindAll(u"aa").at(1);
+  host.wraps = true;
+  const auto find_from_second = [&](int32_t page, bool backwards) {
+    host.Document().SetSelection(second);
+    navigator.GoToPage(page);
+    return Starts(FindAll(u"aa", {.backwards = backwards}));
+  };
+  EXPECT_EQ(find_from_second(0, false), "0.2 0.3 1.0 0.0 0.1");
+  EXPECT_EQ(find_from_second(0, true), "0.0 1.0 0.3 0.2 0.1");
+  EXPECT_EQ(find_from_second(1, false), "1.0 0.0 0.1 0.2 0.3");
+}
+
+TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
+  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
+  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
+  EXPECT_THAT(host.log, ElementsAre("error 2"));
+  EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
+  EXPECT_THAT(host.log, ElementsAre("error 2"));
+}
+
+TEST_F(Search, IsCancelledSilentlyAtAnyRound) {
+  ShowPages({"x a", "b", "ab"});
+  for (bool backwards : {false, true}) {
+    for (int rounds = 0, at_rest = false; !at_rest; ++rounds) {
+      host.Settle();
+      ctx.PurgeCaches();
+      Searcher searcher(ctx, host.View(), {backwards ? 3 : 0}, u"ab", {.backwards = backwards});
+      searcher.Start();
+      for (int i = 0; i < rounds; ++i) ctx.Scheduler().Pump({});
+      at_rest = !ctx.Scheduler().HasWork();
+    }
+  }
+  EXPECT_THAT(host.log, IsEmpty());
+}
+
+TEST_F(Search, ShowsAndMarksTheMatch) {
+  AddPage("");
+  AddPage("1 0 0 1 300 0 cm " + TextLine(100, "3 Tr (a needle) Tj"));
+  PageViewContext& view = Show({200, 100});
+  view.Navigation().SetZoom(ZoomMode::Explicit, 1_fx);
+  FindAll(u"needle");
+
+  // The text is invisible, so all that is not white is the highlight: 60 by 25 points, 5 pixels from the
+  // corner.
+  IntRect marked;
+  for (int32_t y = 0; y < 100; ++y) {
+    for (int32_t x = 0; x < 200; ++x) {
+      const auto pixel = view.BackBuffer().Row(y).subspan(x * 3, 3);
+      if (pixel[0] != pixel[1]) marked = RectUnion(marked, {x, y, x + 1, y + 1});
+    }
+  }
+  EXPECT_EQ(view.Layout().CurrentPage(), 1);
+  EXPECT_TRUE(RectInset(IntRect{135, 70, 195, 95}, -1, -1).Contains(marked))
+      << testing::PrintToString(marked);
+  EXPECT_TRUE(marked.Contains(RectInset(IntRect{135, 70, 195, 95}, 1, 1))) << testing::PrintToString(marked);
+}
+
+TEST_F(Search, ShowsThePageOfAMatchThatTakesUpNoRoom) {
+  PageViewContext& view = ShowPages({"a", "b", " ", "c"});
+  view.Navigation().SetPageLayout(LayoutMode::Continuous);
+  EXPECT_EQ(Starts(FindAll(u" ")), "2.0");
+  EXPECT_TRUE(view.Layout().IsPageFullyVisible(2));
+}
+
+TEST_F(Search, ADragSelectsAcrossPagesInEitherDirection) {
+  for (int i = 0; i < 2; ++i) AddPage(TextLine(700, "(abcde) Tj"));
+  PageViewContext& view = Show({400, 1024});
+  view.Navigation().SetPageLayout(LayoutMode::Continuous);
+  host.Settle();
+  const auto at = [&](int32_t page, Fixed16_16 x) {
+    return view.Layout().PageRect(page).ToLayout(FixedPoint{x, 705_fx});
+  };
+  const TextRange expected = {{0, 2, 0, 3}, TextPosition{1, 2, 0, 1}.After()};
+
+  SelectTextBetween(view, at(0, 135_fx), at(1, 115_fx));
+  EXPECT_EQ(host.Document().Selection(), expected);
+  host.Document().ClearSelection();
+  SelectTextBetween(view, at(1, 115_fx), at(0, 135_fx));
+  EXPECT_EQ(host.Document().Selection(), expected);
+  SelectTextBetween(view, at(0, 300_fx), at(0, 400_fx) + BigPoint{0, 20});
+  EXPECT_EQ(host.Document().Selection(), expected);
+}
+
+}  // namespace
+}  // namespace qv::pdf::viewer
