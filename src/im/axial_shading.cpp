@@ -18,7 +18,7 @@ class AxialShadeSampler final : public SmoothShadeSampler {
   }
 
   void SetX(int32_t x) override {
-    position_ = DotProduct(PointAt(x) - start_, gradient_);
+    position_ = PositionAt(x);
     if (position_ < 0) return SetBeyond(End::Start, RunEnd(x, PixelsTo(0)));
     if (position_ > 1) return SetBeyond(End::Finish, RunEnd(x, PixelsTo(1)));
     SetGradient(RunEnd(x, PixelsTo(per_pixel_ > 0 ? 1 : 0)));
@@ -26,11 +26,13 @@ class AxialShadeSampler final : public SmoothShadeSampler {
 
   void Produce(PixelRun run) override {
     if (!IsGradient()) return;
-    FillGradient(run,
-                 [first = position_, per_pixel = per_pixel_](int32_t i) { return first + i * per_pixel; });
+    FillGradient(
+        run, [first = PositionAt(0), per_pixel = per_pixel_](int32_t x) { return first + x * per_pixel; });
   }
 
  private:
+  double PositionAt(int32_t x) const { return DotProduct(PointAt(x) - start_, gradient_); }
+
   /// Infinite if the row does not lead there.
   double PixelsTo(double position) const {
     const double distance = position - position_;

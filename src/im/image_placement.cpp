@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "im/image_sampler.h"
 #include "im/inverse_mapping.h"
 #include "im/raster_geometry.h"
 
@@ -22,7 +23,7 @@ Matrix ForSamplesReducedBy(int32_t shift, const Matrix& m) {
   return {m.a * size, m.b * size, m.c * size, m.d * size, m.e, m.f};
 }
 
-/// The samples that can show within `clip`, with some to spare for filters and for the anti-aliased edge.
+/// The samples that can show within `clip`, with some to spare for the anti-aliased edge.
 IntRect VisibleSamples(const IntRect& image, const Matrix& matrix, const IntRect& clip) {
   const IntRect visible = IntersectRect(TransformIntRect(image, matrix), clip);
   if (visible.IsEmpty() || !MatrixInverseRangeOK(matrix) || !TryMatrixInverse(matrix)) return {};
@@ -32,6 +33,14 @@ IntRect VisibleSamples(const IntRect& image, const Matrix& matrix, const IntRect
   const auto [top, bottom] = std::ranges::minmax(ys);
   return IntersectRect(image, {TruncateToInt32(std::floor(left)), TruncateToInt32(std::floor(top)),
                                TruncateToInt32(std::ceil(right)), TruncateToInt32(std::ceil(bottom))});
+}
+
+/// With a whole kernel to spare, a strip is filtered just as the whole image is: no tap meets the edge of
+/// what was decoded, and no strip is too narrow for the kernel.
+IntRect WithRoomForFilter(const IntRect& samples, const ImagePlacement& placement) {
+  const IntRect kernel = SampledSourceRect({}, FilterMode::Box, SamplerScaleFromMatrix(placement.matrix));
+  const int32_t room = Saturate32(int64_t{kernel.Width()} << placement.reduction_shift);
+  return IntersectRect(RectInset(samples, -room, -room), {0, 0, placement.width, placement.height});
 }
 
 /// Widens a range to multiples of `unit` or to the image's end, so that no block is averaged from a part.
@@ -78,6 +87,7 @@ ImagePlacement PlaceImage(const ImageFormat& image, const Matrix& matrix, const 
   IntRect samples = VisibleSamples({0, 0, placement.width, placement.height},
                                    ForSamplesReducedBy(placement.dct_shift, sample_matrix), clip);
   if (samples.IsEmpty()) return placement;
+  samples = WithRoomForFilter(samples, placement);
   const int64_t block = int64_t{1} << placement.reduction_shift;
   Align(samples.x0, samples.x1, std::lcm(CHAR_BIT, image.bits_per_pixel * block) / image.bits_per_pixel,
         placement.width);

@@ -74,8 +74,7 @@ class RadialShadeSampler final : public SmoothShadeSampler {
   }
 
   void SetX(int32_t x) override {
-    point_ = PointAt(x) - origin_;
-    Probe probe(point_, Step());
+    Probe probe(PointAt(x) - origin_, Step());
     const Zone zone = IsCone() ? ClassifyInCone(probe) : ClassifyNested(probe);
     const int32_t run_end = RunEnd(x, probe.PixelsToBoundary());
     switch (zone) {
@@ -90,15 +89,16 @@ class RadialShadeSampler final : public SmoothShadeSampler {
 
   void Produce(PixelRun run) override {
     if (!IsGradient()) return;
+    const Vector2 point = PointAt(0) - origin_;
     const Vector2 step = Step();
-    const auto b = [first = DotProduct(point_, end_.centre) + start_.radius * growth_,
-                    slope = DotProduct(step, end_.centre)](double i) { return first + i * slope; };
-    const auto c = [first = DotProduct(point_, point_) - start_.radius * start_.radius,
-                    slope = 2 * DotProduct(point_, step),
-                    curve = DotProduct(step, step)](double i) { return first + i * (slope + i * curve); };
-    if (a_ == 0) return FillGradient(run, [=](double i) { return c(i) / (2 * b(i)); });
-    FillGradient(run, [b, c, a = a_, inverse_a = 1 / a_, sign = root_sign_](double i) {
-      return (b(i) + sign * std::sqrt(std::max(0.0, b(i) * b(i) - a * c(i)))) * inverse_a;
+    const auto b = [first = DotProduct(point, end_.centre) + start_.radius * growth_,
+                    slope = DotProduct(step, end_.centre)](double x) { return first + x * slope; };
+    const auto c = [first = DotProduct(point, point) - start_.radius * start_.radius,
+                    slope = 2 * DotProduct(point, step),
+                    curve = DotProduct(step, step)](double x) { return first + x * (slope + x * curve); };
+    if (a_ == 0) return FillGradient(run, [=](double x) { return c(x) / (2 * b(x)); });
+    FillGradient(run, [b, c, a = a_, inverse_a = 1 / a_, sign = root_sign_](double x) {
+      return (b(x) + sign * std::sqrt(std::max(0.0, b(x) * b(x) - a * c(x)))) * inverse_a;
     });
   }
 
@@ -154,9 +154,7 @@ class RadialShadeSampler final : public SmoothShadeSampler {
   HalfPlane start_chord_{};
   HalfPlane end_chord_{};
 
-  // The current run.
-  Vector2 point_;
-  double root_sign_ = 1;
+  double root_sign_ = 1;  ///< Of the current run.
 };
 
 }  // namespace

@@ -55,7 +55,9 @@ void SmoothShadeSampler::BuildColorTable(AppContext& ctx, const SmoothShade& sha
 }
 
 int32_t SmoothShadeSampler::RunEnd(int32_t x, double pixels_to_boundary) {
-  return IntAddSat(x, std::max(1, TruncateToInt32(std::ceil(pixels_to_boundary))));
+  // A pixel on the boundary starts a run, so that its side does not depend on where this one started.
+  constexpr double kRounding = 1e-4;
+  return IntAddSat(x, std::max(1, TruncateToInt32(std::ceil(pixels_to_boundary - kRounding))));
 }
 
 void SmoothShadeSampler::SetSolid(Entry& color, int32_t run_end) {

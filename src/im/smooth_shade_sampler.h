@@ -44,11 +44,12 @@ class SmoothShadeSampler : public RasterPainter {
   /// The background, if there is one; else nothing.
   void SetOutside(int32_t run_end);
 
-  /// Produces a gradient. position(i) tells how far, from 0 to 1, the run's i-th pixel is along the shading.
+  /// Produces a gradient. position(x) tells how far, from 0 to 1, a column is along the shading. It must not
+  /// count from the start of the run, or its rounding would show where strips meet.
   template <typename Position>
   void FillGradient(PixelRun run, Position position) {
     const std::span<int32_t> indices = indices_.first(run.Length());
-    ComputeIndices(indices, position);
+    ComputeIndices(indices, run.x0, position);
     LookUpColors(indices, run);
   }
 
@@ -59,11 +60,11 @@ class SmoothShadeSampler : public RasterPainter {
   using Entry = std::array<uint8_t, kRGBChannels + 1>;
 
   template <typename Position>
-  QV_VECTORIZED static void ComputeIndices(std::span<int32_t> indices, Position position) {
+  QV_VECTORIZED static void ComputeIndices(std::span<int32_t> indices, int32_t x0, Position position) {
     const auto count = static_cast<int32_t>(indices.size());
     for (int32_t i = 0; i < count; ++i) {
       // In this order, the comparisons also turn not-a-number into 0.
-      const double index = std::min<double>(std::max(0.0, position(i) * kSegments + 0.5), kSegments);
+      const double index = std::min<double>(std::max(0.0, position(x0 + i) * kSegments + 0.5), kSegments);
       indices[i] = static_cast<int32_t>(index);
     }
   }
