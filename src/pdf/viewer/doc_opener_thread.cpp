@@ -1,5 +1,7 @@
 #include "pdf/viewer/doc_opener_thread.h"
 
+#include <cstring>
+
 #include "pdf/security/authentication.h"
 
 namespace qv::pdf::viewer {
@@ -26,6 +28,9 @@ bool DocOpenerThread::Unlock(store::DocumentStore& store) {
   }
   for (int32_t attempts = 1;; ++attempts) {
     MemoryBuffer<char> typed(Context());
+    const Finally wipe([&] {
+      if (!typed.empty()) explicit_bzero(typed.data(), typed.size());
+    });
     if (host.RequestPassword(typed)) return false;
     const std::string_view password(typed.begin(), std::ranges::find(typed, '\0'));
     if (security::AuthenticateDocument(store, kStandardHandlerName, password)) return true;

@@ -17,7 +17,7 @@ void ReportFileError(CStringView path) {
                                                         : FrameworkString::FileNotFound));
   if (const size_t mark = text.find(kPathMark); mark != CString::npos)
     text.replace(mark, kPathMark.size(), path);
-  MessageBox(text, app.GetTitle(), MB_OK | MB_ICONEXCLAMATION);
+  app.GetMainWnd()->MessageBox(text, app.GetTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/ui/application.h"
+#include "platform/ui/device.h"
 #include "platform/ui/document.h"
 
 namespace platform::ui {
@@ -36,6 +37,10 @@ void CFrameWnd::OnUpdateFrameTitle(CStringView document_title) {
   CString caption(AfxGetApp().GetTitle());
   if (!document_title.empty()) caption.append(u" - ").append(document_title);
   SetWindowText(caption);
+}
+
+Id CFrameWnd::MessageBox(CStringView text, CStringView caption, uint32_t type) {
+  return ui::MessageBox(text, caption, type);
 }
 
 const CommandHandler* CFrameWnd::OnCmdMsg(Id command) {

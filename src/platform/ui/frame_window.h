@@ -30,6 +30,9 @@ class CFrameWnd : public CTopLevelWnd {
   /// Captions the frame with the program's title, followed by the document's if it has one.
   void OnUpdateFrameTitle(CStringView document_title);
 
+  /// Shows a message box on behalf of the frame or its document.
+  virtual Id MessageBox(CStringView text, CStringView caption, uint32_t type);
+
   /// The active view, the frame itself, then the application.
   const CommandHandler* OnCmdMsg(Id command) override;
   void DestroyWindow() override;

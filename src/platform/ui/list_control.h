@@ -12,6 +12,7 @@ enum class ColumnFormat { Left, Center };
 /// Rows of text under column headings, of which one can be selected. A tap on a row notifies `NM_CLICK`.
 class CListCtrl : public CWnd {
  public:
+  /// The first column names the row, and is set flush left whatever its format.
   void AddColumn(CStringView heading, ColumnFormat format, int width);
   /// A column never becomes narrower than its heading.
   void SetColumnWidth(int column, int width);

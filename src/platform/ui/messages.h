@@ -84,11 +84,9 @@ enum ScrollCode : uint8_t {
   SB_LINEDOWN,
   SB_PAGEUP,
   SB_PAGEDOWN,
-  SB_THUMBPOSITION,
   SB_THUMBTRACK,
   SB_TOP,
   SB_BOTTOM,
-  SB_ENDSCROLL,
 };
 
 /// What a control tells itself and then its parent. Notifications are posted, so that a handler never runs

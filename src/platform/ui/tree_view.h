@@ -9,6 +9,7 @@ namespace platform::ui {
 /// An item of a tree, valid until it is deleted. As a parent, null stands for the tree itself.
 using HTREEITEM = struct TreeItem*;
 
+// Every tree has buttons and lines and none can be dragged, so only `TVS_LINESATROOT` makes a difference.
 inline constexpr uint32_t TVS_HASBUTTONS = 0x0001;
 inline constexpr uint32_t TVS_HASLINES = 0x0002;
 inline constexpr uint32_t TVS_LINESATROOT = 0x0004;

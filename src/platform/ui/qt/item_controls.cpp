@@ -109,8 +109,9 @@ void CListCtrl::AddColumn(CStringView heading, ColumnFormat format, int width) {
   const int column = list.columnCount();
   list.setColumnCount(column + 1);
   list.headerItem()->setText(column, ToQt(heading));
-  list.headerItem()->setTextAlignment(
-      column, Qt::AlignVCenter | (format == ColumnFormat::Center ? Qt::AlignHCenter : Qt::AlignLeft));
+  const bool centered = format == ColumnFormat::Center && column > 0;
+  list.headerItem()->setTextAlignment(column,
+                                      Qt::AlignVCenter | (centered ? Qt::AlignHCenter : Qt::AlignLeft));
   SetColumnWidth(column, width);
 }
 
@@ -123,9 +124,7 @@ void CListCtrl::AddItem(std::span<const CString> texts) {
   auto* item = new QTreeWidgetItem(&ListOf(*this));
   for (int column = 0; const CString& text : texts) {
     item->setText(column, ToQt(text));
-    // The first column names the row, and is always set flush left.
-    if (column > 0)
-      item->setTextAlignment(column, Qt::Alignment(ListOf(*this).headerItem()->textAlignment(column)));
+    item->setTextAlignment(column, Qt::Alignment(ListOf(*this).headerItem()->textAlignment(column)));
     ++column;
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/ui/qt/peer.h"
+#include "platform/ui/qt/theme.h"
 
 namespace platform::ui {
 namespace {
@@ -36,7 +37,7 @@ class Menu final : public QMenu {
   }
 
   void showEvent(QShowEvent*) override {
-    const QRect bounds(m_screen.mapToGlobal(QPoint()), m_screen.size());
+    const QRect bounds(m_screen.mapToGlobal(QPoint()), m_screen.size() - QSize(0, theme::SoftKeyBarHeight()));
     move(std::max(bounds.left(), std::min(x(), bounds.right() + 1 - width())),
          std::max(bounds.top(), std::min(y(), bounds.bottom() + 1 - height())));
   }

@@ -12,9 +12,9 @@ namespace platform::ui {
 /// The keys that stand for the left and the right soft key.
 inline constexpr Qt::Key kSoftKeys[] = {Qt::Key_F2, Qt::Key_F3};
 
-/// Opens a menu that stands on `corner` of `screen` and stays within the screen. Each level is first offered
-/// to `owner` as `WM_INITMENUPOPUP`, and the chosen command is posted to it. The menu deletes itself when it
-/// closes.
+/// Opens a menu that stands on `corner` of `screen` and stays on it, above the soft keys. Each level is first
+/// offered to `owner` as `WM_INITMENUPOPUP`, and the chosen command is posted to it. The menu deletes itself
+/// when it closes.
 QWidget* OpenPopupMenu(QWidget& screen, QPoint corner, CWnd& owner, std::vector<MenuItem> items);
 
 }  // namespace platform::ui

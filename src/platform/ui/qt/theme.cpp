@@ -28,6 +28,7 @@ constexpr char kStyleSheet[] = R"(
   #softKey:disabled { background: transparent; }
 
   QLineEdit { background: white; border: 1u solid @outline; border-radius: 3u; padding: 0 3u; }
+  QLineEdit, QPlainTextEdit { selection-background-color: @accent; selection-color: white; }
   QLineEdit:focus { border-color: @accent; }
   QLineEdit:read-only { background: @panel; border-color: @panel; }
   QLineEdit#compact { border-width: 1px; padding: 0; }
@@ -116,7 +117,7 @@ class PhoneStyle final : public QProxyStyle {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) return {0, 5 * GetScreenScale()};
-    return {size.width() + 2 * MenuGutter(), 22 * GetScreenScale()};
+    return {std::max(size.width(), 2 * MenuGutter()) + 2 * MenuGutter(), 22 * GetScreenScale()};
   }
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -127,7 +128,7 @@ class PhoneStyle final : public QProxyStyle {
       case PE_FrameFocusRect: return;
       case PE_PanelMenu: return painter->fillRect(option->rect, Qt::white);
       case PE_FrameMenu:
-        painter->setPen(QColor(kOutline));
+        painter->setPen(QColor(kMutedText));
         return painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
       default: return QProxyStyle::drawPrimitive(element, option, painter, widget);
     }

@@ -1,0 +1,116 @@
+#include "app/bookmark_view.h"
+
+#include "app/frame.h"
+#include "app/page_view.h"
+
+namespace qv::app {
+namespace {
+
+using pdf::viewer::PageViewContext;
+
+/// The outline has been read; `wparam` is the count of resets at that time.
+constexpr ui::MessageId kItemsReadyMessage = ui::WM_APP + 17;
+
+/// The element outlives the action: a document's page view context, and its queue, go before its bookmarks
+/// do.
+class NavigateBookmarkAction final : public pdf::viewer::Action {
+ public:
+  explicit NavigateBookmarkAction(const BookmarkElement& element) : m_element(element) {}
+
+  void Run(PageViewContext& view) override {
+    const pdf::store::Dictionary item = m_element.GetItem(view.Document().Store());
+    if (const Optional<pdf::store::Dictionary> action = item.GetOptionalDictionary("A")) {
+      view.Destinations().PerformAction(*action, view.UpdateLayout().CurrentPage());
+    } else {
+      view.Destinations().GoToDestination(item.Get("Dest"), view.UpdateLayout().CurrentPage());
+    }
+  }
+
+ private:
+  const BookmarkElement& m_element;
+};
+
+}  // namespace
+
+CBookmarkView::CBookmarkView(AppContext& ctx) : m_ctx(ctx) {
+  MapCommands({
+      {command::kSelect, [this] { Choose(); }},
+      {command::kCancel, [this] { CTessikFrame::Of(*this).ActivateView(ViewId::Page); }},
+  });
+  MapNotification(ui::TVN_SELCHANGED, kReflected, [this] { Choose(); });
+  MapMessage(kItemsReadyMessage, [this](const ui::Message& message) {
+    if (message.wparam == m_resetCount) InsertItems();
+  });
+}
+
+CTessikContentDisplayView& CBookmarkView::GetPageView() {
+  return static_cast<CTessikContentDisplayView&>(*CTessikFrame::Of(*this).FindView(ViewId::Page));
+}
+
+const ui::CommandHandler* CBookmarkView::OnCmdMsg(Id command) {
+  const ui::CommandHandler* own = CTreeView::OnCmdMsg(command);
+  return own ? own : GetPageView().OnCmdMsg(command);
+}
+
+uint32_t CBookmarkView::PreCreateWindow(uint32_t style) {
+  return style | ui::WS_TABSTOP | ui::TVS_HASBUTTONS | ui::TVS_HASLINES | ui::TVS_LINESATROOT;
+}
+
+void CBookmarkView::OnInitialUpdate() {
+  const bool large = IsLargeScreen();
+  SetImageList({ui::CBitmap(large ? bitmap::kBookmarkLarge : bitmap::kBookmarkSmall),
+                large ? CSize{26, 32} : CSize{13, 16}, bitmap::kTransparent});
+}
+
+void CBookmarkView::OnActivateView(bool activated) {
+  if (!activated) return;
+  CTessikFrame::Of(*this).SetMenuBar(bar::kSelectCancel);
+  if (const ui::HTREEITEM first = GetFirstVisibleItem(); first && !GetSelectedItem()) SelectItem(first);
+}
+
+void CBookmarkView::OnShowWindow(bool shown) {
+  if (shown) {
+    SetFocus();
+  } else if (GetParentFrame().GetActiveView() == this) {
+    GetPageView().SetFocus();
+  }
+}
+
+void CBookmarkView::SetDocViewContext(pdf::viewer::DocViewContext* document) {
+  if (document == m_shown) return;
+  Reset();
+  m_shown = document;
+  if (!document) return;
+  CTessikBkmkViewBase& receiver = *this;
+  Try(m_ctx, [&] { *m_thread = StartThread<BookmarkThread>(m_ctx, document->Store(), receiver); });
+}
+
+void CBookmarkView::Reset() {
+  m_thread->Reset();
+  ++m_resetCount;
+  DeleteChildren(nullptr);
+  m_items->Reset();
+}
+
+void CBookmarkView::PostItemsReady(Owned<BookmarkList> items) {
+  *m_items = std::move(items);
+  PostMessage(kItemsReadyMessage, m_resetCount);
+}
+
+void CBookmarkView::InsertItems() {
+  for (BookmarkElement& element : **m_items) {
+    const ui::HTREEITEM parent = element.GetParent() ? element.GetParent()->tree_item : nullptr;
+    element.tree_item = InsertItem(parent, element.GetTitle(), {}, reinterpret_cast<uintptr_t>(&element));
+  }
+}
+
+void CBookmarkView::Choose() {
+  PageViewContext* view = GetPageView().GetPageViewContext();
+  if (const ui::HTREEITEM item = GetSelectedItem(); item && view) {
+    const auto& element = *reinterpret_cast<const BookmarkElement*>(GetItemData(item));
+    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, element)); });
+  }
+  CTessikFrame::Of(*this).ActivateView(ViewId::Page);
+}
+
+}  // namespace qv::app

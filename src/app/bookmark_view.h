@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/outline.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "platform/ui/tree_view.h"
+
+namespace qv::app {
+
+class CTessikContentDisplayView;
+
+/// The document's outline as a tree, in the split pane. A fiber reads the outline, and the tree is filled in
+/// one go when it is done. Selecting an item, by any means, takes the page view there and gives it the focus
+/// back.
+class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
+ public:
+  explicit CBookmarkView(AppContext& ctx);
+
+  /// What it does not handle goes to the page view, so that the toolbar works while the tree has the focus.
+  const ui::CommandHandler* OnCmdMsg(Id command) override;
+
+ private:
+  CTessikContentDisplayView& GetPageView();
+  void SetDocViewContext(pdf::viewer::DocViewContext* document);
+  void Reset();
+  void InsertItems();
+  void Choose();
+
+  void PostItemsReady(Owned<BookmarkList> items) override;
+
+  uint32_t PreCreateWindow(uint32_t style) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(void* hint) override { SetDocViewContext(static_cast<pdf::viewer::DocViewContext*>(hint)); }
+  void OnActivateView(bool activated) override;
+  void OnShowWindow(bool shown) override;
+
+  AppContext& m_ctx;
+  pdf::viewer::DocViewContext* m_shown = nullptr;
+  uintptr_t m_resetCount = 0;  ///< Tells a message about this outline from one about an earlier one.
+  Unchained<Owned<BookmarkList>> m_items;
+  Unchained<ThreadHandle> m_thread;
+};
+
+}  // namespace qv::app

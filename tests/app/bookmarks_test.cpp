@@ -1,0 +1,109 @@
+#include "viewer_fixture.h"
+
+namespace qv::test {
+namespace {
+
+using Bookmarks = ViewerTest;
+
+constexpr QPoint kClosedGrip{240, 50};
+/// The open pane takes a third of the frame's 544 rows, below the title bar's 44.
+constexpr int kPaneBottom = 44 + 544 / 3;
+constexpr QPoint kOpenGrip{240, kPaneBottom - 12};
+
+std::string Item(const std::string& title, PdfRef page) {
+  return "/Title (" + title + ") /Dest [" + page + " /Fit]";
+}
+
+TEST_F(Bookmarks, NavigateAgainAndAgainInAPaneThatCanBeDragged) {
+  ColoredBook book;
+  const PdfRef child = book.Add("<< " + Item("Leaf", book.pages[0]) + " >>");
+  book.AddOutline({Item("Green", book.pages[1]) + " /First " + child,
+                   Item("Blue", book.pages[0]) + " /A << /S /GoTo /D [" + book.pages[2] + " /Fit] >>"});
+
+  Start({home.Write("book.pdf", book.Build())}, [](User& user) {
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    user.Tap(kClosedGrip);
+    EXPECT_THAT(user.Rows(), ElementsAre("+Green", "Blue"));
+    EXPECT_EQ(PageShown(user), 2);
+    user.Tap("Blue");
+    EXPECT_EQ(PageShown(user), 3);
+
+    user.Tap(QPoint(14, 60));
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Select", "Cancel"));
+    user.Tap(toolbar::kPrevious);
+    EXPECT_EQ(PageShown(user), 2);
+    user.Tap("Select");
+    EXPECT_EQ(PageShown(user), 3);
+    user.Tap("Leaf");
+    EXPECT_EQ(PageShown(user), 1);
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+
+    const int page_top = user.AreaOf(Qt::red).top();
+    user.Drag(kOpenGrip - QPoint(100, 0), {140, 45});
+    const int least_bottom = 44 + 3 * 24;
+    EXPECT_NEAR(user.AreaOf(Qt::red).top(), page_top - (kPaneBottom - least_bottom), 1);
+    user.Tap(QPoint(240, least_bottom - 12));
+    EXPECT_THAT(user.Rows(), IsEmpty());
+
+    user.Choose({"Menu", "Open", "Browse", "Cancel", "Cancel"});
+    user.Tap(kClosedGrip);
+    EXPECT_THAT(user.Rows(), ElementsAre("Green", "Leaf", "Blue"));
+    user.Tap("Cancel");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+  });
+}
+
+TEST_F(Bookmarks, OpenAnotherFileAtItsDestination) {
+  ColoredBook book;
+  book.AddOutline({Item("Here", book.pages[0]),
+                   "/Title (Missing) /A << /S /GoToR /F (none.pdf) /D [1 /Fit] >>",
+                   "/Title (There) /A << /S /GoToR /F << /F (sub/other.pdf) >> /D [2 /Fit] >>"});
+  WriteBook("sub/other.pdf");
+  const std::string path = home.Write("book.pdf", book.Build());
+
+  Start({path}, [&](User& user) {
+    user.Tap(kClosedGrip);
+    user.Tap("Missing");
+    EXPECT_THAT(user.Message(),
+                ElementsAre("Velmora", (home.Device() / "none.pdf").string() + " was not found."));
+    user.Tap("OK");
+    EXPECT_EQ(user.Title(), "Velmora - book.pdf");
+
+    user.Tap("There");
+    EXPECT_EQ(user.Title(), "Velmora - other.pdf");
+    EXPECT_EQ(PageShown(user), 3);
+    user.Tap(kClosedGrip);
+    EXPECT_THAT(user.Rows(), IsEmpty());
+
+    user.Choose({"Menu", "Open"});
+    EXPECT_THAT(user.Rows(), ElementsAre(testing::StartsWith("book.pdf|")));
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(PageShown(user), 1);
+  });
+}
+
+TEST_F(Bookmarks, SurviveDamagedOutlines) {
+  ColoredBook circular;
+  const std::vector<PdfRef> items = circular.AddOutline({"/Title (A)", "/Title (B)"});
+  circular.Set(items[1], "<< /Title (B) /First " + items[0] + " /Next " + items[0] + " >>");
+  ColoredBook untitled;
+  untitled.AddOutline({"/Title (A)", ""});
+  ColoredBook unreadable;
+  unreadable.AddToCatalog("/Outlines " + unreadable.Add("<< /First ] >>"));
+
+  const std::pair<const ColoredBook&, Texts> cases[] = {
+      {circular, {"A", "B"}}, {untitled, {}}, {unreadable, {}}};
+  StartWithBook([&](User& user) {
+    for (int number = 0; const auto& [book, rows] : cases) {
+      const std::string name = std::to_string(++number) + ".pdf";
+      user.HandOver(home.Write(name, book.Build()));
+      EXPECT_EQ(user.Title(), "Velmora - " + name);
+      user.Tap(kClosedGrip);
+      EXPECT_EQ(user.Rows(), rows) << name;
+      EXPECT_EQ(PageShown(user), 1) << name;
+    }
+  });
+}
+
+}  // namespace
+}  // namespace qv::test

@@ -1,0 +1,246 @@
+// The ways into a document, and out of the program.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "viewer_fixture.h"
+
+namespace qv::test {
+namespace {
+
+using Opening = ViewerTest;
+using testing::EndsWith;
+using testing::StartsWith;
+
+constexpr char kPassword[] = "owner";
+
+std::string LockedDocument() { return ReadFile(VELMORA_TEST_DATA "/variants/revision-3.pdf"); }
+
+void Answer(User& user, const std::string& password) {
+  ASSERT_THAT(user.Controls(), ElementsAre("Enter document password:"));
+  user.Type(password);
+  EXPECT_THAT(user.Controls(), testing::Not(Contains(password)));
+  user.Press(Qt::Key_Return);
+}
+
+TEST_F(Opening, ShowsTheLastArgumentAndThenRests) {
+  const std::string path = WriteBook("my books/a book.pdf");
+  Start({WriteBook("other.pdf"), std::filesystem::relative(path)}, [&](User& user) {
+    EXPECT_EQ(user.Title(), "Velmora - a book.pdf");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+    EXPECT_EQ(PageShown(user), 1);
+    EXPECT_FALSE(user.IsBusy());
+    user.Press(Qt::Key_Escape);
+    EXPECT_TRUE(user.IsMinimized());
+  });
+  EXPECT_THAT(ReadFile(home.RegistryFile()), testing::ContainsRegex("\n0=sz:/.*/a book.pdf\n1=sz:\n"));
+}
+
+TEST_F(Opening, SplashFitsTheSmallScreenAndIgnoresTheUser) {
+  home.SetVariable("VELMORA_SCREEN", "240x320");
+  const std::string path = WriteBook("book.pdf");
+  const auto script = [&](User& user) {
+    // The sheet in the picture spans columns 63.5 to 127.5 and rows 38 to 126 of 191 x 220.
+    const QRect sheet = user.AreaOf(Qt::white);
+    EXPECT_NEAR(sheet.top(), 30 + 38 * 260 / 220.0, 1.5);
+    EXPECT_NEAR(sheet.center().x(), 120, 2);
+    user.Press(Qt::Key_Escape);
+    user.Press(Qt::Key_Return);
+    user.HandOver(path);
+    EXPECT_EQ(user.Title(), "");
+  };
+  EXPECT_EQ(User::Run({}, script, std::chrono::hours(1)), 0);
+  EXPECT_EQ(ReadFile(home.RegistryFile()), "");
+}
+
+TEST_F(Opening, BrowserListsFoldersAndPdfFilesLazily) {
+  for (const char* name : {"Docs/b.pdf", "Docs/A.PDF", "Docs/zone/c.pdf"}) WriteBook(name);
+  for (const char* name : {"Docs/x.pdf.zip", "Docs/notes", "Docs/.hidden.pdf", "bare/a.txt"})
+    home.Write(name);
+  mkfifo((home.Device() / "Docs/pipe.pdf").c_str(), S_IRWXU);
+
+  Start({}, [&](User& user) {
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    EXPECT_THAT(user.Controls(), IsEmpty());
+    EXPECT_THAT(user.Rows(), ElementsAre("+My Device"));
+    user.Press(Qt::Key_Right);
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Close", "Exit"));
+    user.Tap("Docs");
+    EXPECT_THAT(user.Rows(), ElementsAre("My Device", "bare", "Docs", "+zone", "A.PDF", "b.pdf"));
+    user.Press(Qt::Key_Left);
+    EXPECT_THAT(user.Rows(), ElementsAre("My Device", "bare", "+Docs"));
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}) user.Press(key);
+    EXPECT_EQ(user.Title(), "Velmora - A.PDF");
+    EXPECT_EQ(PageShown(user), 1);
+  });
+}
+
+TEST_F(Opening, RecentFilesSurviveRestarts) {
+  const std::string folder = home.Device().string() + "/";
+  for (const char* name : {"first.pdf", "gone.pdf", "last.pdf"}) Start({WriteBook(name)}, [](User&) {});
+  std::filesystem::remove(folder + "gone.pdf");
+  const timespec leap_day[] = {{951868799}, {}};
+  utimensat(AT_FDCWD, (folder + "first.pdf").c_str(), leap_day, 0);
+
+  Start({}, [&](User& user) {
+    EXPECT_THAT(user.Rows(), ElementsAre(StartsWith("last.pdf|"), "first.pdf|" + folder + "|29/02/2000"));
+    user.Tap("first.pdf");
+    EXPECT_EQ(user.Title(), "Velmora - first.pdf");
+    EXPECT_EQ(PageShown(user), 1);
+  });
+  Start({}, [&](User& user) {
+    EXPECT_THAT(user.Rows(), ElementsAre(StartsWith("first.pdf|"), StartsWith("last.pdf|")));
+    user.Tap("Exit");
+    EXPECT_FALSE(user.IsRunning());
+  });
+}
+
+TEST_F(Opening, BrowseTakesTheKeysAndLeadsBackToTheDocument) {
+  StartWithBook([&](User& user) {
+    user.Choose({"Menu", "Open", "Browse"});
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Cancel"));
+    user.Press(Qt::Key_Right);
+    EXPECT_THAT(user.Rows(), ElementsAre("My Device", "book.pdf"));
+    user.Tap("Cancel");
+    EXPECT_EQ(user.Title(), "Recent Files");
+    user.Press(Qt::Key_Escape);
+    user.Press(Qt::Key_End);
+    EXPECT_EQ(PageShown(user), 3);
+    user.Choose({"Menu", "Exit"});
+    EXPECT_FALSE(user.IsRunning());
+  });
+}
+
+TEST_F(Opening, AMissingFileIsReportedAndLeavesEverythingDisabled) {
+  Start({"/no/such.pdf"}, [&](User& user) {
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "/no/such.pdf was not found."));
+    user.Tap("OK");
+    EXPECT_GT(user.AreaOf(QColor(128, 128, 128)).height(), 480);
+    for (const QPoint button : {toolbar::kFind, toolbar::kNext, toolbar::kZoomIn}) user.Tap(button);
+    EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
+    EXPECT_THAT(user.MenuItems({"Menu"}), ElementsAre("Open", "(Details)", "About Velmora", "Exit"));
+  });
+}
+
+TEST_F(Opening, AFailureLeavesTheOpenDocumentAsItWas) {
+  const std::string pipe = home.Device() / "pipe.pdf";
+  mkfifo(pipe.c_str(), S_IRWXU);
+  ColoredBook foreign;
+  foreign.AddToTrailer("/Encrypt << /Filter /Other /V 1 >>");
+
+  StartWithBook([&](User& user) {
+    user.Press(Qt::Key_End);
+    user.HandOver(home.Write("damaged.pdf", "%PDF-1.4\nnothing"));
+    EXPECT_THAT(user.Message(), IsEmpty());
+    user.HandOver(pipe);
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
+    user.Press(Qt::Key_Return);
+    user.HandOver(home.Write("foreign.pdf", foreign.Build()));
+    EXPECT_THAT(user.Message(), ElementsAre("Error", "Unsupported security handler"));
+    user.HandOver(WriteBook("dropped.pdf"));
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(user.Title(), "Velmora - book.pdf");
+    EXPECT_EQ(PageShown(user), 3);
+  });
+}
+
+TEST_F(Opening, TakesAPathOfAnyLength) {
+  const std::string name(200, 'n');
+  const std::string path = WriteBook(name + '/' + name + "/long.pdf");
+  Start({path}, [](User&) {});
+  Start({}, [&](User& user) {
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(PageShown(user), 1);
+  });
+}
+
+TEST_F(Opening, GivesThreeAttemptsAtThePassword) {
+  const std::string path = home.Write("locked.pdf", LockedDocument());
+  Start({path}, [&](User& user) {
+    for (const char* wrong : {"one", "two", "three"}) Answer(user, wrong);
+    EXPECT_THAT(user.Message(), ElementsAre("Error", "Could not decrypt the document"));
+    user.Tap("OK");
+    EXPECT_EQ(user.Title(), "Velmora");
+
+    user.HandOver(path);
+    Answer(user, "one");
+    user.Tap("Cancel");
+    EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
+
+    user.HandOver(path);
+    for (const char* password : {"one", "two", kPassword}) Answer(user, password);
+    EXPECT_EQ(user.Title(), "Velmora - locked.pdf");
+    EXPECT_THAT(user.Controls(), ElementsAre("1/5"));
+  });
+}
+
+TEST_F(Opening, ThePasswordPromptGivesWayToAHandOverAndToTheExit) {
+  const std::string path = home.Write("locked.pdf", LockedDocument());
+  Start({path}, [&](User& user) {
+    user.HandOver(WriteBook("book.pdf"));
+    EXPECT_EQ(PageShown(user), 1);
+    user.HandOver(path);
+    EXPECT_THAT(user.Controls(), ElementsAre("Enter document password:"));
+  });
+}
+
+TEST_F(Opening, AHandOverClosesTheFirstDialogWithoutEndingTheProgram) {
+  StartWithBook([](User&) {});
+  Start({}, [&](User& user) {
+    const std::string path = WriteBook("b.pdf");
+    std::vector<uint8_t> unterminated;
+    for (const char character : path) unterminated.insert(unterminated.end(), {uint8_t(character), 0});
+    std::vector<uint8_t> odd = unterminated;
+    odd.push_back(0);
+    user.HandOver(unterminated);
+    user.HandOver(odd);
+    EXPECT_EQ(user.Title(), "Recent Files");
+
+    user.HandOver(path);
+    user.Press(Qt::Key_End);
+    user.HandOver(path);
+    EXPECT_EQ(user.Title(), "Velmora - b.pdf");
+    EXPECT_EQ(PageShown(user), 3);
+  });
+}
+
+TEST_F(Opening, SpeaksTheOverridingLanguageButNotInTheDocumentsWords) {
+  home.SetVariable("LANGUAGE", "fr");
+  home.Write(home.RegistryFile(), "[Software\\Orvex\\Velmora.2]\nLanguageOverride=dword:00000407\n");
+  ColoredBook book;
+  book.AddToTrailer("/Info << /Title (Open) /Author <FEFF03A9> /ModDate (D:20060512103000+02'00') >>");
+
+  Start({home.Write("book.pdf", book.Build())}, [&](User& user) {
+    EXPECT_THAT(user.MenuItems({"Extras"}), ElementsAre("Zoom", "Suchen", "Ansicht", "Gehe zu"));
+    user.Choose({"Menü", "Details"});
+    EXPECT_THAT(user.Controls(), ElementsAre("Name", "Open", "Thema", "Autor", "Ω", "Stichwörter", "Geändert",
+                                             "2006/05/12 10:30:00 +02:00"));
+    user.Tap("OK");
+    user.Choose({"Menü", "Über Velmora"});
+    EXPECT_THAT(user.Controls(),
+                ElementsAre(AllOf(testing::HasSubstr("Bildschirme"), EndsWith("\n\nv2.00"))));
+    user.Press(Qt::Key_Escape);
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Extras", "Menü"));
+  });
+}
+
+TEST_F(Opening, HelpFallsBackToTheEnglishPage) {
+  const std::string log = home.Device() / "opened";
+  const std::string opener = home.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > " + log);
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  home.SetVariable("PATH", home.Device() / "bin");
+  home.SetVariable("LANGUAGE", "sv");
+
+  Start({}, [&](User& user) { user.Press(Qt::Key_F1); });
+  for (int wait = 0; wait < 500 && ReadFile(log).empty(); ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const std::string url = ReadFile(log);
+  ASSERT_THAT(url, AllOf(StartsWith("file:///"), EndsWith("/VLMR0409.htm#Main_Contents\n")));
+  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  EXPECT_THAT(ReadFile(folder / "Resources/Help/VLMR0409.htm"), testing::HasSubstr("id=\"Main_Contents\""));
+}
+
+}  // namespace
+}  // namespace qv::test
