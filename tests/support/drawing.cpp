@@ -136,4 +136,18 @@ Picture DrawingTest::Paint(std::string_view content, std::string_view resources,
   return drawing.picture;
 }
 
+size_t DrawingTest::SweepDrawing(const std::string& file) {
+  const Picture expected = DrawnDocument(ctx, file).Draw().picture;
+  return SweepAllocations(ctx, [&] {
+    DrawnDocument document(ctx, file);
+    std::optional<ErrorRecord> error;
+    {
+      const Drawing drawing = document.Draw();
+      error = drawing.error;
+      EXPECT_TRUE(error || drawing.picture == expected);
+    }
+    if (error) ThrowError(ctx, *error);
+  });
+}
+
 }  // namespace qv::test

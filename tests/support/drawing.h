@@ -95,6 +95,9 @@ class DrawingTest : public ::testing::Test {
   Picture Paint(std::string_view content, std::string_view resources = "",
                 const DrawingOptions& options = {});
 
+  /// `SweepAllocations` over opening and drawing a file. A drawing that ends well must also be right.
+  size_t SweepDrawing(const std::string& file);
+
   TestContext ctx;
   PdfBuilder pdf;
 };

@@ -1,0 +1,263 @@
+#include <random>
+
+#include "support/drawing.h"
+#include "support/jpeg.h"
+
+namespace qv::test {
+namespace {
+
+using im::DeviceColor;
+
+/// Rows of samples of any depth, padded to bytes.
+std::string Pack(int width, int height, int bits, const std::function<int(int x, int y)>& sample) {
+  std::string data;
+  for (int y = 0; y < height; ++y) {
+    std::string row((width * bits + 7) / 8, '\0');
+    for (int bit = 0; bit < width * bits; ++bit) {
+      row[bit / 8] |= (sample(bit / bits, y) >> (bits - 1 - bit % bits) & 1) << (7 - bit % 8);
+    }
+    data += row;
+  }
+  return data;
+}
+
+std::string Bytes(std::initializer_list<uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::string Noise(size_t size) {
+  std::minstd_rand random(size);
+  std::string data(size, '\0');
+  for (char& byte : data) byte = static_cast<char>(random() >> 8);
+  return data;
+}
+
+std::string Size(int width, int height) {
+  return "/Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) + " ";
+}
+
+DeviceColor Gray(uint8_t level) { return {level, level, level}; }
+
+const std::string kGray8 = "/ColorSpace /DeviceGray /BitsPerComponent 8 ";
+const std::string kRGB8 = "/ColorSpace /DeviceRGB /BitsPerComponent 8 ";
+const std::string kWholePage = "100 0 0 100 0 0 cm /I Do";
+
+class Images : public DrawingTest {
+ protected:
+  /// The resources in which /I is this image.
+  std::string Image(const std::string& entries, std::string_view data) {
+    return "/ExtGState << /Half << /ca 0.5 >> >> /XObject << /I " + pdf.AddStream(entries, data) + " >>";
+  }
+
+  /// The colours of an image of one row, painted over blue.
+  std::vector<DeviceColor> Row(int width, const std::string& entries, std::string_view data) {
+    const Picture picture =
+        Paint("0 0 1 rg 0 0 100 100 re f 1 0 0 rg " + kWholePage, Image(Size(width, 1) + entries, data));
+    std::vector<DeviceColor> colors;
+    for (int x = 0; x < width; ++x) colors.push_back(picture.At((200 * x + 100) / (2 * width), 50));
+    return colors;
+  }
+};
+
+TEST_F(Images, FillTheUnitSquareWithTheirFirstRowOnTop) {
+  const Drawing drawing = Draw("/Half gs 40 0 0 20 10 30 cm /I Do",
+                               Image(Size(2, 2) + kRGB8, Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0})));
+  const Picture expected = Paint(
+      "1 0 0 rg 10 40 20 10 re f 0 1 0 rg 30 40 20 10 re f 0 0 1 rg 10 30 20 10 re f 0 g 30 30 20 10 re f");
+  EXPECT_EQ(drawing.picture, expected) << "and the alpha does not apply";
+  EXPECT_EQ(drawing.painted, (std::vector<IntRect>{{10, 30, 50, 50}}));
+  EXPECT_TRUE(drawing.events.empty());
+}
+
+TEST_F(Images, OnePictureIsTheSameInEveryDepthAndForm) {
+  constexpr int kWidth = 83, kHeight = 45;
+  const auto is_white = [](int x, int y) { return (x * x + 3 * y * y + x * y) % 7 < 4; };
+  struct Form {
+    std::string entries;
+    int bits;
+    int black;
+    int white;
+  };
+  const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent ";
+  const std::string indexed = "/ColorSpace [/Indexed /DeviceRGB 2 <FFFFFF 000000 FF0000>] /BitsPerComponent ";
+  const std::string ink =
+      "/ColorSpace [/Separation /Ink /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>]";
+  const Form forms[] = {
+      {gray + "1", 1, 0, 1},
+      {gray + "1 /Decode [1 0]", 1, 1, 0},
+      {gray + "2", 2, 0, 3},
+      {gray + "2 /Decode [0 3]", 2, 0, 1},
+      {gray + "4 /Decode [1 0]", 4, 15, 0},
+      {gray + "8 /Decode [1 0]", 8, 255, 0},
+      {gray + "16", 16, 0x00FF, 0xFF00},
+      {gray + "16 /Decode [1 0]", 16, 0xFF00, 0x00FF},
+      {kRGB8, 24, 0, 0xFFFFFF},
+      {kRGB8 + "/Decode [0 1 1 0 0 1]", 24, 0x00FF00, 0xFF00FF},
+      {"/ColorSpace /DeviceRGB /BitsPerComponent 1", 3, 0, 7},
+      {indexed + "1", 1, 1, 0},
+      {indexed + "1 /Decode [1 0]", 1, 0, 1},
+      {indexed + "4", 4, 1, 0},
+      {indexed + "4 /Decode [15 0]", 4, 14, 15},
+      {indexed + "8 /Decode [0 255]", 8, 1, 0},
+      {ink + "/BitsPerComponent 1", 1, 1, 0},
+      {ink + "/BitsPerComponent 8", 8, 255, 0},
+  };
+  // Enlarged and cropped, then reduced by 2, 4, 8 and 16, each with a short last block.
+  for (const std::string matrix :
+       {"166 0 0 90 -37 30", "40 0 0 22 -9 5", "20 0 0 11 5 5", "10 0 0 5 5 5", "0 5 2.5 0 5 5"}) {
+    const auto paint = [&](const Form& form) {
+      const auto sample = [&](int x, int y) { return is_white(x, y) ? form.white : form.black; };
+      pdf = {};
+      return Paint(matrix + " cm /I Do",
+                   Image(Size(kWidth, kHeight) + form.entries, Pack(kWidth, kHeight, form.bits, sample)));
+    };
+    const Picture expected = paint({kGray8, 8, 0, 255});
+    ASSERT_GT(expected.Ink(), 1);
+    for (const Form& form : forms) {
+      EXPECT_LE(LargestDifference(paint(form), expected), 1) << form.entries << " under " << matrix;
+    }
+  }
+}
+
+TEST_F(Images, ReductionAveragesBlocksAndRepeatsTheLastSamples) {
+  const auto sample = [](int x, int y) { return 10 * x + 40 * y; };
+  const Picture picture =
+      Paint("2.5 0 0 2.5 0 0.5 cm /I Do", Image(Size(5, 5) + kGray8, Pack(5, 5, 8, sample)));
+  EXPECT_EQ(picture.At(0, 2), Gray(5 + 20));
+  EXPECT_EQ(picture.At(1, 1), Gray(25 + 100));
+  EXPECT_EQ(picture.At(2, 2), Gray(40 + 20));
+  EXPECT_EQ(picture.At(2, 0), Gray(40 + 160));
+}
+
+TEST_F(Images, LabDecodesOntoTheRangesOfItsSpace) {
+  const std::string lab =
+      "/ColorSpace [/Lab << /WhitePoint [0.96 1 0.82] /Range [-100 100 -100 100] >>] /BitsPerComponent 8 ";
+  const std::vector<DeviceColor> plain = Row(2, lab, Bytes({128, 200, 90, 255, 128, 128}));
+  EXPECT_EQ(Row(2, lab + "/Decode [0 100 -100 100 -100 100]", Bytes({128, 200, 90, 255, 128, 128})), plain);
+  EXPECT_EQ(Row(2, lab + "/Decode [0 200 100 -100 -100 100]", Bytes({64, 55, 90, 200, 127, 128})), plain);
+}
+
+TEST_F(Images, StencilsPaintTheFillColour) {
+  const std::string data = Bytes({0b0100'0000});
+  EXPECT_EQ(Row(2, "/ImageMask true", data), (std::vector{kRed, kBlue}));
+  EXPECT_EQ(Row(2, "/ImageMask true /Decode [0 1]", data), (std::vector{kRed, kBlue}));
+  EXPECT_EQ(Row(2, "/ImageMask true /Decode [1 0]", data), (std::vector{kBlue, kRed}));
+
+  const std::string stripes = Image(Size(400, 400) + "/ImageMask true", std::string(50 * 400, '\x11'));
+  EXPECT_NEAR(Paint("/Half gs " + kWholePage, stripes).Ink(), 100 * 100 * 0.75 * 0.5, 50);
+}
+
+TEST_F(Images, MasksNeedNotHaveTheImagesSize) {
+  const std::string green = Bytes({0, 255, 0});
+  const auto over_blue = [&](const std::string& mask) {
+    const Picture picture =
+        Paint("0 0 1 rg 0 0 100 100 re f " + kWholePage, Image(Size(1, 1) + kRGB8 + mask, green));
+    return std::vector{picture.At(16, 50), picture.At(50, 50), picture.At(83, 50)};
+  };
+  const PdfRef stencil = pdf.AddStream(Size(3, 1) + "/ImageMask true", Bytes({0b0100'0000}));
+  const PdfRef soft = pdf.AddStream(Size(3, 1) + kGray8 + "/Decode [1 0]", Bytes({255, 204, 0}));
+  EXPECT_EQ(over_blue("/Mask " + stencil), (std::vector{kGreen, kBlue, kGreen}));
+  EXPECT_EQ(over_blue("/Mask " + stencil + " /SMask " + soft), (std::vector{kBlue, {0, 51, 204}, kGreen}));
+}
+
+TEST_F(Images, ColourKeysAreInTheImagesOwnDepth) {
+  EXPECT_EQ(Row(3, kRGB8 + "/Mask [0 10 0 10 0 10]", Bytes({10, 0, 5, 0, 11, 0, 0, 255, 0})),
+            (std::vector{kBlue, {0, 11, 0}, kGreen}));
+  const std::string gray = "/ColorSpace /DeviceGray /BitsPerComponent ";
+  EXPECT_EQ(Row(4, gray + "2 /Mask [1 2] /Decode [1 0]", Bytes({0b00'01'10'11})),
+            (std::vector{kWhite, kBlue, kBlue, kBlack}));
+  EXPECT_EQ(Row(2, gray + "16 /Mask [65000 65535]", Bytes({0, 255, 255, 0})), (std::vector{kBlack, kBlue}));
+  EXPECT_EQ(Row(2, "/ColorSpace [/Indexed /DeviceRGB 1 <00FF00 FF0000>] /BitsPerComponent 4 /Mask [1 1]",
+                Bytes({0x01})),
+            (std::vector{kGreen, kBlue}));
+}
+
+TEST_F(Images, AScaledJpegShowsWhatTheWholeOneDoes) {
+  constexpr int kWidth = 803, kHeight = 397;
+  const std::string pixels =
+      Pack(kWidth, kHeight, 24, [](int x, int y) { return (x / 4) << 16 | (y / 2) << 8 | 99; });
+  const std::string plain = Image(Size(kWidth, kHeight) + kRGB8, pixels);
+  const std::string jpeg =
+      Image(Size(kWidth, kHeight) + kRGB8 + "/Filter /DCTDecode", EncodeJpeg({kWidth, kHeight, 3}, pixels));
+  for (const std::string matrix :
+       {"700 0 0 350 -300 -99", "300 0 0 150 -99 -20", "90 0 0 45 3 3", "23 0 0 11 3 3"}) {
+    EXPECT_LE(LargestDifference(Paint(matrix + " cm /I Do", jpeg), Paint(matrix + " cm /I Do", plain)), 6)
+        << matrix;
+  }
+}
+
+TEST_F(Images, InlineOnesAreDrawnAlikeButAreNoMarks) {
+  const Drawing drawing = Draw(
+      "q 40 0 0 20 10 30 cm BI /W 2 /H 1 /BPC 1 /CS [/I /RGB 1 <FF0000 0000FF>] /D [1 0] /F /AHx ID 40> EI Q "
+      "0 0 1 1 re f q 0 1 0 rg 20 0 0 10 60 60 cm BI /W 2 /H 1 /IM true ID @ EI Q 0 0 1 1 re f");
+  EXPECT_EQ(drawing.picture, Paint("0 0 1 1 re f 0 0 1 rg 10 30 20 20 re f 1 0 0 rg 30 30 20 20 re f "
+                                   "0 1 0 rg 60 60 10 10 re f"));
+  EXPECT_EQ(drawing.painted, (std::vector<IntRect>{{0, 0, 50, 50}, {0, 0, 100, 100}}));
+}
+
+TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
+  const std::string soft = "/SMask " + pdf.AddStream(Size(61, 47) + kGray8, Noise(61 * 47));
+  const std::string images[] = {Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
+                                Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151))};
+  for (const std::string& image : images) {
+    for (const std::string matrix : {"90 0 0 70 3.3 7.7", "47 0 0 -33 3.3 77.7", "700 0 0 390 -99 -99",
+                                     "0 95 -65 0 80 2", "60 35 -25 45 30 5"}) {
+      const std::string content = matrix + " cm /I Do";
+      EXPECT_EQ(LargestDifference(Paint(content, image, {.band_height = 7}), Paint(content, image)), 0)
+          << matrix << " of " << image;
+    }
+  }
+}
+
+TEST_F(Images, SamplesThatExceedTheBudgetAreDrawnInPieces) {
+  const std::string image = Image(Size(790, 790) + kRGB8, Noise(790 * 790 * 3));
+  for (const std::string& content : {kWholePage, std::string("70 50 -50 70 40 -10 cm /I Do")}) {
+    ctx.Budget().SetLimits(kViewerLimits);
+    const Picture expected = Paint(content, image, {.scale = 4_fx});
+    ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
+    EXPECT_EQ(LargestDifference(Paint(content, image, {.scale = 4_fx}), expected), 0) << content;
+  }
+}
+
+TEST_F(Images, AnUnsupportedEncodingIsSkippedAndReported) {
+  const Drawing drawing =
+      Draw("q " + kWholePage + " Q 0 0 5 5 re f", Image(Size(9, 9) + "/Filter /JPXDecode", "?"));
+  EXPECT_EQ(drawing.error, std::nullopt);
+  EXPECT_EQ(drawing.events, std::vector{pdf::render::kUnsupportedImageEvent});
+  EXPECT_EQ(drawing.marks, 2);
+  EXPECT_EQ(drawing.picture.Ink(), 25);
+}
+
+TEST_F(Images, TheLastRowMayBeMissing) {
+  const Picture picture = Paint(kWholePage, Image(Size(2, 2) + kGray8, "\xFF\xFF"));
+  EXPECT_EQ(picture, Paint("0 0 100 50 re f"));
+}
+
+TEST_F(Images, AFaultyOneEndsThePageAndKeepsWhatWasDrawn) {
+  const std::string colored_mask = "/SMask " + pdf.AddStream(Size(1, 1) + kRGB8, "abc");
+  const std::pair<std::string, RuntimeCode> cases[] = {
+      {Size(0, 1) + kGray8, RuntimeCode::Malformed},
+      {Size(1, -1) + kGray8, RuntimeCode::Malformed},
+      {Size(4, 3) + kGray8, RuntimeCode::Malformed},
+      {Size(20'000, 20'000) + kRGB8, RuntimeCode::Malformed},
+      {Size(INT32_MAX, INT32_MAX) + kRGB8, RuntimeCode::LimitExceeded},
+      {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", RuntimeCode::Malformed},
+      {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", RuntimeCode::Malformed},
+      {Size(1, 1) + kRGB8 + "/Decode [0 1 0 1]", RuntimeCode::Malformed},
+      {Size(1, 1) + kRGB8 + "/Mask [0 1]", RuntimeCode::Malformed},
+      {Size(1, 1) + kRGB8 + colored_mask, RuntimeCode::Malformed},
+  };
+  for (const auto& [entries, code] : cases) {
+    const Drawing drawing = Draw("0 0 5 5 re f " + kWholePage, Image(entries, "abcd"));
+    EXPECT_EQ(drawing.error, ErrorRecord(code)) << entries;
+    EXPECT_EQ(drawing.picture.Ink(), 25) << entries;
+  }
+}
+
+TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
+  const PdfRef mask = pdf.AddFlateStream(Size(400, 400) + "/ImageMask true", Noise(50 * 400));
+  const std::string entries = Size(64, 64) + kGray8 + "/Decode [1 0] /Filter /DCTDecode /Mask " + mask;
+  const std::string file = File(kWholePage, Image(entries, EncodeJpeg({64, 64, 1}, Noise(64 * 64))));
+  EXPECT_GT(SweepDrawing(file), 20);
+}
+
+}  // namespace
+}  // namespace qv::test
