@@ -6,19 +6,24 @@
 
 namespace qv::data_io {
 
-/// Lets other fibers run now and then while blocks go by, since a few bytes of a file can expand into hours
-/// of decoding or scanning.
+/// Lets other fibers run now and then during long work, since a few bytes of a file can expand into hours of
+/// decoding, scanning or computing.
 class YieldPacer {
  public:
-  /// Counts about a block's worth of work. May raise a thread abort.
-  void Step(AppContext& ctx) {
-    if (++steps_ % kStepsPerYield == 0) YieldIfAllowed(ctx);
+  /// The default suits steps of about a block's worth of work.
+  explicit YieldPacer(size_t steps_per_yield = 256) : steps_per_yield_(steps_per_yield) {}
+
+  /// May raise a thread abort.
+  void Step(AppContext& ctx, size_t count = 1) {
+    steps_ += count;
+    if (steps_ < steps_per_yield_) return;
+    steps_ = 0;
+    YieldIfAllowed(ctx);
   }
 
  private:
-  static constexpr uint32_t kStepsPerYield = 256;
-
-  uint32_t steps_ = 0;
+  size_t steps_per_yield_;
+  size_t steps_ = 0;
 };
 
 }  // namespace qv::data_io

@@ -61,5 +61,14 @@ TEST_F(FilterChain, YieldsAndStaysSmallWhileItProducesNothing) {
   EXPECT_LT(ctx.Budget().PeakBytes(), 100'000u);
 }
 
+TEST_F(FilterChain, YieldsWhileOneBlockOfInputExpands) {
+  const std::string blanks = Deflate(std::string(3 << 20, ' '));
+  const ThreadHandle fiber =
+      test::StartFiber(ctx, [&] { Drain(New<ZlibDataBlockStream>(ctx, StreamOf(Chop(blanks)))); });
+  ctx.Scheduler().Yield();
+  ctx.Scheduler().Yield();
+  EXPECT_TRUE(fiber.IsRunning());
+}
+
 }  // namespace
 }  // namespace qv::data_io

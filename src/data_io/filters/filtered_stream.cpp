@@ -4,6 +4,7 @@ namespace qv::data_io {
 
 BlockHandle FilteredDataBlockStream::NextBlock() {
   if (finished_) return MakeEmptyBlock(Context());
+  pacer_.Step(Context());
 
   auto block = New<FixedMemoryBufferDataBlock>(Context());
   const std::span<uint8_t> buffer = block->Buffer();

@@ -39,6 +39,7 @@ class FilteredDataBlockStream : public DataBlockStream {
 
  private:
   FilterInput input_;
+  YieldPacer pacer_;  ///< Counts the output, which can be a million times the input.
   std::optional<uint8_t> held_back_;
   bool finished_ = false;
 };
