@@ -10,6 +10,11 @@ ZlibDataBlockStream::ZlibDataBlockStream(const StreamRef& source) : FilteredData
   zlib_.zalloc = ZlibAlloc;
   zlib_.zfree = [](void*, void* memory) { CountedHeap::Free(memory); };
   zlib_.opaque = this;
+  ResetDecoder();
+}
+
+void ZlibDataBlockStream::ResetDecoder() {
+  End();
   const int result = inflateInit(&zlib_);
   if (result != Z_OK) {
     ThrowError(Context(), result == Z_MEM_ERROR ? RuntimeCode::OutOfMemory : RuntimeCode::Unsupported);
@@ -30,8 +35,16 @@ size_t ZlibDataBlockStream::Decode(std::span<uint8_t> output) {
   const int result = inflate(&zlib_, Z_SYNC_FLUSH);
   Input().Advance(offered - zlib_.avail_in);
   if (result == Z_MEM_ERROR) ThrowError(Context(), RuntimeCode::OutOfMemory);
-  if (result != Z_OK) Finish();
+  if (result != Z_OK) {
+    Finish();
+    End();  // A stream can stay in a cache long after it has been read.
+  }
   return output.size() - zlib_.avail_out;
+}
+
+void ZlibDataBlockStream::End() {
+  inflateEnd(&zlib_);
+  zlib_bytes_ = 0;
 }
 
 void* ZlibDataBlockStream::ZlibAlloc(void* opaque, uInt items, uInt size) {

@@ -15,10 +15,11 @@ class ZlibDataBlockStream final : public FilteredDataBlockStream {
 
  private:
   size_t Decode(std::span<uint8_t> output) override;
-  void ResetDecoder() override { inflateReset(&zlib_); }
+  void ResetDecoder() override;
   size_t DecoderMemorySize() const override { return sizeof(*this) + zlib_bytes_; }
 
-  void End() { inflateEnd(&zlib_); }
+  /// Frees whatever zlib holds.
+  void End();
 
   static void* ZlibAlloc(void* opaque, uInt items, uInt size);
 
