@@ -37,6 +37,10 @@ int64_t DataStoreFromStream::Length() {
 /// The entry that holds `offset`; null when the data ends first.
 DataStoreFromStream::EntryRef DataStoreFromStream::DecodeUpTo(int64_t offset) {
   const SemaphoreLock lock(source_lock_);
+  // The fiber that had the lock before may have decoded this very block.
+  if (offset != kBeyondAnyEnd) {
+    if (EntryRef entry = blocks_.Find(Range{offset, offset + 1})) return entry;
+  }
   const std::chrono::nanoseconds start_time = Context().Traits().Now();
   const auto elapsed = [&] { return Context().Traits().Now() - start_time; };
 

@@ -8,6 +8,8 @@ FormXObjectContentRecord::FormXObjectContentRecord(const Resources& parent_resou
                                                    const store::Dictionary& form)
     : form_(form), resources_(form.GetOptionalDictionary("Resources")), parent_resources_(parent_resources) {}
 
-data_io::StreamRef FormXObjectContentRecord::OpenContent() const { return data_io::OpenStreamData(form_); }
+data_io::StreamRef FormXObjectContentRecord::OpenContent() const {
+  return data_io::OpenRecurringStreamData(form_);
+}
 
 }  // namespace qv::pdf::content

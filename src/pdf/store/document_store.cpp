@@ -1,9 +1,11 @@
 #include "pdf/store/document_store.h"
 
+#include "data_io/data_store_from_stream.h"
 #include "pdf/store/byte_range_set.h"
 #include "pdf/store/lexer.h"
 #include "pdf/store/linearization.h"
 #include "pdf/store/object_parsers.h"
+#include "pdf/store/object_stream_index.h"
 #include "pdf/store/stream_data.h"
 #include "pdf/store/xref_section.h"
 #include "runtime/stack_guard.h"
@@ -17,10 +19,23 @@ namespace {
 constexpr std::string_view kHeader = "%PDF";
 constexpr size_t kSearchWindow = 1024;
 
+struct DecodedStream final : CacheValue {
+  DecodedStream(AppContext& ctx, const data_io::StreamRef& source) : data(ctx, source) {}
+  size_t MemorySize() const override { return data.MemorySize(); }
+
+  data_io::DataStoreFromStream data;
+};
+
 }  // namespace
 
 DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
-    : ctx_(ctx), data_(data), sections_(ctx), objects_(ctx) {
+    : ctx_(ctx),
+      data_(data),
+      sections_(ctx),
+      objects_(ctx),
+      object_stream_indexes_(ctx),
+      decoded_streams_(ctx),
+      page_tree_cache_(ctx) {
   Open();
 }
 
@@ -86,8 +101,22 @@ XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
 }
 
 Object DocumentStore::GetObject(Reference reference) {
-  const ObjectHeapRef block = GetCachedObject(reference.number);
+  return MakeHandle(GetCachedObject(reference.number), reference);
+}
+
+Object DocumentStore::GetObjectInPassing(Reference reference) {
+  const ObjectHeapRef cached = objects_.Find(reference.number);
+  return MakeHandle(cached ? cached : LoadObject(reference.number), reference);
+}
+
+Object DocumentStore::MakeHandle(const ObjectHeapRef& block, Reference reference) const {
   return block->generation == reference.generation ? Object(ctx_, block->value, block) : Object(ctx_);
+}
+
+data_io::StoreRef DocumentStore::GetDecodedData(const Dictionary& stream) {
+  const SharedRef<DecodedStream> decoded = decoded_streams_.FindOrCreate(
+      stream.CacheKey(), [&] { return New<DecodedStream>(ctx_, data_io::OpenStreamData(stream)); });
+  return {decoded.Owner(), &decoded->data};
 }
 
 ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
@@ -107,18 +136,14 @@ ObjectHeapRef DocumentStore::LoadFromObjectStream(int32_t stream_number, int32_t
   if (FindXRefEntry(stream_number).kind != XRefEntry::Kind::InUse) return MakeNullObject();
   const ObjectHeapRef block = GetCachedObject(stream_number);
   const Dictionary stream(Object(ctx_, block->value, block));
-  data_io::BufferedDataBlockStream input(ctx_, data_io::OpenStreamData(stream));
+  data_io::BufferedDataStore input(ctx_, GetDecodedData(stream));
 
-  for (int32_t left = stream.GetInteger("N"); left > 0; --left) {
-    const int32_t member = Lexer::ReadInteger(input);
-    const int64_t offset = Lexer::ReadInteger(input);
-    if (member != number) continue;
-    const int64_t start = stream.GetInteger("First") + offset;
-    Require(ctx_, start >= input.Position());
-    input.Seek(start);
-    return ObjectStoreParser::ParseBareObject(*this, input, stream_number);
-  }
-  return MakeNullObject();
+  const SharedRef<ObjectStreamIndex> index = object_stream_indexes_.FindOrCreate(
+      stream_number, [&] { return New<ObjectStreamIndex>(ctx_, stream, input); });
+  const std::optional<int64_t> start = index->FindMember(number);
+  if (!start) return MakeNullObject();
+  input.Seek(*start);
+  return ObjectStoreParser::ParseBareObject(*this, input, stream_number);
 }
 
 ObjectHeapRef DocumentStore::MakeNullObject() { return New<ObjectHeap>(ctx_, *this); }
@@ -126,6 +151,9 @@ ObjectHeapRef DocumentStore::MakeNullObject() { return New<ObjectHeap>(ctx_, *th
 void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler) {
   security_handler_ = std::move(handler);
   objects_.Clear();
+  object_stream_indexes_.Clear();
+  decoded_streams_.Clear();
+  page_tree_cache_.Clear();
 }
 
 void DocumentStore::SetSecurityFilterName(std::string_view name) {

@@ -32,8 +32,17 @@ class DocumentStore {
 
   /// The null object when there is no such object, or it is free, or its generation is another.
   Object GetObject(Reference reference);
+  /// The same for a walk that passes many objects and will not come back: it adds none to the cache.
+  Object GetObjectInPassing(Reference reference);
   /// That of the newest cross-reference section.
   Dictionary GetTrailer();
+
+  /// The decoded data of a stream that is read again and again, kept while memory allows. Raises what
+  /// `data_io::OpenStreamData` raises.
+  data_io::StoreRef GetDecodedData(const Dictionary& stream);
+
+  /// Where the walks of the page tree keep what they have counted, by the identity of each Kids array.
+  CacheSet<RepresentationCacheKey>& PageTreeCache() { return page_tree_cache_; }
 
   // The layout of the file.
 
@@ -49,7 +58,7 @@ class DocumentStore {
 
   /// Null before the first attempt to authenticate.
   const security::SecurityHandler* SecurityHandler() const { return security_handler_.Get(); }
-  /// Forgets the objects that were read with the handler before.
+  /// Forgets the objects and streams that were read with the handler before.
   void SetSecurityHandler(Owned<security::SecurityHandler> handler);
 
   /// The Filter of the encryption dictionary, or its beginning; empty unless authentication has met one.
@@ -62,6 +71,7 @@ class DocumentStore {
   void ReadStartXRef(data_io::BufferedStream& input);
 
   SharedRef<XRefSection> GetXRefSection(int64_t offset);
+  Object MakeHandle(const ObjectHeapRef& block, Reference reference) const;
   ObjectHeapRef GetCachedObject(int32_t number);
   ObjectHeapRef LoadObject(int32_t number);
   ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
@@ -72,7 +82,10 @@ class DocumentStore {
   int64_t header_offset_ = 0;
   int64_t startxref_ = 0;
   CacheSet<int64_t> sections_;
-  CacheSet<int32_t> objects_;
+  CacheSet<int32_t, ObjectHeap> objects_;
+  CacheSet<int32_t> object_stream_indexes_;
+  CacheSet<RepresentationCacheKey> decoded_streams_;
+  CacheSet<RepresentationCacheKey> page_tree_cache_;
   Owned<store::Linearization> linearization_;
   Owned<security::SecurityHandler> security_handler_;
   std::array<char, 100> security_filter_name_{};

@@ -145,6 +145,17 @@ StreamRef OpenStreamData(const Object& stream, const FilterOptions& options) {
   return ApplyFilters(New<DataStoreStream>(ctx, raw), dictionary, options);
 }
 
+StreamRef OpenRecurringStreamData(const Object& stream) {
+  // Setting up the filters costs more than running them only while the data is short.
+  constexpr int32_t kLongestKept = 2048;
+  const Dictionary dictionary(stream);
+  if (!stream.Store() || !dictionary.HasFilterOrDecrypter() ||
+      dictionary.GetInteger("Length") > kLongestKept) {
+    return OpenStreamData(stream);
+  }
+  return New<DataStoreStream>(stream.Context(), stream.Store()->GetDecodedData(dictionary));
+}
+
 StreamRef ApplyFilters(const StreamRef& raw, const Dictionary& dictionary, const FilterOptions& options) {
   const Vector<FilterStep> steps = ReadFilterSteps(dictionary, options);
   const Decrypter* decrypter = dictionary.Decrypter();

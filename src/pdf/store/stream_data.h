@@ -21,7 +21,12 @@ struct FilterOptions {
 /// sense, `Unsupported` for an unknown filter, and `LimitExceeded` for absurdly many filters.
 StreamRef OpenStreamData(const pdf::store::Object& stream, const FilterOptions& options = {});
 
-/// The same for raw data that does not follow its dictionary in the file: that of an inline image.
+/// The same for content that a page may play thousands of times, such as the form of a plot's marker: a short
+/// stream is decoded only once.
+StreamRef OpenRecurringStreamData(const pdf::store::Object& stream);
+
+/// As `OpenStreamData`, for raw data that does not follow its dictionary in the file: that of an inline
+/// image.
 StreamRef ApplyFilters(const StreamRef& raw, const pdf::store::Dictionary& dictionary,
                        const FilterOptions& options);
 

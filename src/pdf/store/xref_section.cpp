@@ -5,7 +5,6 @@
 #include "pdf/store/document_store.h"
 #include "pdf/store/lexer.h"
 #include "pdf/store/object_parsers.h"
-#include "pdf/store/stream_data.h"
 #include "runtime/stack_guard.h"
 
 namespace qv::pdf::store {
@@ -144,8 +143,7 @@ int64_t XRefStreamSection::AddRun(int32_t first, int32_t count, int64_t start) {
 
 void XRefStreamSection::DecodeEntries(int64_t start, std::span<XRefEntry> entries) const {
   CheckStack(ctx_);
-  data_io::BufferedDataBlockStream input(ctx_, data_io::OpenStreamData(Trailer()));
-  input.Seek(start);
+  data_io::BufferedDataStore input(ctx_, store_.GetDecodedData(Trailer()), start);
   for (XRefEntry& entry : entries) entry = ReadEntry(input);
 }
 

@@ -14,7 +14,9 @@ constexpr int32_t kMaxNesting = 4;
 
 }  // namespace
 
-data_io::StreamRef Type3FontContentRecord::OpenContent() const { return data_io::OpenStreamData(procedure_); }
+data_io::StreamRef Type3FontContentRecord::OpenContent() const {
+  return data_io::OpenRecurringStreamData(procedure_);
+}
 
 std::optional<FixedRect> ScanType3GlyphBox(const store::Object& procedure) {
   using store::Lexer;

@@ -145,6 +145,7 @@ TEST_F(DocumentStoreTest, DecodesCrossReferenceStreams) {
 TEST_F(DocumentStoreTest, FindsMembersOfObjectStreams) {
   EXPECT_EQ(Read(WithObjectStream("/N 2 /First 8", "7 0 1 3 /a [/b]"), {1}), "[/b] ");
   EXPECT_EQ(Read(WithObjectStream("/N 1 /First 8", "7 0 1 3 /a [/b]"), {1}), "null ");
+  EXPECT_EQ(Read(WithObjectStream("/N 9 /First 8", "1 3 1 0 /a /b"), {1}), "/b ");
   EXPECT_EQ(ErrorReading(WithObjectStream("/N 2147483647 /First 4", "7 0 /a"), 1), kMalformed);
   EXPECT_EQ(ErrorReading(WithObjectStream("/N 1 /First 0", "1 0 /a"), 1), kMalformed);
   EXPECT_EQ(ErrorReading(WithObjectStream("/N 1 0 R /First 4", "1 0 /a"), 1), RuntimeCode::StackExhausted);
@@ -174,6 +175,53 @@ TEST_F(DocumentStoreTest, FibersThatLoadOneObjectTogetherShareIt) {
   test::PumpUntilIdle(ctx);
   ASSERT_EQ(elements.size(), 2u);
   EXPECT_EQ(elements[0], elements[1]);
+}
+
+TEST_F(DocumentStoreTest, DecodesAnObjectStreamAndACrossReferenceStreamOnceForAllTheirObjects) {
+  constexpr int kMembers = 1000;
+  std::string header;
+  std::string members;
+  std::string entries = {1, 9};
+  for (int number = kMembers + 1; number > 1; --number) {
+    header += std::to_string(number) + " " + std::to_string(members.size()) + " ";
+    members += "[" + std::to_string(number) + "] ";
+    entries += {2, 1};
+  }
+  RawFile file;
+  const auto add = [&](int number, const std::string& keys, const std::string& data) {
+    return file.AddObject(number, test::StreamSource(keys + " /Filter /FlateDecode", test::Deflate(data)));
+  };
+  add(1, "/N 1000 /First " + std::to_string(header.size()), header + members);
+  file.Finish(add(2000, "/W [1 1] /Index [1 1001]", entries));
+
+  const auto data = New<CountingStore>(ctx, file.bytes);
+  DocumentStore document(ctx, data);
+  for (const int32_t number : {2, kMembers + 1}) document.GetObject({number, 0});
+  data->requests = 0;
+  for (int32_t number = 2; number < kMembers + 2; ++number) {
+    ASSERT_EQ(Array(document.GetObject({number, 0})).GetInteger(0), number);
+  }
+  EXPECT_EQ(data->requests, 0);
+
+  ctx.PurgeCaches();
+  EXPECT_EQ(Spell(document.GetObject({500, 0})), "[500]");
+}
+
+TEST_F(DocumentStoreTest, DecodesAShortRecurringStreamOnce) {
+  PdfBuilder pdf;
+  const PdfRef marker = pdf.AddFlateStream("", "0 0 1 1 re f");
+  const auto data = New<CountingStore>(ctx, pdf.Build());
+  DocumentStore document(ctx, data);
+  const Object stream = document.GetObject({marker.number, 0});
+  const data_io::StreamRef first = data_io::OpenRecurringStreamData(stream);
+  EXPECT_EQ(ReadAll(first), "0 0 1 1 re f");
+  data->requests = 0;
+  EXPECT_EQ(ReadAll(data_io::OpenRecurringStreamData(stream)), "0 0 1 1 re f");
+  EXPECT_EQ(data->requests, 0);
+
+  ctx.PurgeCaches();
+  first->Reset();
+  EXPECT_EQ(ReadAll(first), "0 0 1 1 re f");
 }
 
 }  // namespace

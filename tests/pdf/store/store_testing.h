@@ -59,6 +59,25 @@ inline std::string Spell(AppContext& ctx, std::span<const Value> values) {
 
 inline std::string Spell(const Object& object) { return Spell(object.Context(), {&object.RawValue(), 1}); }
 
+/// A file in memory that counts how often it is read.
+class CountingStore final : public data_io::DataStore {
+ public:
+  CountingStore(AppContext& ctx, std::string_view bytes)
+      : DataStore(ctx), file_(test::MakeMemoryFile(ctx, bytes)) {}
+
+  data_io::BlockHandle GetBlock(int64_t offset) override {
+    ++requests;
+    return file_->GetBlock(offset);
+  }
+  int64_t Length() override { return file_->Length(); }
+  size_t MemorySize() const override { return sizeof(*this); }
+
+  int requests = 0;
+
+ private:
+  data_io::StoreRef file_;
+};
+
 class StoreTest : public testing::Test {
  protected:
   static constexpr ErrorRecord kMalformed = RuntimeCode::Malformed;
