@@ -1,5 +1,6 @@
 #include "pdf/document/page_tree.h"
 
+#include "pdf/document/kid_counts.h"
 #include "pdf/store/linearization.h"
 #include "runtime/stack_guard.h"
 
@@ -25,32 +26,12 @@ class DepthGuard {
   int32_t remaining_ = 1000;
 };
 
-struct KidKind {
-  bool is_inner_node;
-  int32_t page_count;
-};
-
-KidKind ClassifyKid(const Dictionary& kid) {
-  const Object type = kid.Get("Type");
-  if (type.IsNull() ? kid.Has("Count") : type.AsName() == "Pages") return {true, kid.GetInteger("Count")};
-  return {false, type.IsNull() || type.IsName("Page") ? 1 : 0};
-}
-
-/// Walking thousands of kids that are all cached would otherwise never yield.
-void PaceWalk(AppContext& ctx, size_t kid) {
-  constexpr size_t kKidsPerYield = 256;
-  if (kid % kKidsPerYield == kKidsPerYield - 1) YieldIfAllowed(ctx);
-}
-
 /// The number of pages under the kids of `node` that come before `wanted`.
 int64_t IndexAmongKids(const Dictionary& node, Reference wanted) {
   const Array kids = node.GetArray("Kids");
-  int64_t pages = 0;
-  for (size_t i = 0; kids.GetReference(i) != wanted; ++i) {
-    pages += ClassifyKid(kids.GetDictionary(i)).page_count;
-    PaceWalk(node.Context(), i);
-  }
-  return pages;
+  size_t kid = 0;
+  while (kids.GetReference(kid) != wanted) ++kid;
+  return KidCounts::For(kids)->PagesBefore(kids, kid);
 }
 
 }  // namespace
@@ -82,18 +63,13 @@ int32_t GetPageIndex(DocumentStore& store, Reference page) {
 }
 
 Reference FindPageByIndex(const Dictionary& node, int32_t index) {
-  AppContext& ctx = node.Context();
-  CheckStack(ctx);
-  Require(ctx, index >= 0);
+  CheckStack(node.Context());
   const Array kids = node.GetArray("Kids");
-  for (size_t i = 0;; ++i) {
-    const Reference reference = kids.GetReference(i);
-    const Dictionary kid = kids.GetDictionary(i);
-    const KidKind kind = ClassifyKid(kid);
-    if (index < kind.page_count) return kind.is_inner_node ? FindPageByIndex(kid, index) : reference;
-    index = IntSubSat(index, kind.page_count);
-    PaceWalk(ctx, i);
-  }
+  const SharedRef<KidCounts> counts = KidCounts::For(kids);
+  const size_t place = counts->KidWithPage(kids, index);
+  const Dictionary kid = kids.GetDictionary(place);
+  if (!IsInnerNode(kid)) return kids.GetReference(place);
+  return FindPageByIndex(kid, index - static_cast<int32_t>(counts->PagesBefore(kids, place)));
 }
 
 int32_t PageIndexFromTree(DocumentStore& store, Reference page) {

@@ -87,5 +87,24 @@ TEST_F(PageTreeTest, NameTreesFollowLimitsAsUnsignedBytes) {
     EXPECT_EQ(Spell(LookupNameTree(tree, store::AsBytes(key))), value) << key;
 }
 
+TEST_F(PageTreeTest, FibersReadEachKidOfAFlatTreeOnceAndKeepOnlyItsCount) {
+  constexpr int32_t kPages = 10'000;
+  PdfBuilder pdf;
+  const int32_t first = pdf.AddBarePage("").number;
+  for (int32_t i = 1; i < kPages; ++i) pdf.AddBarePage("");
+  const auto file = New<store::CountingStore>(ctx, pdf.Build());
+  store::DocumentStore document(ctx, file);
+
+  const auto find_last = [&] { EXPECT_EQ(PageRefByIndex(document, kPages - 1).number, first + kPages - 1); };
+  const ThreadHandle fibers[] = {test::StartFiber(ctx, find_last), test::StartFiber(ctx, find_last)};
+  test::PumpUntilIdle(ctx);
+  EXPECT_LT(ctx.Budget().BytesInUse(), 50u * kPages);
+
+  file->requests = 0;
+  EXPECT_EQ(PageRefByIndex(document, 9'000).number, first + 9'000);
+  EXPECT_EQ(GetPageIndex(document, {first + 8'000, 0}), 8'000);
+  EXPECT_LT(file->requests, 10);
+}
+
 }  // namespace
 }  // namespace qv::pdf::document

@@ -1,0 +1,54 @@
+#include "pdf/document/kid_counts.h"
+
+#include <algorithm>
+
+#include "data_io/yield_pacer.h"
+#include "pdf/store/document_store.h"
+
+namespace qv::pdf::document {
+namespace {
+
+/// A kid that is neither a node nor a page counts for nothing.
+int32_t CountPages(const store::Dictionary& kid) {
+  if (IsInnerNode(kid)) return std::max(kid.GetInteger("Count"), 0);
+  const store::Object type = kid.Get("Type");
+  return type.IsNull() || type.IsName("Page") ? 1 : 0;
+}
+
+}  // namespace
+
+bool IsInnerNode(const store::Dictionary& kid) {
+  const store::Object type = kid.Get("Type");
+  return type.IsNull() ? kid.Has("Count") : type.AsName() == "Pages";
+}
+
+SharedRef<KidCounts> KidCounts::For(const store::Array& kids) {
+  Require(kids.Context(), kids.Store());
+  return kids.Store()->PageTreeCache().FindOrCreate(kids.CacheKey(),
+                                                    [&] { return New<KidCounts>(kids.Context()); });
+}
+
+size_t KidCounts::KidWithPage(const store::Array& kids, int32_t index) {
+  Require(kids.Context(), index >= 0);
+  CountUntil(kids, [&] { return Total() > index; });
+  return std::ranges::upper_bound(totals_, index) - totals_.begin();
+}
+
+int64_t KidCounts::PagesBefore(const store::Array& kids, size_t kid) {
+  CountUntil(kids, [&] { return totals_.size() >= kid; });
+  return kid == 0 ? 0 : totals_[kid - 1];
+}
+
+void KidCounts::CountUntil(const store::Array& kids, FunctionRef<bool()> is_enough) {
+  if (is_enough()) return;
+  const CacheEntry::BuildTimer timer(kids.Context(), *this);
+  for (data_io::YieldPacer pacer; !is_enough(); pacer.Step(kids.Context())) {
+    const size_t next = totals_.size();
+    const int32_t pages =
+        CountPages(kids.Store()->GetObjectInPassing(kids.GetReference(next)).AsDictionary());
+    // Reading yields, so another fiber may have counted this kid by now.
+    if (totals_.size() == next) totals_.PushBack(Total() + pages);
+  }
+}
+
+}  // namespace qv::pdf::document
