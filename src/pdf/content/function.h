@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "data_io/yield_pacer.h"
 #include "pdf/store/object.h"
 #include "runtime/fixed.h"
 #include "runtime/shared_ref.h"
@@ -13,24 +14,29 @@ enum class Binding { Fixed, Byte };
 
 /// A PDF function: a map from m numbers to n numbers, for tint transforms and shadings.
 ///
-/// Everything is read when the function is made, so evaluating never touches the document and never yields.
-/// Callers go through a `FunctionEvaluator`, after checking the two counts against what they expect.
+/// Everything is read when the function is made, so evaluating never touches the document. It does yield now
+/// and then, since a file can make it as dear as it likes, and fibers may share a function. Callers go
+/// through a `FunctionEvaluator` of their own, after checking the two counts against what they expect.
 class Function : public RefCounted {
  public:
   size_t InputCount() const { return input_count_; }
   size_t OutputCount() const { return output_count_; }
 
-  /// The spans have exactly the function's counts. Only calculator programs raise.
+  /// The spans have exactly the function's counts. Only calculator programs raise, an abort apart.
   virtual void Evaluate(std::span<Fixed16_16> outputs, std::span<const Fixed16_16> inputs,
                         Binding binding) = 0;
 
  protected:
+  /// A step is about one arithmetic operation.
+  static constexpr size_t kStepsPerYield = 1 << 15;
+
   Function() = default;
   Function(size_t input_count, size_t output_count)
       : input_count_(input_count), output_count_(output_count) {}
 
   size_t input_count_ = 0;
   size_t output_count_ = 0;
+  data_io::YieldPacer pacer_{kStepsPerYield};
 };
 
 using FunctionHandle = SharedRef<Function>;

@@ -8,7 +8,8 @@ namespace qv::pdf::content {
 /// Evaluates a function on samples where they lie, as 16.16 numbers or as bytes.
 ///
 /// An evaluation reads `InputCount()` samples and writes `OutputCount()`; the steps are the distances between
-/// them in bytes. Outputs may overlap inputs. It raises only what a calculator program raises.
+/// them in bytes. Outputs may overlap inputs. It may yield, and raises only an abort and what a
+/// calculator program raises.
 class FunctionEvaluator {
  public:
   FunctionEvaluator(AppContext& ctx, const FunctionHandle& function);

@@ -26,7 +26,7 @@ Fixed16_16 SampleToFraction(uint32_t sample, int32_t bits) {
 }  // namespace
 
 Type0Function::Type0Function(AppContext& ctx, const store::Dictionary& stream)
-    : axes_(ctx), outputs_(ctx), samples_(ctx), straddles_(ctx) {
+    : ctx_(ctx), axes_(ctx), outputs_(ctx), samples_(ctx), straddles_(ctx) {
   ReadOutputs(ctx, stream);
   ReadSamples(ctx, stream, ReadAxes(ctx, stream));
   straddles_.Resize(input_count_);
@@ -96,6 +96,7 @@ void Type0Function::Evaluate(std::span<Fixed16_16> outputs, std::span<const Fixe
     outputs[i] =
         output.range.Clip((binding == Binding::Byte ? output.byte_decode : output.decode).At(sample));
   }
+  pacer_.Step(ctx_, outputs.size() << straddle_count);
 }
 
 Fixed16_16 Type0Function::Interpolate(size_t corner, std::span<const Straddle> straddles) const {

@@ -42,10 +42,11 @@ class Type0Function final : public Function {
   void ReadSamples(AppContext& ctx, const store::Dictionary& stream, uint32_t count);
   Fixed16_16 Interpolate(size_t corner, std::span<const Straddle> straddles) const;
 
+  AppContext& ctx_;
   MemoryBuffer<Axis> axes_;
   MemoryBuffer<Output> outputs_;
   MemoryBuffer<Fixed16_16> samples_;  ///< Fractions. The output varies fastest, then the first input.
-  MemoryBuffer<Straddle> straddles_;  ///< Room for one evaluation.
+  MemoryBuffer<Straddle> straddles_;  ///< Room for one evaluation, which yields only at its end.
 };
 
 }  // namespace qv::pdf::content

@@ -3,7 +3,7 @@
 namespace qv::pdf::content {
 
 Type2Function::Type2Function(AppContext& ctx, const store::Dictionary& dictionary)
-    : exponent_(dictionary.GetFixed("N")), range_(ReadRange(ctx, dictionary)), ends_(ctx) {
+    : ctx_(ctx), exponent_(dictionary.GetFixed("N")), range_(ReadRange(ctx, dictionary)), ends_(ctx) {
   const Optional<store::Array> c0 = dictionary.GetOptionalArray("C0");
   const Optional<store::Array> c1 = dictionary.GetOptionalArray("C1");
   input_count_ = ReadDomain(ctx, dictionary).size();
@@ -17,6 +17,8 @@ Type2Function::Type2Function(AppContext& ctx, const store::Dictionary& dictionar
 }
 
 void Type2Function::Evaluate(std::span<Fixed16_16> outputs, std::span<const Fixed16_16> inputs, Binding) {
+  // The power of a negative number is multiplied out.
+  if (inputs[0] < 0_fx) pacer_.Step(ctx_, Abs(exponent_).Ceil());
   const Fixed16_16 power = FixedPow(inputs[0], exponent_);
   for (size_t i = 0; i < outputs.size(); ++i) {
     const Fixed16_16 value = ends_[i].At(power);

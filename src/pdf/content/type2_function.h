@@ -13,6 +13,7 @@ class Type2Function final : public Function {
   void Evaluate(std::span<Fixed16_16> outputs, std::span<const Fixed16_16> inputs, Binding binding) override;
 
  private:
+  AppContext& ctx_;
   Fixed16_16 exponent_;
   Intervals range_;  ///< Empty when the outputs are not clipped.
   Intervals ends_;   ///< From C0 to C1.

@@ -14,7 +14,6 @@ class Type4Function final : public Function {
 
  private:
   TransientHeap heap_;
-  store::ValueStack stack_;
   Type4Program program_;
 };
 

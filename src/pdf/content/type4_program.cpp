@@ -144,15 +144,18 @@ Type4Program Type4Program::Compile(AppContext& ctx, const data_io::StreamRef& so
   return parser.Program();
 }
 
-void Type4Program::Execute(store::ValueStack& stack) const {
+void Type4Program::Execute(store::ValueStack& stack, data_io::YieldPacer& pacer) const {
   CheckStack(stack.Context());
+  pacer.Step(stack.Context(), size_);
   for (const Type4Op& op : std::span(first_, size_)) {
     if (const auto* body = std::get_if<Operator*>(&op.action)) {
+      // One roll or copy can move the whole stack.
+      pacer.Step(stack.Context(), stack.Size());
       (*body)(stack);
     } else if (const auto* constant = std::get_if<Value>(&op.action)) {
       stack.Push(*constant);
     } else if (const auto* choice = std::get_if<const Type4ConditionalRecord*>(&op.action)) {
-      (stack.PopBoolean() ? (*choice)->if_true : (*choice)->if_false).Execute(stack);
+      (stack.PopBoolean() ? (*choice)->if_true : (*choice)->if_false).Execute(stack, pacer);
     } else {
       ThrowError(stack.Context(), RuntimeCode::OperationFailed);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_io/data_block_stream.h"
+#include "data_io/yield_pacer.h"
 #include "pdf/content/type4_operators.h"
 
 namespace qv::pdf::content {
@@ -19,7 +20,7 @@ class Type4Program {
 
   /// Raises what the operators raise, `OperationFailed` on meeting a procedure that no `if` or `ifelse` has
   /// claimed, and `StackExhausted`.
-  void Execute(store::ValueStack& stack) const;
+  void Execute(store::ValueStack& stack, data_io::YieldPacer& pacer) const;
 
  private:
   friend class Type4FunctionParser;

@@ -281,5 +281,34 @@ TEST_F(Functions, RunningOutOfMemoryLeavesNothingBehind) {
   EXPECT_GT(test::SweepAllocations(ctx, [&] { Load(file); }), 20u);
 }
 
+TEST_F(Functions, DearEvaluationsYieldAndCanBeSharedOrAborted) {
+  std::string rolls = "{ dup";
+  for (int size = 2; size < 4096; size *= 2) rolls += " " + std::to_string(size) + " copy";
+  for (int i = 0; i < 100; ++i) rolls += " 4096 1 roll";
+  std::string grid = "/FunctionType 0 /BitsPerSample 1 /Range [0 1] /Domain [";
+  for (int i = 0; i < 16; ++i) grid += "-1 1 ";
+  grid += "] /Size [2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2]";
+
+  const std::pair<FunctionHandle, double> cases[] = {
+      {Make(Calculator(1), rolls + " }"), -0.5},
+      {Make(grid, std::string(8192, '\xFF')), 1},
+      {Make(kExponential + "/N -32768 /Range [0 1]"), 1},
+  };
+  for (const auto& [function, expected] : cases) {
+    FunctionEvaluator evaluator(ctx, function);
+    const auto evaluate = [](FunctionEvaluator& own, Fixed16_16 input, Fixed16_16& output) {
+      own.Evaluate(&output, 0, &input, 0);
+    };
+    Fixed16_16 result;
+    const ThreadHandle endless = test::StartFiber(ctx, [&, &function = function] {
+      FunctionEvaluator other(ctx, function);
+      for (Fixed16_16 ignored;;) evaluate(other, -0.25_fx, ignored);
+    });
+    const ThreadHandle once = test::StartFiber(ctx, [&] { evaluate(evaluator, -0.5_fx, result); });
+    while (once.IsRunning()) ctx.Scheduler().Yield();
+    EXPECT_EQ(result.ToDouble(), expected);
+  }
+}
+
 }  // namespace
 }  // namespace qv::pdf::content
