@@ -124,9 +124,8 @@ struct PathHeader {
   uint32_t fill : 2;
   uint32_t stroke : 1;
   uint32_t is_long : 1;
-  uint32_t
-      has_wide_offset : 1;  ///< The offset is not the payload but two words after the box, high one first.
-  uint32_t has_box : 1;     ///< Four words follow.
+  uint32_t has_wide_offset : 1;  ///< The offset is in two words after the box instead, high one first.
+  uint32_t has_box : 1;          ///< Four words follow.
 };
 
 }  // namespace qv::pdf::content

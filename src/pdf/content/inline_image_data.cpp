@@ -57,8 +57,6 @@ size_t ReadInto(BufferedStream& source, std::span<uint8_t> destination) {
   return done;
 }
 
-bool HasClass(uint8_t byte, uint8_t mask) { return store::kCharacterClasses[byte] & mask; }
-
 bool AtEndKeyword(BufferedStream& content) {
   return store::AsText(content.Read(kEndKeyword.size())).starts_with(kEndKeyword);
 }
@@ -66,7 +64,7 @@ bool AtEndKeyword(BufferedStream& content) {
 bool AtWholeEndKeyword(BufferedStream& content) {
   if (!AtEndKeyword(content)) return false;
   const ByteSpan ahead = content.Read(kEndKeyword.size() + 1);
-  return ahead.size() == kEndKeyword.size() || HasClass(ahead[kEndKeyword.size()], store::kEndsToken);
+  return ahead.size() == kEndKeyword.size() || store::IsInClass(ahead[kEndKeyword.size()], store::kEndsToken);
 }
 
 }  // namespace
@@ -74,7 +72,7 @@ bool AtWholeEndKeyword(BufferedStream& content) {
 void SkipToInlineImageData(const store::Dictionary& image, BufferedStream& content) {
   const store::Object filter = FirstFilter(image);
   if (!filter.IsNull() && std::ranges::count(kAsciiFilters, filter.AsName().Text()) > 0) return;
-  Require(image.Context(), HasClass(content.ReadByte(), store::kWhiteSpace));
+  Require(image.Context(), store::IsInClass(content.ReadByte(), store::kWhiteSpace));
 }
 
 size_t ReadInlineImageData(const store::Dictionary& image, BufferedStream& content,
@@ -92,7 +90,7 @@ void SkipPastInlineImage(BufferedStream& content) {
     // Within data the two letters only count as a token of their own. The ASCII filters end with a ">".
     for (bool found = false; !found;) {
       const uint8_t before = content.ReadByte();
-      found = (HasClass(before, store::kWhiteSpace) || before == '>') && AtWholeEndKeyword(content);
+      found = (store::IsInClass(before, store::kWhiteSpace) || before == '>') && AtWholeEndKeyword(content);
     }
   }
   content.Advance(kEndKeyword.size());

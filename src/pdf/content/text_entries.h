@@ -14,9 +14,10 @@ struct TextPositionRecord {
   bool IsUnset() const { return box.x0 == Fixed16_16::Min(); }
   bool HasNoGlyphs() const { return box.x0 == Fixed16_16::Max(); }
 
-  FixedRect box = {Fixed16_16::Min(), Fixed16_16::Min(), Fixed16_16::Max(),
-                   Fixed16_16::Max()};  ///< In user space.
-  FixedPoint end;                       ///< The translation of the text matrix after the text.
+  /// In user space.
+  FixedRect box = {Fixed16_16::Min(), Fixed16_16::Min(), Fixed16_16::Max(), Fixed16_16::Max()};
+  /// The translation of the text matrix after the text.
+  FixedPoint end;
 };
 
 // The entries copy their text into the arena.

@@ -20,12 +20,10 @@ struct Keyword {
 /// The vocabulary of a parser, built at compile time. Tokens come in two kinds:
 ///
 /// - those known by their first character, such as numbers and strings, whose handler finds the input
-/// standing
-///   at that character;
+///   standing at that character;
 /// - keywords, which end at white space or a delimiter and have been consumed when their handler is called.
 ///
-///   constexpr KeywordTrie kTrie = Lexer::ValueSyntax().WithKeywords({{"def",
-///   HandlerFor<&MyParser::Define>}});
+///   constexpr KeywordTrie kTrie = Lexer::ValueSyntax().WithKeywords({{"def", HandlerFor<&MyParser::Def>}});
 class KeywordTrie {
  public:
   using NodeIndex = uint16_t;
