@@ -27,6 +27,8 @@ const GlyphBitmap& BitmapCache::RenderMissingGlyph(uint32_t key, Font& font, con
                                                    FixedPoint origin) {
   AppContext& ctx = Context();
   CheckStack(ctx);
+  // One string can ask for thousands of glyphs, and a font can make each of them slow.
+  YieldIfAllowed(ctx);
   if (!is_cacheable_) {
     const IntRect around_origin = OffsetRectSaturating(visible, -origin.x.Floor(), -origin.y.Floor());
     const IntRect clip = RectInset(around_origin, -kClipMargin, -kClipMargin);

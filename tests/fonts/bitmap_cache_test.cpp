@@ -40,6 +40,19 @@ TEST_F(BitmapCacheTest, KeepsOneBitmapForEachGlyphAndLinearMatrix) {
   EXPECT_EQ(glyphs[kCapitalH]->Box().y0, -9);
 }
 
+TEST_F(BitmapCacheTest, ALongRunOfNewGlyphsCanBeCancelled) {
+  constexpr uint32_t kGlyphs = 100;
+  uint32_t rendered = 0;
+  ThreadHandle fiber = test::StartFiber(ctx_, [&] {
+    const SharedRef<BitmapCache> cache = CacheAt(12_fx);
+    for (; rendered < kGlyphs; ++rendered) Glyph(*cache, rendered);
+  });
+  for (int turn = 0; turn < 3; ++turn) ctx_.Scheduler().Yield();
+  fiber.Reset();
+  EXPECT_GT(rendered, 0u);
+  EXPECT_LT(rendered, kGlyphs);
+}
+
 TEST_F(BitmapCacheTest, IsChargedAsItGrowsAndEvictedOnlyWhenNobodyHoldsIt) {
   SharedRef<BitmapCache> cache = CacheAt(100_fx);
   const size_t before = ctx_.Caches().Bytes();
