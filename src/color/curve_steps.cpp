@@ -27,11 +27,15 @@ class ICCStepCurve final : public ICCEngineStep {
   size_t channel_;
 };
 
+/// Light below 0 counts as none. FixedPow would take it through as many products as a profile's exponent
+/// says.
+Fixed16_16 Power(Fixed16_16 base, Fixed16_16 exponent) { return FixedPow(std::max(base, 0_fx), exponent); }
+
 struct GammaCurve {
   Fixed16_16 exponent;
 
   bool IsIdentity() const { return exponent == 1_fx; }
-  Fixed16_16 operator()(Fixed16_16 x) const { return FixedPow(x, exponent); }
+  Fixed16_16 operator()(Fixed16_16 x) const { return Power(x, exponent); }
 };
 
 /// Every parametric type in the terms of the most general: cx + f below d, and (ax + b)^g + e from there on.
@@ -41,7 +45,7 @@ struct ParametricCurve {
 
   bool IsIdentity() const { return identity; }
   Fixed16_16 operator()(Fixed16_16 x) const {
-    return x < p.d ? p.c * x + p.f : ClampToUnit(FixedPow(p.a * x + p.b, p.g) + p.e);
+    return x < p.d ? p.c * x + p.f : ClampToUnit(Power(p.a * x + p.b, p.g) + p.e);
   }
 };
 
@@ -56,7 +60,7 @@ class InverseParametricCurve {
   Fixed16_16 operator()(Fixed16_16 y) const {
     const CurveParameters& p = forward_.p;
     if (y < threshold_) return p.c == 0_fx ? 0_fx : (y - p.f) / p.c;
-    return ClampToUnit((FixedPow(std::max(y - p.e, 0_fx), exponent_) - p.b) / p.a);
+    return ClampToUnit((Power(y - p.e, exponent_) - p.b) / p.a);
   }
 
  private:

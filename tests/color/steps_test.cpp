@@ -55,6 +55,11 @@ TEST_F(Steps, ParametricCurvesFollowTheirFormulasAndInvert) {
             0.125);
 }
 
+TEST_F(Steps, ANegativeBaseHasNoPower) {
+  EXPECT_EQ(Apply(ICCTagTRC(Kind::Gamma, {0.5_fx}), CurveSense::AsStored, -0.01), 0);
+  EXPECT_EQ(Apply(ICCTagTRC(Kind::Parametric3, {32766_fx, 1_fx, -1.5_fx}), CurveSense::AsStored, 0.5), 0);
+}
+
 TEST_F(Steps, ImpossibleCurvesAreMalformed) {
   const auto error = [&](Kind kind, CurveParameters parameters, CurveSense sense) {
     return Try(ctx_, [&] { Apply(ICCTagTRC(kind, parameters), sense, 0.5); });
