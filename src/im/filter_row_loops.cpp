@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "im/tap_table.h"
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace qv::im {
 namespace {

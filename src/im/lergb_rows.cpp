@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "im/pixel_arithmetic.h"
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace qv::im {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "im/lergb_rows.h"
 #include "im/pixel_arithmetic.h"
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace qv::im {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "im/inverse_mapping.h"
 #include "im/shading.h"
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace qv::im {
 

@@ -1,6 +1,6 @@
 #include "page_driver/ppm_writer.h"
 
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace page_driver {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "im/vectorize.h"
+#include "runtime/vectorize.h"
 
 namespace qv::pdf::render {
 namespace {
