@@ -92,6 +92,20 @@ ICCColorConverterImpl::ICCColorConverterImpl(AppContext& ctx, ICCColorSpace& sou
   half_ = target.HalfFromPCS(intent);
 }
 
+ChannelValues ICCColorConverterImpl::Transform(const Fixed16_16* color) {
+  constexpr uint32_t kGoldenRatio = 0x9E3779B1;
+  const ChannelValues source = input_.Encode(color);
+  uint32_t hash = 0;
+  for (const Fixed16_16 value : source) hash = (hash + static_cast<uint32_t>(value.raw)) * kGoldenRatio;
+
+  std::optional<Remembered>& entry = remembered_[hash >> (32 - kRememberedBits)];
+  if (!entry || entry->source != source) {
+    entry = Remembered{source, source};
+    Evaluate(entry->result);
+  }
+  return entry->result;
+}
+
 const RowKernel* ICCColorConverterImpl::Kernel() {
   if (!half_ || SourceCount() < 3 || TargetCount() != 3 || !half_->Encoder()) return nullptr;
   if (!kernel_) kernel_.Set(MakeRowKernel(chain_.Context(), input_, chain_.Steps(), half_->Encoder()));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "color/icc_color_space.h"
 #include "color/input_encoding.h"
@@ -47,25 +49,33 @@ class ICCColorConverterImpl final : public RefCounted {
     if (half_) color_detail::Evaluate(half_->Steps(), values);
   }
 
-  /// Transforms a colour given as bytes or as 16.16 components.
-  template <typename Sample>
-  ChannelValues Transform(const Sample* color) const {
-    ChannelValues values;
-    for (size_t i = 0; i < input_.Count(); ++i) values[i] = input_.Encode(i, color[i]);
+  ChannelValues Transform(const uint8_t* color) const {
+    ChannelValues values = input_.Encode(color);
     Evaluate(values);
     return values;
   }
+
+  /// A page goes back and forth between a few colours, so the latest are remembered.
+  ChannelValues Transform(const Fixed16_16* color);
 
   /// The whole transform prepared for rows, on first use. Null when it does not lend itself to that.
   const RowKernel* Kernel();
 
  private:
+  struct Remembered {
+    ChannelValues source;
+    ChannelValues result;
+  };
+
+  static constexpr int kRememberedBits = 4;
+
   SpaceSignature source_space_;
   InputEncoding input_;
   size_t target_count_;
   StepChain chain_;                  ///< Up to the destination's connection space.
   SharedRef<DestinationHalf> half_;  ///< Null when the connection space is bypassed.
   Optional<SharedRef<RowKernel>> kernel_;
+  std::array<std::optional<Remembered>, 1 << kRememberedBits> remembered_;
 };
 
 using TransformRef = SharedRef<ICCColorConverterImpl>;

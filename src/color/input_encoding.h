@@ -4,6 +4,7 @@
 
 #include "color/icc_color_space.h"
 #include "color/lab.h"
+#include "color/step_chain.h"
 
 namespace qv::color::color_detail {
 
@@ -27,6 +28,14 @@ class InputEncoding {
 
   Fixed16_16 Encode(size_t channel, uint8_t sample) const {
     return lab_ ? Encode(channel, ranges_[channel].FromByte(sample)) : im::FixedFromByte(sample);
+  }
+
+  /// A whole colour, given as bytes or as 16.16 components.
+  template <typename Sample>
+  ChannelValues Encode(const Sample* color) const {
+    ChannelValues values;
+    for (size_t i = 0; i < count_; ++i) values[i] = Encode(i, color[i]);
+    return values;
   }
 
  private:

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "color/grid.h"
 #include "color/lab_steps.h"
+#include "runtime/vectorize.h"
 
 namespace qv::color::color_detail {
 namespace {
@@ -71,15 +73,25 @@ class LabGridKernel final : public RowKernel {
   }
 
   void Convert(uint8_t* dst, const uint8_t* src, size_t pixel_count) const override {
-    const DisplayEncoder& encoder = *encoder_;
-    for (const uint8_t* end = src + kInputs * pixel_count; src != end; src += kInputs, dst += 3) {
-      // Black-point compensation takes the darkest colours below 0.
-      const Lanes xyz = AtLeastZero(to_xyz_.Apply(Luminances(Interpolate(src))));
-      encoder.Encode(dst, to_light_.Apply(xyz));
-    }
+    ConvertRow(dst, src, pixel_count);
   }
 
  private:
+  [[gnu::flatten]] QV_VECTORIZED void ConvertRow(uint8_t* dst, const uint8_t* src, size_t pixel_count) const {
+    const DisplayEncoder& encoder = *encoder_;
+    for (const uint8_t* const end = src + kInputs * pixel_count; src != end;) {
+      // Black-point compensation takes the darkest colours below 0.
+      const Lanes xyz = AtLeastZero(to_xyz_.Apply(Luminances(Interpolate(src))));
+      encoder.Encode(dst, to_light_.Apply(xyz));
+
+      // Paper and flat tints are the same from pixel to pixel.
+      for (src += kInputs, dst += 3; src != end && std::memcmp(src, src - kInputs, kInputs) == 0;
+           src += kInputs, dst += 3) {
+        std::memcpy(dst, dst - 3, 3);
+      }
+    }
+  }
+
   static constexpr size_t Power(size_t exponent) {
     return exponent == 0 ? 1 : kGridPoints * Power(exponent - 1);
   }

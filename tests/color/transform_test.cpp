@@ -239,7 +239,8 @@ TEST_F(Transform, RowsAgreeWithSingleColors) {
     const size_t n = source->ComponentCount();
     std::vector<uint8_t> samples(2000 * n);
     std::generate(samples.begin() + n, samples.end(), random);
-    std::fill(samples.end() - n, samples.end(), 255);
+    std::fill(samples.end() - 3 * n, samples.end(), 255);
+    std::fill_n(samples.begin() + 100 * n, 4 * n, 90);
     const std::vector<Triple> row = Row(ctx_, *source, *target, samples);
     for (size_t x = 0; x < row.size(); ++x) {
       std::vector<double> color(n);
