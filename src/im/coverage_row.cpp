@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "color/signal_traits.h"
-
 namespace qv::im {
 namespace {
 
@@ -15,40 +13,62 @@ constexpr int32_t kWordBits = 64;
 /// A full run shorter than this, between two partial ones, costs more to set apart than to blend with them.
 constexpr int32_t kShortestFullRun = 8;
 
+/// A row no wider than this has no room for such a run, and is one run from end to end.
+constexpr int32_t kWidestNarrowRow = kShortestFullRun + 2;
+
+/// What a border within one column leaves uncovered of it: a trapezium, whose two sides add up to `sides`.
+int32_t Uncovered(int32_t height, int64_t sides) {
+  return static_cast<int32_t>(height * sides >> (kShift + 1));
+}
+
+SpanKind KindOf(int32_t coverage) {
+  if (coverage > 0 && coverage < kPixel) [[likely]] {
+    return SpanKind::Partial;
+  }
+  return coverage > 0 ? SpanKind::Full : SpanKind::Empty;
+}
+
 }  // namespace
 
 CoverageRow::CoverageRow(AppContext& ctx, int32_t x0, int32_t x1)
     : x0_(x0),
       width_(x1 - x0),
-      changes_(ctx, width_),
-      changed_(ctx, (width_ + kWordBits - 1) / kWordBits),
+      changes_(ctx, width_ + 1),
+      changed_(ctx, width_ <= kWidestNarrowRow ? 0 : width_ / kWordBits + 1),
       bytes_(ctx, width_),
       runs_(ctx) {
+  if (IsNarrow()) {
+    runs_.PushBack({SpanKind::Empty, x0});
+    runs_.PushBack({SpanKind::Partial, x1});
+  }
   runs_.PushBack({SpanKind::Empty, INT32_MAX});
 }
 
-inline void CoverageRow::Change(int64_t column, int32_t amount) {
-  if (column >= width_) return;
-  const auto index = static_cast<size_t>(std::max<int64_t>(column, 0));
-  changes_[index] += amount;
-  changed_[index / kWordBits] |= uint64_t{1} << index % kWordBits;
-}
-
-/// A border that stays within one column covers a trapezium of it, and all of its height further right.
-inline void CoverageRow::AddColumn(int64_t column, int32_t height, int64_t twice_mean_x, int32_t sign) {
-  const auto uncovered = static_cast<int32_t>(height * (twice_mean_x - 2 * column * kPixel) >> (kShift + 1));
-  Change(column, sign * (height - uncovered));
-  if (uncovered != 0) Change(column + 1, sign * uncovered);
+inline void CoverageRow::MarkChanged(size_t first, size_t last) {
+  if (IsNarrow()) return;
+  uint64_t* word = &changed_[first / kWordBits];
+  uint64_t bits = UINT64_MAX << first % kWordBits;
+  for (const uint64_t* const last_word = &changed_[last / kWordBits]; word != last_word; bits = UINT64_MAX) {
+    *word++ |= bits;
+  }
+  *word |= bits & UINT64_MAX >> (kWordBits - 1 - last % kWordBits);
 }
 
 void CoverageRow::AddEdgeArea(FixedPoint from, FixedPoint to, int32_t sign) {
   const int32_t height = to.y.raw - from.y.raw;
-  if (height == 0) return;
   const int64_t left = std::min(from.x, to.x).raw - int64_t{x0_} * kPixel;
   const int64_t right = std::max(from.x, to.x).raw - int64_t{x0_} * kPixel;
   const int64_t column = left >> kShift;
-  if (right <= (column + 1) * kPixel) {
-    AddColumn(column, height, left + right, sign);
+  if (height == 0 || column >= width_) return;
+
+  if (right <= 0) {
+    changes_[0] += sign * height;
+    MarkChanged(0, 0);
+  } else if (right <= (column + 1) * kPixel) {
+    const int32_t uncovered = Uncovered(height, left + right - 2 * column * kPixel);
+    changes_[column] += sign * (height - uncovered);
+    changes_[column + 1] += sign * uncovered;
+    MarkChanged(column, column + 1);
   } else {
     AddSlantedArea(left, right, height, sign);
   }
@@ -58,62 +78,85 @@ void CoverageRow::AddSlantedArea(int64_t left, int64_t right, int32_t height, in
   // Each column's share comes from a closed form, so it is the same wherever the row is cut off, and the
   // shares add up to the height exactly.
   const int64_t slope = (int64_t{height} << 32) / (right - left);
-  const auto height_up_to = [&](int64_t x) {
-    return x >= right ? height : static_cast<int32_t>((x - left) * slope >> 32);
+  const int64_t start = std::max<int64_t>(left, 0);
+  const int64_t first = start >> kShift;
+  const int64_t last = std::min<int64_t>((right - 1) >> kShift, width_);
+  int32_t* const changes = changes_.data();
+
+  int64_t run = (start - left) * slope;
+  int64_t entry = start - first * kPixel;
+  int32_t counted = 0;
+  const auto cross = [&](int64_t column, int64_t exit, int32_t from, int32_t to) {
+    const int32_t covered = to - Uncovered(to - from, std::exchange(entry, 0) + exit);
+    changes[column] += sign * (covered - std::exchange(counted, covered));
   };
-  int64_t x = std::max<int64_t>(left, 0);
-  int32_t done = height_up_to(x);
-  if (done != 0) Change(0, sign * done);
-  for (int64_t column = x >> kShift; x < right && column < width_; ++column) {
-    const int64_t next_x = std::min((column + 1) * kPixel, right);
-    const int32_t reached = height_up_to(next_x);
-    AddColumn(column, reached - done, x + next_x, sign);
-    x = next_x;
-    done = reached;
+  auto reached = static_cast<int32_t>(run >> 32);
+  run -= entry * slope;
+  for (int64_t column = first; column < last; ++column) {
+    run += kPixel * slope;
+    const int32_t done = std::exchange(reached, static_cast<int32_t>(run >> 32));
+    cross(column, kPixel, done, reached);
   }
+  if (last < width_) {
+    cross(last, right - last * kPixel, reached, height);
+    changes[last + 1] += sign * (height - counted);
+  }
+  MarkChanged(first, std::min<int64_t>(last + 1, width_));
 }
 
-inline void CoverageRow::AddRun(int32_t from, int32_t to, int32_t coverage) {
-  const SpanKind kind = coverage <= 0        ? SpanKind::Empty
-                        : coverage >= kPixel ? SpanKind::Full
-                                             : SpanKind::Partial;
-  if (kind == SpanKind::Partial) {
-    const uint8_t byte = ByteFromFixed(Fixed16_16::FromRaw(coverage));
-    if (to - from == 1) {
-      bytes_[from] = byte;
-    } else {
-      std::memset(&bytes_[from], byte, to - from);
-    }
-    if (runs_.Back().kind == SpanKind::Full) {
-      const SpanRun before = runs_[runs_.size() - 2];
-      if (before.kind == SpanKind::Partial && x0_ + from - before.end < kShortestFullRun) {
-        for (int32_t column = before.end - x0_; column < from; ++column) bytes_[column] = UINT8_MAX;
-        runs_.PopBack();
-      }
+inline void CoverageRow::EndRun(SpanKind kind, SpanKind next, int32_t column) {
+  if (kind == SpanKind::Full && next == SpanKind::Partial && runs_.Back().kind == SpanKind::Partial) {
+    const int32_t start = runs_.Back().end - x0_;
+    if (column - start < kShortestFullRun) {
+      for (uint8_t* byte = &bytes_[start]; byte != &bytes_[column]; ++byte) *byte = UINT8_MAX;
+      return runs_.PopBack();
     }
   }
-  if (runs_.Back().kind == kind) {
-    runs_.Back().end = x0_ + to;
-  } else {
-    runs_.PushBack({kind, x0_ + to});
-  }
+  runs_.PushBack({kind, x0_ + column});
 }
 
-void CoverageRow::Finish() {
-  runs_.Clear();
-  runs_.PushBack({SpanKind::Empty, x0_});
+void CoverageRow::FinishNarrow() {
+  uint8_t* byte = bytes_.data();
   int32_t coverage = 0;
-  int32_t start = 0;
-  for (size_t word = 0; word < changed_.size(); ++word) {
-    for (uint64_t bits = std::exchange(changed_[word], 0); bits != 0; bits &= bits - 1) {
-      const int32_t column = static_cast<int32_t>(word) * kWordBits + std::countr_zero(bits);
-      if (column > start) AddRun(start, column, coverage);
-      start = column;
-      coverage += std::exchange(changes_[column], 0);
-    }
+  uint8_t common_bits = UINT8_MAX;
+  for (int32_t& change : changes_.Span().first(width_)) {
+    coverage += std::exchange(change, 0);
+    common_bits &= * byte++ = ByteFromFixed(ClampToUnit(Fixed16_16::FromRaw(coverage)));
   }
-  if (coverage > 0) AddRun(start, width_, coverage);
-  if (runs_.Back().kind == SpanKind::Empty) runs_.PopBack();
+  changes_.Back() = 0;
+  runs_[1].kind = common_bits == UINT8_MAX ? SpanKind::Full : SpanKind::Partial;
+}
+
+void CoverageRow::FinishWide() {
+  runs_.Clear();
+  const int32_t width = width_;
+  int32_t* const changes = changes_.data();
+  uint8_t* const bytes = bytes_.data();
+
+  int32_t coverage = 0;
+  SpanKind kind = SpanKind::Empty;
+  int32_t written = 0;
+  const auto extend_to = [&](int32_t column) {
+    if (kind == SpanKind::Partial && column != written) {
+      std::memset(bytes + written, bytes[written - 1], column - written);
+    }
+  };
+  int32_t word_start = 0;
+  for (uint64_t& word : changed_) {
+    for (uint64_t bits = std::exchange(word, 0); bits != 0; bits &= bits - 1) {
+      const int32_t column = word_start + std::countr_zero(bits);
+      coverage += std::exchange(changes[column], 0);
+      if (column == width) break;
+      extend_to(column);
+      const SpanKind next = KindOf(coverage);
+      if (next != kind) EndRun(std::exchange(kind, next), next, column);
+      bytes[column] = ByteFromFixed(Fixed16_16::FromRaw(coverage));
+      written = column + 1;
+    }
+    word_start += kWordBits;
+  }
+  extend_to(width);
+  if (kind != SpanKind::Empty) runs_.PushBack({kind, x0_ + width});
   runs_.PushBack({SpanKind::Empty, INT32_MAX});
 }
 

@@ -31,7 +31,7 @@ class CoverageRow {
   void AddEdgeArea(FixedPoint from, FixedPoint to, int32_t sign);
 
   /// Turns the borders counted so far into `Runs` and `Bytes`, and starts afresh.
-  void Finish();
+  void Finish() { IsNarrow() ? FinishNarrow() : FinishWide(); }
 
   /// They reach over the whole row: the first begins at minus infinity and the last, an empty one, never
   /// ends.
@@ -44,14 +44,16 @@ class CoverageRow {
   static constexpr size_t kInlineColumns = 48;
 
   void AddSlantedArea(int64_t left, int64_t right, int32_t height, int32_t sign);
-  void AddColumn(int64_t column, int32_t height, int64_t twice_mean_x, int32_t sign);
-  void Change(int64_t column, int32_t amount);
-  void AddRun(int32_t from, int32_t to, int32_t coverage);
+  bool IsNarrow() const { return changed_.empty(); }
+  void FinishNarrow();
+  void FinishWide();
+  void MarkChanged(size_t first, size_t last);
+  void EndRun(SpanKind kind, SpanKind next, int32_t column);
 
   int32_t x0_;
   int32_t width_;
-  SmallVector<int32_t, kInlineColumns> changes_;  ///< In 16.16, by column.
-  SmallVector<uint64_t, 16> changed_;             ///< A bit for each column.
+  SmallVector<int32_t, kInlineColumns> changes_;  ///< In 16.16, by column; one more takes what spills over.
+  SmallVector<uint64_t, 16> changed_;             ///< A bit for each column, unless the row is narrow.
   SmallVector<uint8_t, kInlineColumns> bytes_;
   SmallVector<SpanRun, 16> runs_;
 };

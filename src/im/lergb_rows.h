@@ -50,7 +50,11 @@ class LERGBChunkyReplicatedAlphaInPlaceClipper {
       count -= whole;
     }
     for (; count > 0; --count, pixels += kRGBChannels, coverage += stride) {
-      if (*coverage != 0) Store(pixels, Mix(Load(pixels), Masked(pixels), *coverage));
+      if (*coverage == kFullSample) {
+        Store(pixels, Masked(pixels));
+      } else if (*coverage != 0) {
+        Store(pixels, Mix(Load(pixels), Masked(pixels), *coverage));
+      }
     }
   }
 

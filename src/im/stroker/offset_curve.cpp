@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "runtime/vectorize.h"
+
 namespace qv::im::stroker::stroker_detail {
 namespace {
 
@@ -66,7 +68,7 @@ std::optional<OffsetPiece> OffsetCurve::OffsetCurveStep() {
   return piece;
 }
 
-Vector2 OffsetCurve::OffsetNormal(double t) const {
+inline Vector2 OffsetCurve::OffsetNormal(double t) const {
   // Where the curve stands still, its direction is that of the first derivative that rounding has not
   // drowned. The curve is monotonic, so its chord tells forwards from backwards.
   constexpr double kShortestTangent = 16 * kRawUnit;
@@ -78,7 +80,8 @@ Vector2 OffsetCurve::OffsetNormal(double t) const {
   return WithLength(tangent.TurnedLeft(), job_.half_width);
 }
 
-std::optional<OffsetPiece> OffsetCurve::FitOffsetPiece(double from, double to) const {
+[[gnu::flatten]] QV_VECTORIZED std::optional<OffsetPiece> OffsetCurve::FitOffsetPiece(double from,
+                                                                                      double to) const {
   const double tolerance = job_.tolerance + 16 * kRawUnit;
   const Vector2 start_center = curve_.At(from);
   const Vector2 end_center = curve_.At(to);
