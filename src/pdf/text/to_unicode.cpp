@@ -60,6 +60,54 @@ class Type0ToUnicodeCharCodeMap final : public CharCodeMap {
   CharCodeMapRef to_unicode_;
 };
 
+/// Nothing unless the map takes the two bytes for one code.
+std::optional<CharCodeMapping> MapPair(const CharCodeMap& map, uint8_t first, uint8_t second) {
+  const uint8_t pair[] = {first, second};
+  data_io::ByteSpan rest = pair;
+  const CharCodeMapping mapping = map.MapNext(rest);
+  return rest.empty() ? std::optional(mapping) : std::nullopt;
+}
+
+bool HasLongCodes(const CharCodeMap& map) {
+  for (size_t first = 0; first < fonts::kCodeCount; ++first) {
+    if (MapPair(map, first, 0)) return true;
+  }
+  return false;
+}
+
+/// For a font with codes of one byte whose ToUnicode stream declares codes of two, as many writers' do. The
+/// stream may give a code in either length, or only list the exceptions to the font's encoding.
+class NarrowedToUnicodeCharCodeMap final : public CharCodeMap {
+ public:
+  /// `by_encoding` may be null.
+  NarrowedToUnicodeCharCodeMap(const CharCodeMapRef& by_stream, const CharCodeMapRef& by_encoding)
+      : by_stream_(by_stream), by_encoding_(by_encoding) {}
+
+  CharCodeMapping MapNext(data_io::ByteSpan& text) const override {
+    const uint8_t code = text.front();
+    text = text.subspan(1);
+    CharCodeMapping mapping = MapByte(*by_stream_, code);
+    if (IsUnmapped(mapping)) mapping = MapPair(*by_stream_, 0, code).value_or(mapping);
+    if (IsUnmapped(mapping) && by_encoding_) mapping = MapByte(*by_encoding_, code);
+    mapping.is_word_space = code == kSpaceCode;
+    return mapping;
+  }
+
+  size_t MemorySize() const override {
+    return sizeof(*this) + by_stream_->MemorySize() + (by_encoding_ ? by_encoding_->MemorySize() : 0);
+  }
+
+ private:
+  static CharCodeMapping MapByte(const CharCodeMap& map, uint8_t code) {
+    data_io::ByteSpan text(&code, 1);
+    return map.MapNext(text);
+  }
+  static bool IsUnmapped(const CharCodeMapping& mapping) { return mapping.value == 0 && !mapping.run; }
+
+  CharCodeMapRef by_stream_;
+  CharCodeMapRef by_encoding_;
+};
+
 CharCodeMapRef MakeIdentityMap(AppContext& ctx, bool valid) {
   CodeCharacters characters;
   std::iota(characters.begin(), characters.end(), 0);
@@ -102,6 +150,14 @@ CharCodeMapRef MapByEncoding(const store::Object& encoding) {
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
+CharCodeMapRef MapByStream(const store::Dictionary& font, const store::Object& stream) {
+  AppContext& ctx = font.Context();
+  const CharCodeMapRef map =
+      New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
+  if (font.Get("Subtype").IsName("Type0") || !HasLongCodes(*map)) return map;
+  return New<NarrowedToUnicodeCharCodeMap>(ctx, map, MapByEncoding(font.Get("Encoding")));
+}
+
 CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
   fonts::Font* program = font.GetFontProgram().Get();
   if (!program) return MakeInvalidCharCodeMap(ctx);
@@ -121,13 +177,10 @@ CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
 CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx) { return MakeIdentityMap(ctx, false); }
 
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
-  AppContext& ctx = font.Context();
-  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) {
-    return New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
-  }
+  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) return MapByStream(font, stream);
   if (font.GetName("Subtype") == "Type0") return MapByCollection(font);
   if (const CharCodeMapRef map = MapByEncoding(font.Get("Encoding"))) return map;
-  return MapByProgram(ctx, *FindOrCreatePDFFont(fonts, font));
+  return MapByProgram(font.Context(), *FindOrCreatePDFFont(fonts, font));
 }
 
 }  // namespace qv::pdf::text

@@ -24,6 +24,19 @@ TEST_F(ToUnicode, AStreamComesFirst) {
   EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "(66 69) 0");
 }
 
+TEST_F(ToUnicode, TheCodesOfASimpleFontAreBytesWhateverItsStreamDeclares) {
+  const auto with = [&](const std::string& mappings) {
+    return " /ToUnicode " + pdf.AddStream("",
+                                          "1 begincodespacerange <0000> <FFFF> endcodespacerange "
+                                          "2 beginbfchar " +
+                                              mappings + " endbfchar");
+  };
+  const std::string wide = with("<0041> <00660069> <0042> <002D>");
+  EXPECT_EQ(Read("/Subtype /Type1 /Encoding /WinAnsiEncoding" + wide, "Ax B"), "(66 69) 78 20_ 2d");
+  EXPECT_EQ(Read("/Subtype /TrueType" + with("<00> <0393> <41> <0061>"), "xAA"), "0 61 61");
+  EXPECT_EQ(Read("/Subtype /Type0" + wide, std::string_view("\0Bxx", 4)), "2d 0");
+}
+
 TEST_F(ToUnicode, EncodingsAreReadThroughTheGlyphList) {
   const std::pair<std::string, std::string> cases[] = {
       {"/WinAnsiEncoding", "20_ 27 20ac ca"},
