@@ -19,7 +19,7 @@ void Translate(Matrix& m, FixedPoint offset) {
 GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const Matrix& text_matrix, size_t strings,
                              size_t bytes)
     : glyphs_(ctx.Arena().NewArray<im::GlyphPlacement>(bytes).data()),
-      strings_(ctx.Arena().NewArray<String>(strings).data()),
+      strings_(ctx.Arena().NewArray<im::GlyphPlacementList>(strings).data()),
       ctm_(state.Ctm()),
       is_vertical_(state.GetFont()->IsUsable() && state.GetFont()->Walk().IsVertical()) {
   const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear());
@@ -83,16 +83,15 @@ void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& te
   }
 
   glyph_count_ = static_cast<size_t>(next - glyphs_);
-  strings_[string_count_++] = {{first, next}, 0_fx};
+  strings_[string_count_++] = {first, next};
   Translate(text_matrix, pen - start);
 }
 
-void GlyphRunState::Adjust(Matrix& text_matrix, Fixed16_16 thousandths) {
+void GlyphRunState::Adjust(Matrix& text_matrix, Fixed16_16 thousandths) const {
   // One thousandth has too few digits in 16.16, so the number lends it eight bits.
   constexpr int kLentBits = 8;
   const Fixed16_16 ems = (thousandths >> kLentBits) * 0.256_fx;
   Translate(text_matrix, -Scaled(Axis(glyph_matrix_), ems));
-  if (string_count_ > 0) strings_[string_count_ - 1].adjustment += ems;
 }
 
 GlyphRunState::BoxVectors GlyphRunState::GetBoxVectors() const {

@@ -15,12 +15,6 @@ namespace qv::pdf::render {
 /// value whose records last as long as the current frame of the fiber's arena.
 class GlyphRunState {
  public:
-  /// One string of the entry.
-  struct String {
-    im::GlyphPlacementList glyphs;
-    Fixed16_16 adjustment;  ///< The sum of the numbers that follow it, in ems; positive moves back.
-  };
-
   /// Device offsets from the baseline to the two long sides of the box that highlights a glyph.
   struct BoxVectors {
     FixedPoint top;
@@ -35,7 +29,8 @@ class GlyphRunState {
                                        std::span<const store::Value> elements);
 
   im::GlyphPlacementList Glyphs() const { return {glyphs_, glyph_count_}; }
-  std::span<const String> Strings() const { return {strings_, string_count_}; }
+  /// The same glyphs, string by string.
+  std::span<const im::GlyphPlacementList> Strings() const { return {strings_, string_count_}; }
 
   /// From the user space of the glyphs' positions to the device.
   const Matrix& Ctm() const { return ctm_; }
@@ -44,7 +39,6 @@ class GlyphRunState {
   /// From text space to the device, without a translation.
   Matrix GlyphToDevice() const { return MatrixConcat(glyph_matrix_, ctm_.Linear()); }
 
-  bool IsVertical() const { return is_vertical_; }
   /// Whether some glyph is not a word space.
   bool HasNonSpace() const { return has_non_space_; }
 
@@ -64,7 +58,7 @@ class GlyphRunState {
                 size_t bytes);
 
   void PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& text_matrix, store::ByteSpan text);
-  void Adjust(Matrix& text_matrix, Fixed16_16 thousandths);
+  void Adjust(Matrix& text_matrix, Fixed16_16 thousandths) const;
 
   /// The direction of writing under a matrix.
   FixedPoint Axis(const Matrix& m) const {
@@ -73,7 +67,7 @@ class GlyphRunState {
 
   im::GlyphPlacement* glyphs_;
   size_t glyph_count_ = 0;
-  String* strings_;
+  im::GlyphPlacementList* strings_;
   size_t string_count_ = 0;
   Matrix ctm_;
   Matrix glyph_matrix_;

@@ -123,11 +123,16 @@ void RenderConsumer::FillGlyphs(const GlyphRunState& run, im::GlyphPlacementList
 
 // Outlines are placed on the device, but the pen has its shape in user space.
 void RenderConsumer::StrokeGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs) {
-  const std::optional<Matrix> to_user = TryMatrixInverse(run.Ctm());
-  if (!to_user) return;
+  const std::optional<Matrix> inverse = TryMatrixInverse(run.Ctm().Linear());
+  if (!inverse) return;
+  // Pinned at the glyph, the rounding of the inverse grows with the glyph's size and not with its place.
+  const FixedPoint origin = glyphs.front().origin;
+  const FixedPoint offset = origin - TransformPoint(TransformPoint(origin, run.Ctm()), *inverse);
+  const Matrix to_user = MatrixConcat(*inverse, Matrix::Translation(offset.x, offset.y));
+
   PathPoints outlines(Context(), kOutlinePointsPerChunk);
   im::MakeGlyphPath(Context(), Place(State(), run, glyphs), outlines);
-  im::TransformPackedPoints(*to_user, outlines.begin(), outlines.end());
+  im::TransformPackedPoints(to_user, outlines.begin(), outlines.end());
   StrokePath(outlines.All());
 }
 

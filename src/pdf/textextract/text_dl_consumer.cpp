@@ -74,7 +74,7 @@ void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Valu
 }
 
 void TextDLConsumer::ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map) {
-  for (const im::GlyphPlacement& placement : run.Strings()[position_.string].glyphs) {
+  for (const im::GlyphPlacement& placement : run.Strings()[position_.string]) {
     // The Unicode map may divide the string into other codes than the font does.
     if (text.empty()) break;
     const text::CharCodeMapping mapping = map.MapNext(text);

@@ -1,0 +1,134 @@
+#include <cmath>
+
+#include "support/drawing.h"
+#include "type3_fonts.h"
+
+namespace qv::test {
+namespace {
+
+constexpr ErrorRecord kCancelled{"test", 0};
+
+class Replay : public DrawingTest {
+ protected:
+  std::string Form(const std::string& content, const std::string& entries = "") {
+    return "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] " + entries, content) + " >>";
+  }
+
+  /// A page with a little of everything, nested.
+  std::string BusyFile() {
+    const std::string fonts = "/Font << /H << /Subtype /Type1 /BaseFont /Helvetica >> /S " +
+                              Type3Font(pdf, kShapeGlyph + "0 0 m 9 3 l 4 12 l f", "/Resources << >>") +
+                              " /C " + Type3Font(pdf, kColoredGlyph + "0 1 0 rg 0 0 7 9 re f") + " >>";
+    return File(
+        R"(1 0 0 RG [3 1 1 1 1 1 1 1 2 2] 0 d 3 w 5 5 m 90 20 20 70 95 95 c S [] 0 d
+                   q 0 0 m 100 10 l 40 100 l W n /X Do /X Do Q
+                   BT /H 9 Tf 3 80.3 Td (Hog) Tj 0 -11.1 Td [(j) -2000] TJ /S 9 Tf (aa) Tj /C 9 Tf (a) Tj ET
+                   0 w 0 49.9 m 100 49.9 l S BT /H 1 Tf 50 9.9 Td (greeked text) Tj ET
+                   BT /H 40 Tf 5 Tr 30 20 Td (O) Tj (k) Tj ET 0 0 1 rg 0 0 100 40 re f)",
+        fonts + Form("0.5 g 20 20 60 30 re B BT /H 210 Tf 0 -9 Td (x) Tj ET", "/Matrix [1 0.2 0 1 0 0]"));
+  }
+};
+
+TEST_F(Replay, SegmentsRestoreTheState) {
+  const std::pair<std::string, IntRect> cases[] = {
+      {"q 2 0 0 2 9 9 cm 1 g Q 0 0 5 5 re f", {0, 0, 5, 5}},
+      {"q q 1 0 0 1 9 9 cm 0 0 5 5 re f Q", {9, 9, 14, 14}},
+      {"0 0 5 5 re f Q 9 9 5 5 re f", {0, 0, 5, 5}},
+  };
+  for (const auto& [content, bounds] : cases) EXPECT_EQ(Paint(content).InkBounds(), bounds) << content;
+}
+
+TEST_F(Replay, FormInheritsTheStateAndIsNotClippedToItsBox) {
+  const std::string form =
+      Form("0 0 5 5 re f 0 0 1 rg 3 0 0 3 0 0 cm Q 0 0 99 99 re f", "/Matrix [2 0 0 2 10 0]");
+  EXPECT_EQ(Paint("1 0 0 rg 1 0 0 1 0 20 cm /X Do 50 0 5 5 re f", form),
+            Paint("1 0 0 rg 10 20 10 10 re 50 20 5 5 re f"));
+}
+
+TEST_F(Replay, EachContentHasItsOwnDefaultSpaces) {
+  const std::string linear_gray = "/ColorSpace << /DefaultGray [/CalGray << /WhitePoint [0.95 1 1.09] >>] >>";
+  const Picture picture = Paint("0.5 g 0 0 5 5 re f /X Do 0.5 g 20 0 5 5 re f",
+                                Form("0.5 g 10 0 5 5 re f", "/Resources << " + linear_gray + " >>"));
+  EXPECT_NEAR(picture.At(1, 1).red, 127, 1);
+  EXPECT_NEAR(picture.At(11, 1).red, 255 * std::pow(0.5, 1 / 2.2), 2);
+  EXPECT_NEAR(picture.At(21, 1).red, 127, 1);
+}
+
+TEST_F(Replay, FormsThatAreCalledAgainDrawTheirOwnContent) {
+  const std::string forms = "/XObject << /A " +
+                            pdf.AddFlateStream("/Subtype /Form /BBox [0 0 9 9]", "0 0 1 1 re f") + " /B " +
+                            pdf.AddFlateStream("/Subtype /Form /BBox [0 0 9 9]", "0 0 1 9 re f") + " >>";
+  std::string content;
+  for (const char name : std::string_view("AAABABBBAA"))
+    content += std::string("/") + name + " Do 1 0 0 1 2 0 cm ";
+  EXPECT_EQ(Paint(content, forms).Ink(), 6 * 1 + 4 * 9);
+}
+
+TEST_F(Replay, CyclesEndInAnErrorThatKeepsWhatWasDrawn) {
+  const auto cyclic_font = [&](const std::string& kind) {
+    const PdfRef font = pdf.Reserve();
+    const std::string fonts = "/Font << /F " + font + " >>";
+    pdf.Set(font, Type3Font(pdf, kind + "BT /F 16 Tf (a) Tj ET", "/Resources << " + fonts + " >>"));
+    return fonts;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"/X Do", Form("/X Do /X Do")},
+      {"BT /F 8 Tf (a) Tj ET", cyclic_font(kShapeGlyph)},
+      {"BT /F 8 Tf (a) Tj ET", cyclic_font(kColoredGlyph)},
+  };
+  for (const auto& [content, resources] : cases) {
+    const Drawing drawing = Draw("0 0 5 5 re f " + content, resources);
+    EXPECT_EQ(drawing.error, RuntimeCode::StackExhausted) << resources;
+    EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
+  }
+}
+
+TEST_F(Replay, GivesTheSamePixelsAgainAndInBands) {
+  const std::string file = BusyFile();
+  for (const Fixed16_16 scale : {1_fx, 2.3_fx}) {
+    DrawnDocument document(ctx, file);
+    const Drawing whole = document.Draw(0, {scale, 3_fx});
+    ASSERT_EQ(whole.error, std::nullopt);
+    for (const int32_t rows : {1000, 17, 1}) {
+      EXPECT_EQ(document.Draw(0, {scale, 3_fx, rows}).picture, whole.picture) << rows;
+    }
+    EXPECT_EQ(DrawnDocument(ctx, file).Draw(0, {scale, 3_fx, 9}).picture, whole.picture);
+  }
+}
+
+TEST_F(Replay, CanBeCancelledAtEveryMark) {
+  const std::string file = BusyFile();
+  const Drawing whole = DrawnDocument(ctx, file).Draw();
+  const size_t baseline = ctx.SettledBytes();
+  for (int32_t last = 1; last <= whole.marks; ++last) {
+    {
+      DrawnDocument document(ctx, file);
+      const Drawing cut = document.Draw(0, {.on_mark = [&](int32_t marks) {
+                                          if (marks == last) ThrowError(ctx, kCancelled);
+                                        }});
+      EXPECT_EQ(cut.error, kCancelled);
+      EXPECT_EQ(cut.marks, last);
+      EXPECT_EQ(document.Draw().picture, whole.picture) << last;
+    }
+    EXPECT_EQ(ctx.SettledBytes(), baseline) << last;
+  }
+}
+
+TEST_F(Replay, RecoversFromEveryFailedAllocation) {
+  const std::string file = BusyFile();
+  const Picture whole = DrawnDocument(ctx, file).Draw().picture;
+  const size_t baseline = ctx.SettledBytes();
+  for (size_t n = 1; !HasFailure(); ++n) {
+    EXPECT_EQ(ctx.SettledBytes(), baseline) << n;
+    DrawnDocument document(ctx, file);
+    ctx.Host().FailAllocation(n);
+    const std::optional<ErrorRecord> error = document.Draw().error;
+    if (!ctx.Host().AllocationFailed()) break;
+    ctx.Host().FailAllocation(0);
+    EXPECT_EQ(error.value_or(RuntimeCode::OutOfMemory), RuntimeCode::OutOfMemory) << n;
+    EXPECT_EQ(document.Draw().picture, whole) << n;
+  }
+}
+
+}  // namespace
+}  // namespace qv::test
