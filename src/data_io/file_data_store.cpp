@@ -20,6 +20,10 @@ BlockHandle FileDataStore::GetBlock(int64_t offset) {
 }
 
 BlockHandle FileDataStore::ReadBlock(int64_t offset) {
+  std::optional<int64_t>& oldest = recent_reads_[read_count_++ % kMostCachedBlocks];
+  if (oldest) blocks_.Erase(*oldest);
+  oldest = offset;
+
   const auto block = New<FixedMemoryBufferDataBlock>(Context());
   const std::optional<size_t> length = file_.ReadAt(offset, block->Buffer());
   if (!length) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 #include "data_io/data_store.h"
@@ -24,12 +26,18 @@ class FileDataStore final : public DataStore {
   size_t MemorySize() const override { return sizeof(*this) + path_.MemorySize(); }
 
  private:
+  /// The system caches the file too. More blocks would only let a walk through a long file, or one large
+  /// image, push out what was dear to build.
+  static constexpr size_t kMostCachedBlocks = 24;
+
   void Open();
   void Close() { file_.Close(); }
   BlockHandle ReadBlock(int64_t offset);
 
   MemoryBuffer<char16_t> path_;
   CacheSet<int64_t, DataBlock> blocks_;
+  std::array<std::optional<int64_t>, kMostCachedBlocks> recent_reads_;  ///< A ring of their offsets.
+  size_t read_count_ = 0;
   platform::File file_;
   Finalizer<&FileDataStore::Close> closer_{this};
   int64_t length_ = 0;

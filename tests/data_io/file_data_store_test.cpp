@@ -46,6 +46,15 @@ TEST_F(FileStore, HandsOutViewsOfAlignedCachedBlocks) {
   EXPECT_EQ(AsText(first->Bytes()), data.substr(0, kBlockSize));
 }
 
+TEST_F(FileStore, KeepsLittleOfALongFile) {
+  const std::string data = RandomBytes(500 * kBlockSize);
+  const StoreRef store = New<FileDataStore>(ctx, Write("a.pdf", data));
+  const BlockHandle first = store->GetBlock(0);
+  EXPECT_TRUE(ReadAll(StreamOf(store)) == data);
+  EXPECT_LT(ctx.Budget().PeakBytes(), data.size() / 10);
+  EXPECT_EQ(AsText(first->Bytes()), TextAt(store, 0));
+}
+
 TEST_F(FileStore, SeesOnlyTheFirstTwoGibibytes) {
   const std::u16string path = Write("sparse.pdf", "");
   fs::resize_file(folder / "sparse.pdf", int64_t{3} << 30);
