@@ -23,9 +23,8 @@ Matrix ForSamplesReducedBy(int32_t shift, const Matrix& m) {
   return {m.a * size, m.b * size, m.c * size, m.d * size, m.e, m.f};
 }
 
-/// The samples that can show within `clip`, with some to spare for the anti-aliased edge.
-IntRect VisibleSamples(const IntRect& image, const Matrix& matrix, const IntRect& clip) {
-  const IntRect visible = IntersectRect(TransformIntRect(image, matrix), clip);
+/// The samples that can show within `visible`, with some to spare for the anti-aliased edge.
+IntRect VisibleSamples(const IntRect& image, const Matrix& matrix, const IntRect& visible) {
   if (visible.IsEmpty() || !MatrixInverseRangeOK(matrix) || !TryMatrixInverse(matrix)) return {};
   const int32_t margin = std::max(1, MatrixScaleFactors(matrix).major.Floor());
   const auto [xs, ys] = InverseMapping(matrix).MapCorners(RectInset(visible, -margin, -margin));
@@ -84,8 +83,10 @@ ImagePlacement PlaceImage(const ImageFormat& image, const Matrix& matrix, const 
   placement.reduction_shift = shift - placement.dct_shift;
   placement.matrix = ForSamplesReducedBy(shift, sample_matrix);
 
+  // The unit square is mapped, since an image may have more samples than 16.16 can count.
+  const IntRect visible = IntersectRect(TransformIntRect({0, 0, 1, 1}, matrix), clip);
   IntRect samples = VisibleSamples({0, 0, placement.width, placement.height},
-                                   ForSamplesReducedBy(placement.dct_shift, sample_matrix), clip);
+                                   ForSamplesReducedBy(placement.dct_shift, sample_matrix), visible);
   if (samples.IsEmpty()) return placement;
   samples = WithRoomForFilter(samples, placement);
   const int64_t block = int64_t{1} << placement.reduction_shift;

@@ -24,6 +24,10 @@ TEST(ImagePlacement, DecodesNoMoreThanTheDeviceCanShow) {
   EXPECT_EQ(PlaceImage({100, 50, 1}, quarter_size, {20, 10, 30, 20}).samples, (IntRect{16, 9, 32, 21}));
   EXPECT_EQ(PlaceImage({400, 200, 8}, quarter_size, {20, 10, 30, 20}).ReducedSamples(),
             (IntRect{19, 9, 31, 21}));
+
+  EXPECT_EQ(PlaceImage({400, 40'000, 8}, RealMatrix(100, 0, 0, -10'000, 0, 10'000), kUnboundedRect)
+                .ReducedSamples(),
+            (IntRect{0, 0, 100, 10'000}));
 }
 
 TEST(ImagePlacement, IsEmptyForWhatCannotShow) {
