@@ -17,7 +17,9 @@ struct {
   void* argument;
 } handover;
 
-[[noreturn, gnu::noinline]] void CallOnStack(void (*function)(), const void* bottom, size_t size) {
+/// Its frame is abandoned without a word to the sanitizer, whose marks there would outlast it.
+[[noreturn, gnu::noinline, gnu::no_sanitize_address]] void CallOnStack(void (*function)(), const void* bottom,
+                                                                       size_t size) {
   ucontext_t context;
   getcontext(&context);
   context.uc_stack = {.ss_sp = const_cast<void*>(bottom), .ss_size = size};
