@@ -2,6 +2,7 @@
 
 #include "fonts/faux_font.h"
 #include "pdf/text/encodings.h"
+#include "pdf/text/substitute_descriptor.h"
 #include "pdf/text/widths.h"
 #include "runtime/app_context.h"
 #include "runtime/new.h"
@@ -11,8 +12,6 @@ namespace {
 
 using fonts::SelectionKind;
 using fonts::StandardFont;
-
-constexpr Fixed16_16 kDefaultStemV = 130_fx;
 
 bool HasDifferences(const store::Object& encoding) {
   return encoding.IsDictionary() && encoding.AsDictionary().Has("Differences");
@@ -69,14 +68,6 @@ Owned<GlyphInfo> MakeWalk(AppContext& ctx, const PerCode<uint32_t>& glyphs, PerC
 /// A substitute has Latin glyphs only, so a symbolic font must claim an unaltered Latin encoding.
 bool IsPlainEncoding(const store::Object& encoding) {
   return encoding.IsName() || (encoding.IsDictionary() && !HasDifferences(encoding));
-}
-
-fonts::FontDescriptor ReadDescriptor(const store::Dictionary& descriptor) {
-  return {
-      .flags = static_cast<uint32_t>(descriptor.GetInteger("Flags")),
-      .stem_v = static_cast<uint16_t>(descriptor.GetFixedOr("StemV", kDefaultStemV).Floor()),
-      .x_height = static_cast<uint16_t>(descriptor.GetFixedOr("XHeight", 0_fx).Floor()),
-      .italic_angle = static_cast<int16_t>(std::min(descriptor.GetFixedOr("ItalicAngle", 0_fx).Floor(), 0))};
 }
 
 }  // namespace
@@ -152,7 +143,7 @@ void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font,
     width = std::max(width, static_cast<uint16_t>(widths[code].Floor()));
   }
   SetGlyphSource(MakeWalk(ctx, glyphs, widths),
-                 New<fonts::substitution::FauxFont>(ctx, ReadDescriptor(descriptor), glyph_widths));
+                 New<fonts::substitution::FauxFont>(ctx, ReadSubstituteDescriptor(descriptor), glyph_widths));
 }
 
 }  // namespace qv::pdf::text

@@ -1,4 +1,5 @@
 #include "pdf/text/font_fixture.h"
+#include "pdf/text/substitute_descriptor.h"
 
 namespace qv::pdf::text {
 namespace {
@@ -81,6 +82,17 @@ TEST_F(SimpleFont, UnreadableProgramsGiveWayToTheNextOrToASubstitute) {
   truetype[truetype.find("cmap") + 9] = 0x7F;
   EXPECT_EQ(Font(Described(Embed("FontFile2", truetype)))->GetFontProgram()->GetGlyphCount(), 230u);
   EXPECT_TRUE(Font(Described("/Flags 4", "/Encoding /WinAnsiEncoding"))->IsUsable());
+}
+
+TEST_F(SimpleFont, SubstitutesAreNotFittedToPlaceholders) {
+  const auto stem_and_x_height = [&](const std::string& entries) {
+    const fonts::FontDescriptor descriptor = ReadSubstituteDescriptor(Open("/Flags 32 " + entries));
+    return std::array{descriptor.stem_v, descriptor.x_height};
+  };
+  EXPECT_THAT(stem_and_x_height("/AvgWidth 441 /StemV 44 /XHeight 250 /FontWeight 400"), ElementsAre(0, 0));
+  EXPECT_THAT(stem_and_x_height("/AvgWidth 479 /StemV 47 /XHeight 250 /FontWeight 700"), ElementsAre(140, 0));
+  EXPECT_THAT(stem_and_x_height("/AvgWidth 441 /StemV 44 /XHeight 500"), ElementsAre(44, 500));
+  EXPECT_THAT(stem_and_x_height("/AvgWidth /Odd /XHeight 250"), ElementsAre(130, 250));
 }
 
 TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {

@@ -1,0 +1,38 @@
+#include "pdf/text/substitute_descriptor.h"
+
+namespace qv::pdf::text {
+namespace {
+
+constexpr Fixed16_16 kDefaultStemV = 130_fx;
+constexpr uint16_t kUnknown = 0;
+constexpr uint16_t kBoldStemV = 140;
+constexpr int32_t kLightestBoldWeight = 600;
+constexpr uint16_t kPlaceholderXHeight = 250;
+
+/// Some word processors measure neither: every font gets the same XHeight, and a tenth of its average width
+/// for a StemV. Fitted to those, lowercase letters would be faint and half their height.
+bool HasPlaceholders(const fonts::FontDescriptor& read, const store::Object& average_width) {
+  return read.x_height == kPlaceholderXHeight && average_width.IsInteger() &&
+         read.stem_v == average_width.AsInteger() / 10;
+}
+
+bool IsBold(const store::Object& weight) {
+  return weight.IsInteger() && weight.AsInteger() >= kLightestBoldWeight;
+}
+
+}  // namespace
+
+fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descriptor) {
+  fonts::FontDescriptor read = {
+      .flags = static_cast<uint32_t>(descriptor.GetInteger("Flags")),
+      .stem_v = static_cast<uint16_t>(descriptor.GetFixedOr("StemV", kDefaultStemV).Floor()),
+      .x_height = static_cast<uint16_t>(descriptor.GetFixedOr("XHeight", 0_fx).Floor()),
+      .italic_angle = static_cast<int16_t>(std::min(descriptor.GetFixedOr("ItalicAngle", 0_fx).Floor(), 0))};
+  if (HasPlaceholders(read, descriptor.Get("AvgWidth"))) {
+    read.stem_v = IsBold(descriptor.Get("FontWeight")) ? kBoldStemV : kUnknown;
+    read.x_height = kUnknown;
+  }
+  return read;
+}
+
+}  // namespace qv::pdf::text
