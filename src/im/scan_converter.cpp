@@ -7,7 +7,7 @@ namespace {
 
 /// Orders the heap of a row's events. At one height vertices come before crossings, whose heights were
 /// rounded towards the top: so the order of the edges is exact whenever a vertex consults it.
-constexpr auto kLater = [](const auto& a, const auto& b) { return a.y != b.y ? a.y > b.y : a.kind > b.kind; };
+constexpr auto kLater = [](const auto& a, const auto& b) { return a.Order() > b.Order(); };
 
 IntRect VisiblePixels(const FixedRect& box, const IntRect& clip) {
   const IntRect pixels = IntersectRect(FixedRectToIntRect(box), clip);
@@ -104,7 +104,7 @@ inline void ScanConverter::StartChord(State& state, FixedPoint start) {
   state.crossing_y = State::kNever;
   if (state.edge.Bottom().y < row_bottom_) {
     state.end = state.edge.Bottom();
-    AddRowEvent({state.end.y, RowEvent::EdgeEnd, &state});
+    AddRowEvent({RowEvent::EdgeEnd, state.end.y, &state});
   } else {
     state.end = {state.edge.XAt(row_bottom_), row_bottom_};
   }
@@ -174,7 +174,7 @@ inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
   const int64_t gap = std::max<int64_t>(gap_at(y), 0);
   left.crossing_y =
       y + Fixed16_16::FromRaw(static_cast<int32_t>((horizon - y).raw * gap / (gap - final_gap)));
-  AddRowEvent({left.crossing_y, RowEvent::Crossing, &left});
+  AddRowEvent({RowEvent::Crossing, left.crossing_y, &left});
 }
 
 void ScanConverter::AddRowEvent(RowEvent event) {

@@ -38,10 +38,12 @@ class ScanConverter {
 
   /// Something due in the current row. It may have been overtaken since, which its edge's record will show.
   struct RowEvent {
-    enum Kind : uint8_t { EdgeEnd, Crossing };
+    enum Kind : uint32_t { EdgeEnd, Crossing };
 
-    Fixed16_16 y;
+    int64_t Order() const { return int64_t{y.raw} << 32 | kind; }
+
     Kind kind;
+    Fixed16_16 y;
     State* state;
   };
 

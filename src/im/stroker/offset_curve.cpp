@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "runtime/vectorize.h"
 
@@ -17,9 +18,14 @@ constexpr size_t kSamples = 6;
 constexpr std::array<double, kSamples> kFitWeights = {69284 * kRawUnit, 76930 * kRawUnit,  46063 * kRawUnit,
                                                       -188 * kRawUnit,  -38701 * kRawUnit, -46347 * kRawUnit};
 
+using Samples = std::span<const Vector2, kSamples>;
+
+/// Coordinate by coordinate, which needs no branch.
+Vector2 Choose(bool condition, Vector2 a, Vector2 b) { return {condition ? a.x : b.x, condition ? a.y : b.y}; }
+
 constexpr double SampleParameter(size_t index) { return static_cast<double>(index + 1) / (kSamples + 1); }
 
-Cubic LeastSquaresCubic(Vector2 start, const std::array<Vector2, kSamples>& samples, Vector2 end) {
+Cubic LeastSquaresCubic(Vector2 start, Samples samples, Vector2 end) {
   // Measured from the start, the rounding of the weights scales with the piece and not with its position.
   Cubic fit = {start, start, start, end};
   for (size_t k = 0; k < kSamples; ++k) {
@@ -73,21 +79,32 @@ inline Vector2 OffsetCurve::OffsetNormal(double t) const {
   // drowned. The curve is monotonic, so its chord tells forwards from backwards.
   constexpr double kShortestTangent = 16 * kRawUnit;
   const Vector2 chord = curve_.p3 - curve_.p0;
-  Vector2 tangent = curve_.Derivative(t);
-  if (tangent.ManhattanLength() <= kShortestTangent) tangent = curve_.SecondDerivative(t);
-  if (tangent.ManhattanLength() <= 2 * kShortestTangent) tangent = chord;
-  if (DotProduct(tangent, chord) < 0) tangent = -tangent;
-  return WithLength(tangent.TurnedLeft(), job_.half_width);
+  const Vector2 first = curve_.Derivative(t);
+  const Vector2 second = curve_.SecondDerivative(t);
+  const Vector2 derivative = Choose(first.ManhattanLength() > kShortestTangent, first, second);
+  const Vector2 tangent = Choose(derivative.ManhattanLength() > 2 * kShortestTangent, derivative, chord);
+  return WithLength(tangent.TurnedLeft(), DotProduct(tangent, chord) < 0 ? -job_.half_width : job_.half_width);
 }
 
 [[gnu::flatten]] QV_VECTORIZED std::optional<OffsetPiece> OffsetCurve::FitOffsetPiece(double from,
                                                                                       double to) const {
   const double tolerance = job_.tolerance + 16 * kRawUnit;
-  const Vector2 start_center = curve_.At(from);
-  const Vector2 end_center = curve_.At(to);
-  const std::array normals = {OffsetNormal(from), OffsetNormal(to)};
-  const Vector2 start = start_center + normals[0];
-  const Vector2 end = end_center + normals[1];
+
+  // The two ends and the samples between them are found in one loop, which fills whole vectors.
+  std::array<double, kSamples + 2> parameters = {from};
+  for (size_t k = 0; k < kSamples; ++k) parameters[k + 1] = from + (to - from) * SampleParameter(k);
+  parameters.back() = to;
+  std::array<Vector2, kSamples + 2> centers, normals, border;
+#pragma GCC unroll 1
+  for (size_t k = 0; k < parameters.size(); ++k) {
+    centers[k] = curve_.At(parameters[k]);
+    normals[k] = OffsetNormal(parameters[k]);
+    border[k] = centers[k] + normals[k];
+  }
+  const Vector2 start_center = centers.front();
+  const Vector2 end_center = centers.back();
+  const Vector2 start = border.front();
+  const Vector2 end = border.back();
 
   // Only the tail of a curve is cut short for being out of sight: anything earlier would make the visible
   // pieces after it depend on the clip, and a scrolled page would show seams.
@@ -95,14 +112,10 @@ inline Vector2 OffsetCurve::OffsetNormal(double t) const {
     return OffsetPiece{start_center, end_center, {start, start, end, end}, true};
   }
 
-  std::array<Vector2, kSamples> samples;
-  for (size_t k = 0; k < kSamples; ++k) {
-    const double t = from + (to - from) * SampleParameter(k);
-    samples[k] = curve_.At(t) + OffsetNormal(t);
-  }
+  const Samples samples = std::span(border).subspan<1, kSamples>();
   Cubic fit = LeastSquaresCubic(start, samples, end);
 
-  for (Vector2 normal : normals) {
+  for (Vector2 normal : {normals.front(), normals.back()}) {
     const Vector2 tangent = 1 / job_.half_width * normal.TurnedRight();
     if (!TurnsBack(fit, tangent)) continue;
     KeepBetweenEnds(fit, tangent);
