@@ -175,6 +175,18 @@ TEST_F(Stroker, DashesAreMeasuredAlongCurvesAndJoinAcrossTheStartOfAClosedContou
   EXPECT_EQ(corner_of_square(30), 0);
 }
 
+TEST_F(Stroker, ADashThatBeginsOrEndsAtACornerDoesNotTurnIt) {
+  for (const std::vector<double>& dashes : {std::vector{60.0, 60.0}, {20.0, 10.0}, {7.0, 5.0}}) {
+    const double painted = 240 * dashes[0] / (dashes[0] + dashes[1]);
+    for (const double phase : {0.0, dashes[0]}) {
+      const Style style = {.width = 4, .dashes = dashes, .phase = phase};
+      EXPECT_NEAR(Stroke(Path().Polyline({{20, 20}, {80, 20}, {80, 80}, {20, 80}}).Close(), style).Area(),
+                  4 * painted, 0.1)
+          << dashes[0] << " from " << phase;
+    }
+  }
+}
+
 TEST_F(Stroker, CullingChangesNoVisiblePixel) {
   std::mt19937 random(6);
   std::uniform_real_distribution<double> coordinate(0, 120);

@@ -75,8 +75,14 @@ class ContourRange {
  public:
   explicit ContourRange(const StrokeSegmentList& list)
       : list_(list), to_(list.End()), closed_(list.IsClosed()) {}
+
+  /// A segment that the dash merely touches is left out, or it would get half a join at that corner.
   ContourRange(const StrokeSegmentList& list, ContourPosition from, ContourPosition to)
-      : list_(list), from_(from), to_(to) {}
+      : list_(list), from_(from), to_(to) {
+    constexpr double kRounding = 1e-9;
+    if (size() > 1 && from_.t > 1 - kRounding) from_ = {from_.segment + 1, 0};
+    if (size() > 1 && to_.t < kRounding) to_ = {to_.segment - 1, 1};
+  }
 
   size_t size() const { return to_.segment - from_.segment + 1; }
   bool IsClosed() const { return closed_; }
