@@ -9,7 +9,6 @@ using namespace platform::ui;
 
 constexpr int kFontPoints = 8;
 constexpr int kAboutFontPoints = 10;
-constexpr Id kUnnamed = 0xFFFF;
 constexpr int kLeft = 10;
 constexpr int kRight = 230;
 constexpr uint32_t kInput = WS_VISIBLE | WS_TABSTOP;
@@ -39,7 +38,7 @@ DialogResource FindTemplate() {
   return {dialog::kFind,
           u"Find",
           kFontPoints,
-          {Label(kUnnamed, u"Find", 10), Edit(control::kFindText, 30),
+          {Label(control::kPrompt, u"Find", 10), Edit(control::kFindText, 30),
            CheckBox(control::kMatchCase, u"Match case", 64), CheckBox(control::kWholeWord, u"Whole word", 88),
            CheckBox(control::kBackwards, u"Backwards", 112)}};
 }
@@ -53,10 +52,11 @@ DialogResource AboutTemplate() {
 }
 
 DialogResource PasswordTemplate() {
-  return {dialog::kPassword,
-          u"Open",
-          kFontPoints,
-          {Label(kUnnamed, u"Enter document password:", 10), Edit(control::kPassword, 30, ES_PASSWORD)}};
+  return {
+      dialog::kPassword,
+      u"Open",
+      kFontPoints,
+      {Label(control::kPrompt, u"Enter document password:", 10), Edit(control::kPassword, 30, ES_PASSWORD)}};
 }
 
 DialogResource PageNumberTemplate() {

@@ -108,6 +108,8 @@ inline constexpr Id kBrowsePrompt = 1056;
 inline constexpr Id kZoomLabel = 1057;
 inline constexpr Id kPageLabel = 1058;
 inline constexpr Id kPageCountLabel = 1059;
+/// The only label of a dialog.
+inline constexpr Id kPrompt = 0xFFFF;
 inline constexpr Id kSplitPane = 10002;
 /// The toolbar's page box, and the command that Enter gives in it.
 inline constexpr Id kPageEdit = 23000;

@@ -146,6 +146,16 @@ TEST_F(Opening, AFailureLeavesTheOpenDocumentAsItWas) {
   });
 }
 
+TEST_F(Opening, FollowsAnOpenActionIntoAnotherFileOnce) {
+  ColoredBook book;
+  book.AddToCatalog("/OpenAction << /S /GoToR /F (second.pdf) /D [1 /Fit] >>");
+  home.Write("second.pdf", book.Build());
+  Start({home.Write("first.pdf", book.Build())}, [](User& user) {
+    EXPECT_EQ(user.Title(), "Velmora - second.pdf");
+    EXPECT_EQ(PageShown(user), 2);
+  });
+}
+
 TEST_F(Opening, TakesAPathOfAnyLength) {
   const std::string name(200, 'n');
   const std::string path = WriteBook(name + '/' + name + "/long.pdf");

@@ -188,6 +188,20 @@ TEST_F(Reading, FindHeedsItsOptionsAndRemembersThem) {
   });
 }
 
+TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
+  ColoredBook book;
+  book.AddBarePage("/MediaBox [0 0 9 9] /Resources << >> /Contents " +
+                   book.AddStream("/Filter /Unknown", "x"));
+  Start({home.Write("book.pdf", book.Build())}, [](User& user) {
+    user.Tap(toolbar::kFind);
+    user.Type("absent");
+    user.Tap("Find");
+    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Fatal error while searching."));
+    user.Choose({"OK", "Tools", "Find", "Text", "Backwards", "Find"});
+    EXPECT_THAT(user.Message(), Contains(testing::StartsWith("Reached the beginning")));
+  });
+}
+
 TEST_F(Reading, CancelsASearch) {
   // Searching all of this would take minutes.
   ColoredBook book;

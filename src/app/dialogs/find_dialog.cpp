@@ -15,7 +15,8 @@ constexpr std::pair<Id, bool SearchOptions::*> kOptions[] = {
 }  // namespace
 
 void CFindDialog::OnInitDialog() {
-  Localize(bar::kFindCancel);
+  Localize(bar::kFindCancel,
+           {control::kPrompt, control::kMatchCase, control::kWholeWord, control::kBackwards});
   auto& edit = Item<ui::CEdit>(control::kFindText);
   edit.SetWindowText(m_request.text);
   edit.SelectAll();

@@ -12,7 +12,7 @@ class CPasswordDialog final : public CTessikDialog {
   CString GetPassword() const { return Item(control::kPassword).GetWindowText(); }
 
  private:
-  void OnInitDialog() override { Localize(bar::kOkCancel); }
+  void OnInitDialog() override { Localize(bar::kOkCancel, {control::kPrompt}); }
 };
 
 }  // namespace qv::app

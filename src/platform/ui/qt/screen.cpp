@@ -105,7 +105,6 @@ CRect Screen::AreaFor(Placement placement) const {
 void Screen::Push(CTopLevelWnd& window) {
   CTopLevelWnd* previous = Top();
   m_stack.push_back(&window);
-  window.GetPeer().Get().setParent(this);
   OnTopChanged(previous);
   if (isHidden()) show();
 }

@@ -29,6 +29,7 @@ constexpr char kStyleSheet[] = R"(
 
   QLineEdit { background: white; border: 1u solid @outline; border-radius: 3u; padding: 0 3u; }
   QLineEdit, QPlainTextEdit { selection-background-color: @accent; selection-color: white; }
+  QLineEdit { lineedit-password-character: 8226; }
   QLineEdit:focus { border-color: @accent; }
   QLineEdit:read-only { background: @panel; border-color: @panel; }
   QLineEdit#compact { border-width: 1px; padding: 0; }
@@ -116,7 +117,7 @@ class PhoneStyle final : public QProxyStyle {
                          const QWidget* widget) const override {
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
     if (type != CT_MenuItem || !item) return QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (item->menuItemType == QStyleOptionMenuItem::Separator) return {0, 5 * GetScreenScale()};
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) return {1, 5 * GetScreenScale()};
     return {std::max(size.width(), 2 * MenuGutter()) + 2 * MenuGutter(), 22 * GetScreenScale()};
   }
 

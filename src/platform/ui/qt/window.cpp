@@ -46,9 +46,13 @@ bool CWnd::Create(uint32_t style, const CRect& rect, CWnd* parent, Id id) {
   m_rect = rect;
   m_font = {.height = -theme::SystemFontSize()};
   m_peer = CreatePeer();
-  m_peer->Get().setGeometry(ToQt(rect));
+  if (parent) {
+    SetParent(*parent);
+  } else {
+    m_peer->Get().setParent(&Screen::Get());
+    m_peer->Get().setGeometry(ToQt(rect));
+  }
   m_peer->Arrange();
-  if (parent) SetParent(*parent);
   return OnCreate();
 }
 
