@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "limited_fiber.h"
 #include "pdf/content/dl_representation_cache.h"
 #include "pdf/content/function_evaluator.h"
 #include "pdf/content/trace_consumer.h"
@@ -10,7 +11,6 @@
 #include "pdf/document/page_tree.h"
 #include "pdf/document/prepare.h"
 #include "pdf/security/authentication.h"
-#include "runtime/thread_handle.h"
 
 namespace qv::pdf {
 namespace {
@@ -55,25 +55,15 @@ void FuzzPage(store::DocumentStore& store, int32_t index) {
   document::GetPageGeometry(page);
 }
 
-class FuzzThread final : public ThreadImpl {
- public:
-  FuzzThread(AppContext& ctx, data_io::ByteSpan file) : ThreadImpl(ctx), file_(file) {}
-
- private:
-  void Run() override {
-    AppContext& ctx = Context();
-    store::DocumentStore store(ctx, New<data_io::RawDataStore>(ctx, file_));
-    if (!security::AuthenticateDocument(store, security::kStandardHandlerName, "owner")) return;
-    const int32_t count = std::min(document::GetPageCount(store), kMaxPages);
-    for (int32_t index = 0; index < count; ++index) Try(ctx, [&] { FuzzPage(store, index); });
-  }
-
-  data_io::ByteSpan file_;
-};
+void FuzzDocument(AppContext& ctx, data_io::ByteSpan file) {
+  store::DocumentStore store(ctx, New<data_io::RawDataStore>(ctx, file));
+  if (!security::AuthenticateDocument(store, security::kStandardHandlerName, "owner")) return;
+  const int32_t count = std::min(document::GetPageCount(store), kMaxPages);
+  for (int32_t index = 0; index < count; ++index) Try(ctx, [&] { FuzzPage(store, index); });
+}
 
 void Fuzz(AppContext& ctx, data_io::ByteSpan file) {
-  const ThreadHandle fiber = StartThread<FuzzThread>(ctx, file);
-  for (int turn = 0; turn < kMaxTurns && fiber.IsRunning(); ++turn) ctx.Scheduler().Yield();
+  fuzz::RunOnLimitedFiber(ctx, kMaxTurns, [&] { FuzzDocument(ctx, file); });
 }
 
 }  // namespace
