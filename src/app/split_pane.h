@@ -18,7 +18,6 @@ class CClassicSliderWnd final : public ui::CWnd {
 
   /// A pane that is not shown takes no room, open or not. The change takes effect with the next `SetOpen`.
   void SetShown(bool shown) { m_shown = shown; }
-  bool IsShown() const { return m_shown; }
 
   /// Lays out the pane, the tree and the page view.
   void SetOpen(bool open);
