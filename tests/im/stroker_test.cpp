@@ -207,6 +207,17 @@ TEST_F(Stroker, CullingChangesNoVisiblePixel) {
   }
 }
 
+TEST_F(Stroker, CullingLeavesTheCornerOfAContourThatEndsAHairFromItsStart) {
+  TestPath path = Path();
+  path.Polyline({{20, 20}, {100, 20}, {100, 100}, {90, 100}, {19.99997, 20.00003}}).Close();
+  const Style style = {.width = 6, .join = LineJoin::Bevel};
+  const Coverage whole = Stroke(path, style);
+  const Coverage part = Stroke(path, style, {}, {10, 10, 30, 30});
+  for (int y = 10; y < 30; ++y) {
+    for (int x = 10; x < 30; ++x) ASSERT_EQ(part.At(x, y), whole.At(x, y)) << x << ", " << y;
+  }
+}
+
 TEST_F(Stroker, ExtremeWidthsAndMatricesEndInAPictureOrInTheLimitError) {
   TestPath path = Path();
   path.Circle({0, 0}, 30000).Polyline({{-32767, 5}, {32767, 6}, {0, 0.0001}, {0, 0}});

@@ -28,17 +28,13 @@ class ContourCollector {
   }
 
   void Close() {
-    if (!Culls(current_, start_)) {
-      if (segments_.empty() || skipped_any_) segments_.AddLine(current_, start_);
-      segments_.Close();
-    }
+    if (!Culls(current_, start_)) segments_.Close(current_, start_);
     MoveTo(start_);
   }
 
   void Finish() {
     if (!segments_.empty()) dashed_.StrokeContour(segments_);
     segments_.Clear();
-    skipped_any_ = false;
   }
 
  private:
@@ -46,9 +42,7 @@ class ContourCollector {
   template <class... Points>
   bool Culls(Points... points) {
     job_.work.AddWork(WorkCounter::kEdge);
-    const bool culled = job_.params.dashes.empty() && job_.Culls({Vector2::From(points)...});
-    skipped_any_ |= culled;
-    return culled;
+    return job_.params.dashes.empty() && job_.Culls({Vector2::From(points)...});
   }
 
   StrokeJob& job_;
@@ -58,7 +52,6 @@ class ContourCollector {
   stroker_detail::ContourStrokerDashed dashed_;
   FixedPoint start_;
   FixedPoint current_;
-  bool skipped_any_ = false;  ///< Then the list need not begin at `start_` or end at `current_`.
 };
 
 }  // namespace

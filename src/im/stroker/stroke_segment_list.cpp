@@ -29,15 +29,18 @@ void StrokeSegmentList::AddCurve(const FixedCubic& curve) {
   records_[first].starts_at_vertex = records_.Back().ends_at_vertex = has_curves_ = true;
 }
 
-void StrokeSegmentList::Close() {
+void StrokeSegmentList::Close(FixedPoint current, FixedPoint start) {
+  // Culling may have taken either end from the list.
+  if (empty() || points_.Front() != start || points_.Back() != current) AddLine(current, start);
+
   // A gap of a few raw units is the rounding of a path that meant to end where it began.
   constexpr double kNear = 4.0 / Fixed16_16::kOneRaw;
-  const FixedPoint start = points_.Front();
-  const Vector2 gap = Vector2::From(points_.Back()) - Vector2::From(start);
+  const FixedPoint first = points_.Front();
+  const Vector2 gap = Vector2::From(points_.Back()) - Vector2::From(first);
   if (std::abs(gap.x) <= kNear && std::abs(gap.y) <= kNear) {
-    points_.Back() = start;
+    points_.Back() = first;
   } else {
-    AddLine(points_.Back(), start);
+    AddLine(points_.Back(), first);
   }
   closed_ = true;
 }

@@ -41,7 +41,7 @@ class StrokeSegmentList {
   void AddCurve(const FixedCubic& curve);
 
   /// Leads the contour back to its first point, and joins its ends there.
-  void Close();
+  void Close(FixedPoint current, FixedPoint start);
   void Clear();
 
   size_t size() const { return records_.size(); }
