@@ -27,7 +27,7 @@ void RenderPass::Run() {
     Show(UpdateHistory::kComplete);
   });
   if (!error) return;
-  if (!error->Is(kStalePage)) FinishEarly();
+  if (!error->Is(kStalePage)) FinishEarly(*error);
   ThrowError(ctx_, *error);
 }
 
@@ -37,9 +37,13 @@ void RenderPass::RenderPage() {
   PageDrawing(page_.view_, group_, orientation, page_.placement_.frame.matrix, report).DrawPage(page_.index_);
 }
 
-void RenderPass::FinishEarly() {
+void RenderPass::FinishEarly(const ErrorRecord& error) {
+  const int32_t generation = generation_ + 1;
+  // A damaged page gets no further than this, even if another pass counted more marks on the way. Only where
+  // memory ran out are the pixels from before the better ones.
+  if (!error.Is(RuntimeCode::OutOfMemory)) page_.history_.Rewind(generation);
   painted_ = kUnboundedRect;
-  Try(ctx_, [this] { Show(generation_ + 1); });
+  Try(ctx_, [&] { Show(generation); });
   RaiseIfStale();
   if (last_blitted_generation_ == 0) return;
   page_.target_generation_ = last_blitted_generation_;

@@ -27,7 +27,7 @@ class RenderPass {
   void RaiseIfStale() const;
 
   /// Shows what was drawn before an error, and makes that the page's goal.
-  void FinishEarly();
+  void FinishEarly(const ErrorRecord& error);
 
   AppContext& ctx_;
   VisiblePage& page_;

@@ -5,11 +5,10 @@
 
 namespace qv::pdf::viewer {
 
-bool RenderPool::GrowRenderPool() {
+void RenderPool::GrowRenderPool() {
   workers_.Prune();
   const size_t wanted = workers_.size() + view_.Canvas().Pages().CountPagesToRender();
   workers_.SetSize(std::min(wanted, kMostWorkers));
-  return wanted > 0;
 }
 
 bool RenderPool::HasNext() { return view_.Canvas().Pages().CountPagesToRender() > 0; }

@@ -16,8 +16,8 @@ class RenderPool final : private ThreadPool::Work {
 
   RenderPool(AppContext& ctx, PageViewContext& view) : view_(view), workers_(ctx, *this) {}
 
-  /// Starts workers for the pages that wait. Returns false when there are neither. Raises `OutOfMemory`.
-  bool GrowRenderPool();
+  /// Starts workers for the pages that wait. Raises `OutOfMemory`.
+  void GrowRenderPool();
 
   /// Ends the wait cursor unless a page is being drawn. An aborted worker leaves this to the idle work, which
   /// keeps the host from being called in the middle of a redraw.
