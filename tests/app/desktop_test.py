@@ -55,6 +55,8 @@ def choose_from_menu(item):
 
 def main(program, home):
     os.environ.update(XDG_CONFIG_HOME=str(home), XDG_RUNTIME_DIR=str(home), QT_QPA_PLATFORM="xcb", VELMORA_SCREEN="")
+    # Qt would otherwise look for a session bus, and libdbus leaks when there is none to start.
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
     write_page(home / "red.pdf", RED)
     write_page(home / "blue one.pdf", BLUE)
 
