@@ -31,7 +31,6 @@ class ThreadPool {
   /// Forgets the workers that have left, and tells whether the rest are all wanted.
   bool Prune();
 
-  size_t WantedSize() const { return wanted_size_; }
   /// The workers that had not left at the last `Prune`.
   size_t size() const { return workers_.size(); }
 
