@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "headless/headless_host.h"
-#include "support/test_context.h"
-#include "support/test_document.h"
+#include "support/drawing.h"
 
 namespace qv::pdf::viewer {
 
@@ -16,10 +15,10 @@ using im::DeviceColor;
 using test::PdfBuilder;
 using test::PdfRef;
 
-inline constexpr DeviceColor kBlack{0, 0, 0};
-inline constexpr DeviceColor kRed{255, 0, 0};
-inline constexpr DeviceColor kGreen{0, 255, 0};
-inline constexpr DeviceColor kBlue{0, 0, 255};
+using test::kBlack;
+using test::kBlue;
+using test::kGreen;
+using test::kRed;
 inline constexpr DeviceColor kGrey{127, 127, 127};
 using im::kWhite;
 
