@@ -1,5 +1,7 @@
 #include "data_io/filters/filter_input.h"
 
+#include <cstring>
+
 namespace qv::data_io {
 
 bool FilterInput::NextSourceBlock() {
@@ -16,7 +18,7 @@ size_t FilterInput::CopyTo(std::span<uint8_t> buffer) {
   size_t filled = 0;
   while (filled < buffer.size() && Fill()) {
     const ByteSpan bytes = TakeUpTo(buffer.size() - filled);
-    std::ranges::copy(bytes, buffer.data() + filled);
+    std::memcpy(buffer.data() + filled, bytes.data(), bytes.size());
     filled += bytes.size();
   }
   return filled;

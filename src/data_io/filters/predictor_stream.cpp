@@ -1,10 +1,11 @@
 #include "data_io/filters/predictor_stream.h"
 
 #include <bit>
-#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "runtime/errors.h"
+#include "runtime/vectorize.h"
 
 namespace qv::data_io {
 namespace {
@@ -33,41 +34,62 @@ size_t CheckedRowBytes(AppContext& ctx, const PredictorParams& params) {
   return BytesOfPixels(params, params.columns);
 }
 
-int PaethChoice(int left, int above, int above_left) {
-  const int from_left = std::abs(above - above_left);
-  const int from_above = std::abs(left - above_left);
-  const int from_above_left = std::abs(left + above - 2 * above_left);
-  const int other = from_above <= from_above_left ? above : above_left;
-  return from_left <= std::min(from_above, from_above_left) ? left : other;
+/// The bytes of a pixel, and as many more as fill a vector. Nothing depends on what those hold.
+using Pixel [[gnu::vector_size(kMaxColors * kMaxBitsPerComponent / 8)]] = uint8_t;
+using WidePixel [[gnu::vector_size(2 * sizeof(Pixel))]] = int16_t;
+
+Pixel LoadPixel(const uint8_t* bytes) {
+  Pixel pixel;
+  std::memcpy(&pixel, bytes, sizeof pixel);
+  return pixel;
 }
 
-/// Adds `predict(left, above, above_left)` to each byte. Going one byte lane at a time keeps the neighbours
-/// on the left in registers.
-template <class Predict>
-void AddPrediction(std::span<uint8_t> row, const uint8_t* previous_row, size_t pixel_bytes, Predict predict) {
-  for (size_t lane = 0; lane < pixel_bytes; ++lane) {
-    uint8_t left = 0;
-    uint8_t above_left = 0;
-    for (size_t i = lane; i < row.size(); i += pixel_bytes) {
-      const uint8_t above = previous_row[i];
-      row[i] = left = static_cast<uint8_t>(row[i] + predict(left, above, above_left));
-      above_left = above;
-    }
+WidePixel Widen(Pixel pixel) { return __builtin_convertvector(pixel, WidePixel); }
+WidePixel Abs(WidePixel value) { return value < 0 ? -value : value; }
+
+Pixel Left(Pixel left, Pixel, Pixel) { return left; }
+Pixel Above(Pixel, Pixel above, Pixel) { return above; }
+Pixel Average(Pixel left, Pixel above, Pixel) { return (left & above) + ((left ^ above) >> 1); }
+
+Pixel PaethChoice(Pixel left, Pixel above, Pixel above_left) {
+  const WidePixel down = Widen(above) - Widen(above_left);
+  const WidePixel across = Widen(left) - Widen(above_left);
+  const WidePixel from_left = Abs(down);
+  const WidePixel from_above = Abs(across);
+  const WidePixel from_above_left = Abs(down + across);
+  const WidePixel other = from_above <= from_above_left ? Widen(above) : Widen(above_left);
+  const WidePixel from_other = from_above < from_above_left ? from_above : from_above_left;
+  return __builtin_convertvector(from_left <= from_other ? Widen(left) : other, Pixel);
+}
+
+/// Each is followed by room for a `Pixel`.
+struct Rows {
+  ByteSpan differences;
+  const uint8_t* previous;
+  uint8_t* decoded;
+};
+
+/// Adds `Predict(left, above, above_left)` to each pixel. What a step writes beyond its pixel, the next one
+/// writes again.
+template <auto Predict>
+[[gnu::always_inline]] inline void AddPrediction(Rows rows, size_t pixel_bytes) {
+  Pixel left = {};
+  Pixel above_left = {};
+  for (size_t i = 0; i < rows.differences.size(); i += pixel_bytes) {
+    const Pixel above = LoadPixel(rows.previous + i);
+    left = LoadPixel(rows.differences.data() + i) + Predict(left, above, above_left);
+    std::memcpy(rows.decoded + i, &left, sizeof left);
+    above_left = above;
   }
 }
 
-void UndoFilter(PngFilter filter, std::span<uint8_t> row, const uint8_t* previous_row, size_t pixel_bytes) {
+[[gnu::flatten]] QV_VECTORIZED void UndoFilter(PngFilter filter, Rows rows, size_t pixel_bytes) {
   switch (filter) {
-    case PngFilter::None: return;
-    case PngFilter::Sub:
-      return AddPrediction(row, previous_row, pixel_bytes, [](int left, int, int) { return left; });
-    case PngFilter::Up:
-      for (size_t i = 0; i < row.size(); ++i) row[i] += previous_row[i];
-      return;
-    case PngFilter::Average:
-      return AddPrediction(row, previous_row, pixel_bytes,
-                           [](int left, int above, int) { return (left + above) / 2; });
-    case PngFilter::Paeth: return AddPrediction(row, previous_row, pixel_bytes, PaethChoice);
+    case PngFilter::None: std::memcpy(rows.decoded, rows.differences.data(), rows.differences.size()); return;
+    case PngFilter::Sub: return AddPrediction<Left>(rows, pixel_bytes);
+    case PngFilter::Up: return AddPrediction<Above>(rows, sizeof(Pixel));
+    case PngFilter::Average: return AddPrediction<Average>(rows, pixel_bytes);
+    case PngFilter::Paeth: return AddPrediction<PaethChoice>(rows, pixel_bytes);
   }
 }
 
@@ -87,15 +109,20 @@ PredictorDataBlockStream::PredictorDataBlockStream(const StreamRef& source, cons
       params_(params),
       row_bytes_(CheckedRowBytes(Context(), params)),
       pixel_bytes_(BytesOfPixels(params, 1)),
-      rows_(Context(), 2 * row_bytes_),
-      row_(rows_.data()),
-      previous_row_(row_ + row_bytes_) {
+      rows_(Context(), 3 * (row_bytes_ + sizeof(Pixel))),
+      differences_(rows_.data()),
+      row_(differences_ + row_bytes_ + sizeof(Pixel)),
+      previous_row_(row_ + row_bytes_ + sizeof(Pixel)) {
   ResetDecoder();
 }
 
 void PredictorDataBlockStream::ResetDecoder() {
   std::ranges::fill(rows_, 0);
   undelivered_ = {};
+}
+
+std::span<uint8_t> PredictorDataBlockStream::ReadDifferences() {
+  return {differences_, Input().CopyTo({differences_, row_bytes_})};
 }
 
 ByteSpan PredictorDataBlockStream::DecodePngRow() {
@@ -105,22 +132,21 @@ ByteSpan PredictorDataBlockStream::DecodePngRow() {
   Require(Context(), filter <= PngFilter::Paeth);
 
   std::swap(row_, previous_row_);
-  const std::span row(row_, Input().CopyTo({row_, row_bytes_}));
-  UndoFilter(filter, row, previous_row_, pixel_bytes_);
-  return row;
+  const ByteSpan differences = ReadDifferences();
+  UndoFilter(filter, {differences, previous_row_, row_}, pixel_bytes_);
+  return {row_, differences.size()};
 }
 
 ByteSpan PredictorDataBlockStream::DecodeTiffRow() {
-  std::span row(row_, Input().CopyTo({row_, row_bytes_}));
+  std::span row = ReadDifferences();
   if (params_.bits_per_component == kMaxBitsPerComponent) {
     row = row.first(row.size() - row.size() % 2);
     UndoWideDifferences(row, pixel_bytes_);
-  } else if (params_.bits_per_component == 8) {
-    UndoFilter(PngFilter::Sub, row, previous_row_, pixel_bytes_);
-  } else if (!row.empty()) {
-    ThrowError(Context(), RuntimeCode::Unsupported);
+    return row;
   }
-  return row;
+  if (params_.bits_per_component != 8 && !row.empty()) ThrowError(Context(), RuntimeCode::Unsupported);
+  UndoFilter(PngFilter::Sub, {row, previous_row_, row_}, pixel_bytes_);
+  return {row_, row.size()};
 }
 
 size_t PredictorDataBlockStream::Decode(std::span<uint8_t> output) {

@@ -27,6 +27,7 @@ class PredictorDataBlockStream final : public FilteredDataBlockStream {
   void ResetDecoder() override;
   size_t DecoderMemorySize() const override { return sizeof(*this) + rows_.size(); }
 
+  std::span<uint8_t> ReadDifferences();
   ByteSpan DecodePngRow();
   ByteSpan DecodeTiffRow();
 
@@ -34,7 +35,8 @@ class PredictorDataBlockStream final : public FilteredDataBlockStream {
   const size_t row_bytes_;
   const size_t pixel_bytes_;
 
-  MemoryBuffer<uint8_t> rows_;  ///< Holds the next two, which trade places after each row.
+  MemoryBuffer<uint8_t> rows_;  ///< Holds the next three, of which the last two trade places after each row.
+  uint8_t* differences_;
   uint8_t* row_;
   uint8_t* previous_row_;
   ByteSpan undelivered_;

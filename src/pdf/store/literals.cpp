@@ -5,9 +5,9 @@ namespace {
 
 constexpr bool IsHexDigit(uint8_t byte) { return !IsInClass(byte, kEndsHexString | kWhiteSpace); }
 constexpr bool IsOctalDigit(uint8_t byte) { return byte >= '0' && byte <= '7'; }
-constexpr uint8_t HexDigitValue(uint8_t digit) {
-  return digit <= '9' ? digit - '0' : (digit | ' ') - 'a' + 10;
-}
+
+/// The low bits of the letters count from 1 in either case, and only letters have bit 6.
+constexpr uint8_t HexDigitValue(uint8_t digit) { return (digit & 0xF) + 9 * (digit >> 6); }
 
 /// Reads the bytes between the parentheses of a literal string.
 class LiteralStringReader {
@@ -82,13 +82,18 @@ std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> outp
 }
 
 std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output) {
-  size_t digits = 0;
+  size_t length = 0;
+  int high = -1;
   for (const uint8_t byte : written) {
     if (!IsHexDigit(byte)) continue;
-    uint8_t& target = output[digits / 2];
-    target = digits++ % 2 == 0 ? HexDigitValue(byte) << 4 : target | HexDigitValue(byte);
+    if (high < 0) {
+      high = HexDigitValue(byte) << 4;
+    } else {
+      output[length++] = std::exchange(high, -1) | HexDigitValue(byte);
+    }
   }
-  return output.first((digits + 1) / 2);
+  if (high >= 0) output[length++] = high;
+  return output.first(length);
 }
 
 }  // namespace qv::pdf::store

@@ -26,12 +26,14 @@ struct ParsedNumber {
 
 namespace detail {
 
-constexpr bool IsDigit(uint8_t byte) { return static_cast<uint8_t>(byte - '0') <= 9; }
-
 /// Wraps beyond 64 bits.
 inline uint64_t ParseDigits(const uint8_t*& next, const uint8_t* end) {
   uint64_t value = 0;
-  for (; next != end && IsDigit(*next); ++next) value = value * 10 + (*next - '0');
+  for (; next != end; ++next) {
+    const uint64_t digit = uint64_t{*next} - '0';
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
   return value;
 }
 

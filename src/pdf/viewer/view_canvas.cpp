@@ -9,7 +9,12 @@ namespace {
 
 constexpr im::DeviceColor kBackground = im::DeviceColor::FromFixed(0.5_fx, 0.5_fx, 0.5_fx);
 
-void FillBackground(OffscreenSurface& surface, const Region& region) {
+/// Leaves out the pages, which cover their own places.
+void FillBackground(AppContext& ctx, OffscreenSurface& surface, const PageLayout& layout, Region region) {
+  for (int32_t index = layout.VisiblePages().first; index < layout.VisiblePages().end; ++index) {
+    const IntRect sheet = layout.PageRect(index).rect.RelativeTo(layout.ViewRect().Origin());
+    region.CombineWith(Region(ctx, sheet), RegionOperation::Difference);
+  }
   im::FillSurfaceRect(surface.Target(), kBackground, surface.Bounds(), region);
 }
 
@@ -52,9 +57,9 @@ Region ViewCanvas::ScrollInPlace(const ScrollReuse& reuse) {
 }
 
 void ViewCanvas::BuildVisibleGrid(OffscreenSurface& surface, const Region& exposed, bool full) {
-  FillBackground(surface, exposed);
-
   const PageLayout& layout = view_.Layout();
+  FillBackground(ctx_, surface, layout, exposed);
+
   VisiblePageList placed(ctx_);
   Finally give_up([&] { placed.AbandonAll(); });
   for (int32_t index = layout.VisiblePages().first; index < layout.VisiblePages().end; ++index) {
