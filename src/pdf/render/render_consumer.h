@@ -84,6 +84,8 @@ class RenderConsumer : public GStateConsumer {
 
   void FillPath(PathRange path, FillRule rule, PaintRole role);
   void StrokePath(PathRange path);
+  /// `outline` is room to work in, empty before and after.
+  void StrokeSubpath(PathRange subpath, PathPoints& outline);
 
   // Clips, in clipping.cpp. A clip lasts for the rest of its segment, which is therefore played from here.
 

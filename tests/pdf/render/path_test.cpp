@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "pdf/render/stroke_pieces.h"
 #include "support/drawing.h"
 
 namespace qv::test {
@@ -39,6 +40,27 @@ TEST_F(PathDrawing, InkMatchesClosedForms) {
   for (const auto& [content, area] : cases) {
     EXPECT_NEAR(Paint(content, "/ExtGState << /Round << /LW 10 /LC 1 >> >>").Ink(), area, 0.5 + area / 200)
         << content;
+  }
+}
+
+TEST_F(PathDrawing, StrokesACurveOfAnyLengthWithinTheBudget) {
+  // Forty lines to and fro, half a point wide, of 6,400 steps each.
+  std::string content = "0.0125 0 0 0.0125 10 10.5 cm 40 w 0 0 m ";
+  for (int y = 0; y < 6400; y += 160) {
+    const std::string rest = " " + std::to_string(y) + " l ";
+    for (int x = 0; x <= 6400; ++x) content += std::to_string(y % 320 == 0 ? x : 6400 - x) + rest;
+  }
+  EXPECT_NEAR(Paint(content + "S").Ink(), (40 * 80 + 39 * 2) * 0.5, 16);
+}
+
+TEST_F(PathDrawing, KeepsEveryJoinOfAStrokeThatIsCutIntoPieces) {
+  // Each corner in turn is the last point of the first piece, and the other sides are lines and curves.
+  const Picture frame = Paint("10 w 20 20 60 60 re S");
+  for (size_t steps = kPointsPerStrokePiece - 6; steps <= kPointsPerStrokePiece; ++steps) {
+    std::string content = "10 w 20 20 m ";
+    for (size_t i = 1; i <= steps; ++i) content += std::to_string(20 + 60.0 * i / steps) + " 20 l ";
+    const Picture picture = Paint(content + "80 40 80 60 80 80 c 20 80 l s");
+    EXPECT_LE(LargestDifference(picture, frame), 1) << steps;
   }
 }
 
