@@ -28,8 +28,8 @@ void PlaySegment(content::DLSegment& segment, content::DLConsumer& consumer,
   }
 }
 
-void ConsumeClipOnlyPaths(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
-                          FunctionRef<void(PathRange, FillRule)> clip) {
+void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
+                   FunctionRef<void(PathRange, FillRule)> clip) {
   while (cursors.HasRecord()) {
     const Opcode opcode = cursors.PeekOpcode();
     if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::EndMarkedContent) {

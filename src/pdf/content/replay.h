@@ -22,7 +22,7 @@ void PlaySegment(content::DLSegment& segment, content::DLConsumer& consumer,
 /// Consumes the paths that come next as long as they clip and neither fill nor stroke, and hands each to
 /// `clip` without asking whether it is visible. Marked content between them is played. Stops before any other
 /// record.
-void ConsumeClipOnlyPaths(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
-                          FunctionRef<void(PathRange, FillRule)> clip);
+void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
+                   FunctionRef<void(PathRange, FillRule)> clip);
 
 }  // namespace qv::pdf::render

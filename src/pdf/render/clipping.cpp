@@ -12,8 +12,8 @@ using im::ClipRegion;
 void RenderConsumer::ApplyClip(content::DLReplayCursors& cursors, const content::PaintedPath& path) {
   ClipRegion region = path.visible ? IntersectWithPath(clip_, path.points, *path.use.clip) : ClipRegion();
   // Looking ahead saves a level of recursion for each clip of a series.
-  ConsumeClipOnlyPaths(
-      *this, cursors, [&](PathRange next, FillRule rule) { region = IntersectWithPath(region, next, rule); });
+  ClipLookAhead(*this, cursors,
+                [&](PathRange next, FillRule rule) { region = IntersectWithPath(region, next, rule); });
 
   GState& state = State();
   const Finally restore_box([&state, box = state.DeviceClipBox()] { state.SetDeviceClipBox(box); });

@@ -14,8 +14,8 @@ using PaintedCallback = FunctionRef<void(const IntRect& painted)>;
 /// Yields after every record. An error, be it the content's or the callback's, ends the drawing and leaves
 /// what has been painted.
 ///
-///     DrawPage(*list, {group, matrix, {fonts, color_spaces}, listener, marks, 2_fx}, [&](const IntRect& r)
-///     {...});
+///     const RenderTarget target = {group, matrix, {fonts, color_spaces}, listener, marks};
+///     DrawPage(*list, target, [&](const IntRect& painted) { ... });
 void DrawPage(content::DisplayList& list, const RenderTarget& target, PaintedCallback on_painted);
 
 }  // namespace qv::pdf::render

@@ -2,6 +2,7 @@
 #include "im/mark.h"
 #include "im/pattern_tiler.h"
 #include "pdf/content/display_list.h"
+#include "pdf/content/replay.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/shading_painter.h"
 #include "pdf/render/tiling_pattern.h"
@@ -65,10 +66,24 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
   im::RasterPainter& tiles =
       im::MakePatternTiler(walkers, band, geometry,
                            [&](im::TransparencyGroup& group, const Matrix& cell_matrix, const IntRect& clip) {
-                             DrawApart(cell, group, cell_matrix, clip);
+                             RenderPatternCell(cell, group, cell_matrix, clip);
                            });
   if (!geometry.uncolored) return tiles;
   return im::ComposePainter(walkers, im::kTranslucentLayout, band, tiles, MakeSolidPainter(walkers, role));
+}
+
+void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group,
+                                       const Matrix& matrix, const IntRect& clip) {
+  int32_t mark_count = 0;
+  const RenderTarget target = {.group = group,
+                               .device_matrix = matrix,
+                               .caches = target_.caches,
+                               .listener = target_.listener,
+                               .mark_count = mark_count,
+                               .clip = clip,
+                               .nesting = InnerNesting()};
+  RenderConsumer consumer(Context(), target, list.Record());
+  PlayDisplayList(list, consumer);
 }
 
 }  // namespace qv::pdf::render

@@ -1,7 +1,6 @@
 #include "pdf/render/render_consumer.h"
 
 #include "im/mark.h"
-#include "pdf/content/replay.h"
 
 namespace qv::pdf::render {
 
@@ -42,20 +41,6 @@ void RenderConsumer::EndMark() {
   target_.mark_count = WrappingAdd(target_.mark_count, 1);
   NotifyPainted(std::exchange(dirty_, {}), target_.mark_count);
   YieldIfAllowed(Context());
-}
-
-void RenderConsumer::DrawApart(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,
-                               const IntRect& clip) {
-  int32_t mark_count = 0;
-  const RenderTarget target = {.group = group,
-                               .device_matrix = matrix,
-                               .caches = target_.caches,
-                               .listener = target_.listener,
-                               .mark_count = mark_count,
-                               .clip = clip,
-                               .nesting = InnerNesting()};
-  RenderConsumer consumer(Context(), target, list.Record());
-  PlayDisplayList(list, consumer);
 }
 
 im::RasterPainter& RenderConsumer::MakeColorSourcePainter(im::PlaneWalkerGroup& walkers, PaintRole role,

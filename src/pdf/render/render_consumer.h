@@ -51,10 +51,6 @@ class RenderConsumer : public GStateConsumer {
   void AccumulatePainted(const IntRect& painted);
   /// Counts a mark, reports it, and yields.
   void EndMark();
-  /// Draws content, such as the cell of a pattern, from the initial state into a group of its own. Its events
-  /// reach the listener, but its marks are neither counted nor reported.
-  void DrawApart(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,
-                 const IntRect& clip);
 
   // Colour, in render_consumer.cpp too. A source is only good within `band`, which should be that of the
   // mark.
@@ -79,6 +75,10 @@ class RenderConsumer : public GStateConsumer {
   im::RasterPainter& MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
                                               const IntRect& band, const store::Dictionary& pattern,
                                               const Matrix& matrix);
+  /// Draws one cell from the initial state into a group of its own. Its events reach the listener, but its
+  /// marks are neither counted nor reported.
+  void RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,
+                         const IntRect& clip);
 
   // Paths, in path_marks.cpp.
 
@@ -101,6 +101,9 @@ class RenderConsumer : public GStateConsumer {
   void ShowGlyphRun(const GlyphRunState& run, content::TextPositionRecord& position);
   bool IsTextVisible(const content::TextPositionRecord& position);
   void DrawGlyphRun(const GlyphRunState& run);
+  /// The coverage of glyphs within the clip's bounds, or of the bar that stands for them.
+  im::RasterPainter& ComposeTextPainter(im::PlaneWalkerGroup& walkers, const GlyphRunState& run,
+                                        im::GlyphPlacementList glyphs);
   void FillGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs);
   void StrokeGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs);
 

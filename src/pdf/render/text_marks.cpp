@@ -109,16 +109,19 @@ void RenderConsumer::DrawGlyphRun(const GlyphRunState& run) {
   }
 }
 
-void RenderConsumer::FillGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs) {
-  im::PlaneWalkerGroup walkers(Context());
+im::RasterPainter& RenderConsumer::ComposeTextPainter(im::PlaneWalkerGroup& walkers, const GlyphRunState& run,
+                                                      im::GlyphPlacementList glyphs) {
   const im::PlacedGlyphs text = Place(State(), run, glyphs);
   // The em of a Type 3 font says nothing about the size of its glyphs.
   if (IsGreeked(text.glyph_to_device, target_.greeking_size) && !State().GetFont()->IsType3()) {
-    PaintCoverage(walkers, MakeGreekingPainter(walkers, clip_.Bounds(), run, glyphs), PaintRole::Fill);
-  } else {
-    im::TextRasterPainter coverage(walkers, clip_.Bounds(), text);
-    PaintCoverage(walkers, coverage, PaintRole::Fill);
+    return MakeGreekingPainter(walkers, clip_.Bounds(), run, glyphs);
   }
+  return walkers.New<im::TextRasterPainter>(walkers, clip_.Bounds(), text);
+}
+
+void RenderConsumer::FillGlyphs(const GlyphRunState& run, im::GlyphPlacementList glyphs) {
+  im::PlaneWalkerGroup walkers(Context());
+  PaintCoverage(walkers, ComposeTextPainter(walkers, run, glyphs), PaintRole::Fill);
 }
 
 // Outlines are placed on the device, but the pen has its shape in user space.

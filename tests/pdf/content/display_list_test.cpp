@@ -132,7 +132,7 @@ class FoldingConsumer final : public test::TraceConsumer {
   void PaintPath(Cursors& cursors, const PaintedPath& path) override {
     TraceConsumer::PaintPath(cursors, path);
     if (!path.use.clip) return;
-    render::ConsumeClipOnlyPaths(*this, cursors, [&](PathRange points, FillRule rule) {
+    render::ClipLookAhead(*this, cursors, [&](PathRange points, FillRule rule) {
       LogPoints(points);
       Log(rule, "folded");
     });
