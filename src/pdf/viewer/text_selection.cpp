@@ -47,6 +47,8 @@ void ScrollSelectionIntoView(PageViewContext& view, ScrollPlacement placement) {
   const int32_t page = selection->start.page;
   PathPoints quads(view.Context(), kPointsPerChunk);
   textextract::HighlightRange(view.Document(), quads, page, *selection);
+  // A search can rest on a page for so long that its geometry has been evicted.
+  if (!view.Document().PageInfos().PageAvailable(page)) return;
   if (quads.empty()) {
     view.Navigation().GoToPage(page);
   } else {

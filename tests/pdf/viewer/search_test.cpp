@@ -307,6 +307,23 @@ TEST_F(Search, ShowsAndMarksTheMatch) {
   EXPECT_TRUE(marked.Contains(RectInset(IntRect{135, 70, 195, 95}, 1, 1))) << testing::PrintToString(marked);
 }
 
+TEST_F(Search, ShowsAMatchOnAPageThatWasForgottenWhileItWaited) {
+  AddPage("");
+  pdf.AddPage(TextLine(700, "(ab) Tj") + TextLine(100, "(ab) Tj"), "/Font << /F " + font + " >>",
+              "/Rotate 90");
+  PageViewContext& view = Show();
+  view.Navigation().SetZoom(ZoomMode::Explicit, 1_fx);
+  Searcher searcher(ctx, view, {}, u"ab", {});
+  ASSERT_TRUE(FindNext(searcher));
+  view.Navigation().FirstPage();
+  host.Settle();
+  ctx.PurgeCaches();
+
+  ASSERT_TRUE(FindNext(searcher));
+  const BigRect match = view.Layout().PageRectToLayout(1, {100_fx, 100_fx, 120_fx, 110_fx});
+  EXPECT_TRUE(view.Layout().ViewRect().Contains(match));
+}
+
 TEST_F(Search, ShowsThePageOfAMatchThatTakesUpNoRoom) {
   PageViewContext& view = ShowPages({"a", "b", " ", "c"});
   view.Navigation().SetPageLayout(LayoutMode::Continuous);
