@@ -73,6 +73,8 @@ BigPoint PointerInput::ToLayout(IntPoint point) {
 }
 
 void PointerInput::MouseDown(ToolMode tool, IntPoint point) {
+  // The release of the last press may have been lost.
+  if (!view_.Canvas().RubberBand().IsEmpty()) SetRubberBand({});
   pending_move_.reset();
   press_ = Press{tool, point, ToLayout(point)};
   if (tool == ToolMode::ZoomRectangle) Drag(*press_, point);

@@ -63,6 +63,11 @@ TEST_F(Pointer, TheRubberBandZoomsUnlessItIsAborted) {
   EXPECT_EQ(Settled(), plain);
 
   Press(ToolMode::ZoomRectangle, {60, 50}, {22, 30});
+  EXPECT_EQ(Settled(), banded);
+  View().Pointer().PostMouseDown(ToolMode::Pan, {9, 9});
+  EXPECT_EQ(Settled(), plain);
+
+  Press(ToolMode::ZoomRectangle, {60, 50}, {22, 30});
   Release({22, 30});
   EXPECT_EQ(Layout().Zoom(), 3_fx);
   EXPECT_EQ(InWindow(0, 34_fx, 67_fx), (BigPoint{57, 57}));
