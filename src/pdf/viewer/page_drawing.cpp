@@ -41,7 +41,8 @@ void PageDrawing::Stroke(PathRange path, const im::StrokeParams& line, im::Devic
   PathPoints outline(ctx, kPointsPerChunk);
   im::stroker::StrokePath(ctx, line, group_.Bounds(), device_matrix_, path, outline);
   im::FillPathWithColor(ctx, group_, outline.All(), device_matrix_, FillRule::NonZero, color);
-  report_(++marks_, kUnboundedRect);
+  marks_ = WrappingAdd(marks_, 1);
+  report_(marks_, kUnboundedRect);
 }
 
 }  // namespace qv::pdf::viewer

@@ -9,6 +9,10 @@ namespace {
 constexpr std::chrono::milliseconds kFirstCopyDelay(100);
 constexpr std::chrono::milliseconds kCopyInterval(200);
 
+/// Nested forms can make more marks than can be counted. Even the generation of an error after the last of
+/// them must stay below that of a complete page.
+constexpr int32_t kLastUnfinishedGeneration = UpdateHistory::kComplete - 2;
+
 }  // namespace
 
 RenderPass::RenderPass(VisiblePage& page, const IntRect& area)
@@ -23,8 +27,7 @@ void RenderPass::Run() {
   const auto error = Try(ctx_, [this] {
     RenderPage();
     page_.target_generation_ = UpdateHistory::kComplete;
-    painted_ = kUnboundedRect;
-    Show(UpdateHistory::kComplete);
+    FinalReport(UpdateHistory::kComplete);
   });
   if (!error) return;
   if (!error->Is(kStalePage)) FinishEarly(*error);
@@ -42,19 +45,23 @@ void RenderPass::FinishEarly(const ErrorRecord& error) {
   // A damaged page gets no further than this, even if another pass counted more marks on the way. Only where
   // memory ran out are the pixels from before the better ones.
   if (!error.Is(RuntimeCode::OutOfMemory)) page_.history_.Rewind(generation);
-  painted_ = kUnboundedRect;
-  Try(ctx_, [&] { Show(generation); });
+  Try(ctx_, [&] { FinalReport(generation); });
   RaiseIfStale();
   if (last_blitted_generation_ == 0) return;
   page_.target_generation_ = last_blitted_generation_;
   page_.history_.Rewind(last_blitted_generation_);
 }
 
-void RenderPass::ReportProgress(int32_t generation, const IntRect& painted) {
+void RenderPass::ReportProgress(int32_t marks, const IntRect& painted) {
   RaiseIfStale();
-  generation_ = generation;
+  generation_ = std::clamp(marks, generation_, kLastUnfinishedGeneration);
   painted_ = RectUnion(painted_, painted);
-  if (next_copy_.Expired()) Show(generation);
+  if (next_copy_.Expired()) Show(generation_);
+}
+
+void RenderPass::FinalReport(int32_t generation) {
+  painted_ = kUnboundedRect;
+  Show(generation);
 }
 
 void RenderPass::Show(int32_t generation) {

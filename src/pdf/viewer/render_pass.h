@@ -21,7 +21,8 @@ class RenderPass {
 
  private:
   void RenderPage();
-  void ReportProgress(int32_t generation, const IntRect& painted);
+  void ReportProgress(int32_t marks, const IntRect& painted);
+  void FinalReport(int32_t generation);
   void Show(int32_t generation);
   void BlitRendered(int32_t generation);
   void RaiseIfStale() const;
