@@ -13,7 +13,7 @@ constexpr size_t kLongWalk = 1024;
 
 }  // namespace
 
-SearchWindow::SearchWindow(AppContext& ctx, const SearchPattern& pattern, SearchClient& client)
+SearchWindow::SearchWindow(AppContext& ctx, const SearchPattern& pattern, FindOnPageSearchClient& client)
     : ctx_(ctx), pattern_(pattern), client_(client), nodes_(ctx) {
   AddBoundary();
 }

@@ -7,13 +7,13 @@
 namespace qv::pdf::textextract {
 
 /// Receives the matches of a `SearchWindow`, in the order of their starts.
-class SearchClient {
+class FindOnPageSearchClient {
  public:
   /// May wait and raise.
   virtual void OnMatch(const TextRange& match) = 0;
 
  protected:
-  ~SearchClient() = default;
+  ~FindOnPageSearchClient() = default;
 };
 
 /// Finds the matches that begin on one page. The page's characters pass through it, and it keeps those from
@@ -29,7 +29,7 @@ class SearchClient {
 class SearchWindow {
  public:
   /// The pattern and the client outlive the window.
-  SearchWindow(AppContext& ctx, const SearchPattern& pattern, SearchClient& client);
+  SearchWindow(AppContext& ctx, const SearchPattern& pattern, FindOnPageSearchClient& client);
 
   const SearchPattern& Pattern() const { return pattern_; }
 
@@ -61,7 +61,7 @@ class SearchWindow {
 
   AppContext& ctx_;
   const SearchPattern& pattern_;
-  SearchClient& client_;
+  FindOnPageSearchClient& client_;
 
   Vector<Node> nodes_;
   size_t first_ = 0;  ///< The nodes before this one have left the window.

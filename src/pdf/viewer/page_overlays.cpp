@@ -20,7 +20,7 @@ OverlayTarget PageOverlays::TargetFor(const Region& region) const {
 void PageOverlays::DrawOver(const Region& fresh) const {
   DrawSelection(fresh);
   DrawRubberBand(TargetFor(fresh), view_.Canvas().RubberBand().RelativeTo(placement_.frame.rect.Origin()));
-  if (view_.Links().ShowsFrames()) DrawLinkFrames(fresh);
+  if (view_.Links().ShowsFrames()) DrawLinks(fresh);
   DrawFocusedLink(fresh);
 }
 
@@ -50,7 +50,7 @@ void PageOverlays::RedrawSelection() {
   highlighted_ = selection;
 }
 
-void PageOverlays::DrawLinkFrames(const Region& region) const {
+void PageOverlays::DrawLinks(const Region& region) const {
   const auto error = Try(view_.Context(), [&] {
     ForEachLink(view_.Document().Store(), page_, [&](const LinkRecord& link) {
       DrawLinkMark(TargetFor(region), LinkMark::Frame, link.rect, placement_.frame.matrix);

@@ -43,7 +43,7 @@ class PageOverlays {
   std::optional<Focus> CurrentFocus() const;
   OverlayTarget TargetFor(const Region& region) const;
   void DrawSelection(const Region& region) const;
-  void DrawLinkFrames(const Region& region) const;
+  void DrawLinks(const Region& region) const;
   void DrawFocusedLink(const Region& region) const;
 
   PageViewContext& view_;

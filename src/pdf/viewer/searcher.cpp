@@ -1,5 +1,6 @@
 #include "pdf/viewer/searcher.h"
 
+#include "pdf/document/page_tree.h"
 #include "pdf/textextract/search_dl_consumer.h"
 #include "pdf/viewer/document_caches.h"
 #include "pdf/viewer/page_view_context.h"
@@ -8,12 +9,15 @@
 namespace qv::pdf::textextract {
 
 /// Goes from the start to one end of the document, and then from the other end to the start.
-class SearcherThreadImpl final : public ThreadImpl, private SearchClient {
+class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClient {
  public:
   SearcherThreadImpl(AppContext& ctx, Searcher& searcher)
       : ThreadImpl(ctx), searcher_(searcher), view_(searcher.view_), match_stack_(ctx, kMatchesPerChunk) {}
 
  private:
+  /// A page can only be read forwards; this turns its matches round.
+  using MatchStack = ChunkedStack<TextRange>;
+
   static constexpr size_t kMatchesPerChunk = 10;
 
   void Run() override {
@@ -26,7 +30,8 @@ class SearcherThreadImpl final : public ThreadImpl, private SearchClient {
 
   void SearchDocument() {
     const TextRange before = {{}, searcher_.start_};
-    const TextRange behind = {searcher_.start_, {view_.Document().PageInfos().PageCount()}};
+    const TextRange behind = {searcher_.start_,
+                              document::MakeEndPosition<TextPosition>(view_.Document().Store())};
     if (searcher_.backwards_) {
       SearchRange(before);
       if (behind.start != behind.end && view_.Host().AskWrapToEnd()) SearchRange(behind);
@@ -38,7 +43,9 @@ class SearcherThreadImpl final : public ThreadImpl, private SearchClient {
 
   void SearchRange(const TextRange& range) {
     range_ = range;
-    const int32_t last = range.end == TextPosition{range.end.page} ? range.end.page - 1 : range.end.page;
+    const int32_t last =
+        std::min(range.end == TextPosition{range.end.page} ? range.end.page - 1 : range.end.page,
+                 view_.Document().PageInfos().PageCount() - 1);
     if (searcher_.backwards_) {
       // A match that ends in the range may begin on the page before it.
       for (int32_t page = last; page >= range.start.page - 1; --page) SearchPage(page);
@@ -78,8 +85,8 @@ class SearcherThreadImpl final : public ThreadImpl, private SearchClient {
 
   Searcher& searcher_;
   viewer::PageViewContext& view_;
-  TextRange range_;                      ///< Of the present pass.
-  ChunkedStack<TextRange> match_stack_;  ///< A page can only be read forwards; this turns its matches round.
+  TextRange range_;  ///< Of the present pass.
+  MatchStack match_stack_;
   int32_t match_count_ = 0;
 };
 
