@@ -245,7 +245,7 @@ class OpenTask final : public MainThreadTaskHelper {
   const std::function<void()>& open_;
 };
 
-enum class Ending { Close, Replace, RemoteLink, CancelSearch };
+enum class Ending { Close, Replace, RemoteLink, CancelSearch, CancelDrawing };
 
 class Interruption : public Drawing, public ::testing::WithParamInterface<Ending> {};
 
@@ -278,7 +278,8 @@ TEST_P(Interruption, AtAnyRoundLeavesNothingBehind) {
         EXPECT_FALSE(searcher);
         break;
       case Ending::CancelSearch:
-        searcher.Reset();
+      case Ending::CancelDrawing:
+        GetParam() == Ending::CancelSearch ? searcher.Reset() : Go().RotateLeft();
         ASSERT_EQ(Screen(Settled()).Difference(FreshScreen()), IntRect{}) << "after round " << rounds;
     }
     searcher.Reset();
@@ -290,7 +291,7 @@ TEST_P(Interruption, AtAnyRoundLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, Interruption,
                          ::testing::Values(Ending::Close, Ending::Replace, Ending::RemoteLink,
-                                           Ending::CancelSearch));
+                                           Ending::CancelSearch, Ending::CancelDrawing));
 
 TEST_F(Drawing, RecoversFromAnyFailedAllocation) {
   pdf.AddPage("0 0 9 9 re f", "", MediaBox(30, 30) + "/Annots [<< /Subtype /Link /Rect [9 9 20 20] >>]");
