@@ -1,4 +1,4 @@
-// Inline data, branches, definitions and calls.
+// Stack indices, branches, definitions and calls.
 
 #include <algorithm>
 #include <optional>
@@ -8,51 +8,39 @@
 namespace qv::truetype::instructions {
 namespace {
 
-/// How many values a push instruction carries, reading its count byte if it has one. Empty when the count or
-/// the values would lie beyond the range.
-std::optional<ptrdiff_t> ReadPushCount(TTLocalState& state, uint8_t opcode, ptrdiff_t value_size) {
-  ptrdiff_t count = (opcode & 7) + 1;
-  if (opcode < kPushBytes) {
-    if (state.next == state.end) return std::nullopt;
-    count = *state.next++;
-    state.Charge(count);
+/// Passes over instructions as far as the first for which `is_last(opcode)` holds, and over that one too.
+/// False when the range ends first.
+bool SkipThrough(TTLocalState& state, auto is_last) {
+  Bytecode rest(state.next, state.end);
+  size_t steps = 0;
+  bool found = false;
+  for (; !found && !rest.empty(); ++steps) {
+    const uint8_t opcode = rest.front();
+    const std::optional<Bytecode> data = InlineData(opcode, rest.subspan(1));
+    if (!data) break;
+    rest = {data->data() + data->size(), state.end};
+    found = is_last(opcode);
   }
-  if (count * value_size > state.end - state.next) return std::nullopt;
-  return count;
-}
-
-/// Passes over the next instruction and gives its opcode; empty when the range ends first.
-std::optional<uint8_t> SkipInstruction(TTLocalState& state) {
-  if (state.next == state.end) return std::nullopt;
-  state.Charge(1);
-  const uint8_t opcode = *state.next++;
-  if (opcode == kPushManyBytes || opcode == kPushManyWords || (opcode >= kPushBytes && opcode <= kLastPush)) {
-    const ptrdiff_t value_size = opcode == kPushManyWords || opcode >= kPushWords ? 2 : 1;
-    const std::optional<ptrdiff_t> count = ReadPushCount(state, opcode, value_size);
-    if (!count) return std::nullopt;
-    state.next += *count * value_size;
-  }
-  return opcode;
+  state.Charge(steps);
+  state.next = rest.data();
+  return found;
 }
 
 /// Skips to just after the EIF that closes the current branch, or after its ELSE when one is awaited.
 TTError SkipBranch(TTLocalState& state, bool stop_at_else) {
   int nesting = 1;
-  while (const std::optional<uint8_t> opcode = SkipInstruction(state)) {
-    if (*opcode == kIf) ++nesting;
-    if (*opcode == kEndIf && --nesting == 0) return TTError::None;
-    if (*opcode == kElse && nesting == 1 && stop_at_else) return TTError::None;
-  }
-  return TTError::MissingEndIf;
+  const bool found = SkipThrough(state, [&](uint8_t opcode) {
+    if (opcode == kIf) ++nesting;
+    return opcode == kEndIf ? --nesting == 0 : opcode == kElse && nesting == 1 && stop_at_else;
+  });
+  return found ? TTError::None : TTError::MissingEndIf;
 }
 
 /// Skips the body of a definition and its ENDF.
 std::optional<Bytecode> SkipDefinition(TTLocalState& state) {
   const uint8_t* const body = state.next;
-  while (const std::optional<uint8_t> opcode = SkipInstruction(state)) {
-    if (*opcode == kEndFunction) return Bytecode(body, state.next - 1);
-  }
-  return std::nullopt;
+  if (!SkipThrough(state, [](uint8_t opcode) { return opcode == kEndFunction; })) return std::nullopt;
+  return Bytecode(body, state.next - 1);
 }
 
 TTError JumpIf(TTLocalState& state, bool taken) {
@@ -95,24 +83,6 @@ TTError CheckStackIndex(const TTLocalState& state, int32_t index) {
 }
 
 }  // namespace
-
-TTError PUSHB(TTLocalState& state, uint8_t opcode) {
-  const std::optional<ptrdiff_t> count = ReadPushCount(state, opcode, 1);
-  if (!count) return TTError::UndefinedInstruction;
-  if (*count > state.Room()) return TTError::StackOverflow;
-  for (ptrdiff_t left = *count; left > 0; --left) state.Push(*state.next++);
-  return TTError::None;
-}
-
-TTError PUSHW(TTLocalState& state, uint8_t opcode) {
-  const std::optional<ptrdiff_t> count = ReadPushCount(state, opcode, 2);
-  if (!count) return TTError::UndefinedInstruction;
-  if (*count > state.Room()) return TTError::StackOverflow;
-  for (ptrdiff_t left = *count; left > 0; --left, state.next += 2) {
-    state.Push(static_cast<int16_t>(state.next[0] << 8 | state.next[1]));
-  }
-  return TTError::None;
-}
 
 TTError CINDEX(TTLocalState& state, uint8_t) {
   const int32_t index = state.Pop();

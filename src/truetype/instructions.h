@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "truetype/local_state.h"
 
@@ -25,11 +27,31 @@ enum Opcode : uint8_t {
   kDeltaC1 = 0x73,
   kPushBytes = 0xB0,
   kPushWords = 0xB8,
-  kLastPush = 0xBF,
 };
 
+/// The bytes of the values that an instruction carries, which only pushes do, in the `code` that follows its
+/// opcode. Nothing when they would lie beyond that.
+inline std::optional<Bytecode> InlineData(uint8_t opcode, Bytecode code) {
+  static constexpr auto kFixedSizes = [] {
+    std::array<uint8_t, UINT8_MAX + 1> sizes{};
+    for (int count = 1; count <= kPushWords - kPushBytes; ++count) {
+      sizes[kPushBytes + count - 1] = count;
+      sizes[kPushWords + count - 1] = count * sizeof(int16_t);
+    }
+    return sizes;
+  }();
+  size_t size = kFixedSizes[opcode];
+  if (opcode == kPushManyBytes || opcode == kPushManyWords) {
+    if (code.empty()) return std::nullopt;
+    size = code.front() * (opcode == kPushManyWords ? sizeof(int16_t) : 1);
+    code = code.subspan(1);
+  }
+  if (size > code.size()) return std::nullopt;
+  return code.first(size);
+}
+
 // flow_instructions.cpp
-Routine PUSHB, PUSHW, CINDEX, MINDEX;
+Routine CINDEX, MINDEX;
 Routine IF, ELSE, JMPR, JROT, JROF;
 Routine FDEF, IDEF, CALL, LOOPCALL, CallDefinedInstruction;
 

@@ -61,6 +61,21 @@ TTError GetVector(State& state, uint8_t) {
   return TTError::None;
 }
 
+/// Inlined, so that the opcode gives the loop its length.
+template <class Value>
+[[gnu::always_inline]] inline TTError Push(State& state, uint8_t opcode) {
+  const std::optional<Bytecode> data = InlineData(opcode, {state.next, state.end});
+  if (!data) return TTError::UndefinedInstruction;
+  const size_t count = data->size() / sizeof(Value);
+  if (count > static_cast<size_t>(state.Room())) return TTError::StackOverflow;
+  if (opcode < kPushBytes) state.Charge(count);
+  state.next = data->data();
+  for (size_t i = 0; i < count; ++i, state.next += sizeof(Value)) {
+    state.Push(sizeof(Value) == 1 ? state.next[0] : static_cast<Value>(state.next[0] << 8 | state.next[1]));
+  }
+  return TTError::None;
+}
+
 TTError Nothing(State&, uint8_t) { return TTError::None; }
 TTError Undefined(State&, uint8_t) { return TTError::UndefinedInstruction; }
 
@@ -145,8 +160,8 @@ constexpr Family kFamilies[] = {
     {0x3C, 0x3C, 0, 0, ALIGNRP},
     {0x3D, 0x3D, 0, 0, SetRounding<Mode::DoubleGrid>},                                           // RTDG
     {0x3E, 0x3F, 2, 0, MIAP},
-    {0x40, 0x40, 0, 0, PUSHB},                                                                   // NPUSHB
-    {0x41, 0x41, 0, 0, PUSHW},                                                                   // NPUSHW
+    {0x40, 0x40, 0, 0, Push<uint8_t>},                                                           // NPUSHB
+    {0x41, 0x41, 0, 0, Push<int16_t>},                                                           // NPUSHW
     {0x42, 0x42, 2, 0, WS},
     {0x43, 0x43, 1, 1, RS},
     {0x44, 0x44, 2, 0, WCVTP},
@@ -208,28 +223,34 @@ constexpr Family kFamilies[] = {
     {0x8C, 0x8C, 2, 1, Binary<[](int32_t a, int32_t b) { return std::min(a, b); }>},             // MIN
     {0x8D, 0x8D, 1, 0, POP},                                                                     // SCANTYPE
     {0x8E, 0x8E, 2, 0, INSTCTRL},
-    {0xB0, 0xB7, 0, 0, PUSHB},
-    {0xB8, 0xBF, 0, 0, PUSHW},
+    {0xB0, 0xB7, 0, 0, Push<uint8_t>},                                                           // PUSHB
+    {0xB8, 0xBF, 0, 0, Push<int16_t>},                                                           // PUSHW
     {0xC0, 0xDF, 1, 0, MDRP},
     {0xE0, 0xFF, 2, 0, MIRP},
 };
 // clang-format on
 
-struct Instruction {
-  Routine* routine = CallDefinedInstruction;
-  int32_t pops = 0;
-  int32_t growth = 0;
-};
-
-constexpr std::array<Instruction, 256> kInstructions = [] {
-  std::array<Instruction, 256> table;
+constexpr Family FamilyOf(uint8_t opcode) {
   for (const Family& family : kFamilies) {
-    for (int opcode = family.first; opcode <= family.last; ++opcode) {
-      table[opcode] = {family.routine, family.pops, family.pushes - family.pops};
-    }
+    if (opcode >= family.first && opcode <= family.last) return family;
   }
-  return table;
-}();
+  return {opcode, opcode, 0, 0, CallDefinedInstruction};
+}
+
+/// Built for each opcode, so that only the checks which it needs are left.
+template <uint8_t kOpcode>
+TTError Execute(State& state) {
+  constexpr Family kFamily = FamilyOf(kOpcode);
+  constexpr int kGrowth = kFamily.pushes - kFamily.pops;
+  if (kFamily.pops > 0 && state.Depth() < kFamily.pops) return TTError::StackUnderflow;
+  if (kGrowth > 0 && state.Room() < kGrowth) return TTError::StackOverflow;
+  return kFamily.routine(state, kOpcode);
+}
+
+constexpr auto kInstructions = []<size_t... kOpcodes>(std::index_sequence<kOpcodes...>) {
+  return std::array{&Execute<kOpcodes>...};
+}
+(std::make_index_sequence<UINT8_MAX + 1>());
 
 TTError TTExecute(TTInstanceState& instance, TTProgramKind kind, Bytecode program, TTGlyphElement& glyph,
                   TTReferences references = TTReferences::FontUnits) {
@@ -253,12 +274,8 @@ TTError TTRunRange(TTLocalState& state, Bytecode range) {
   const uint8_t* const end = state.end = range.data() + range.size();
 
   while (state.next != end) {
-    const uint8_t opcode = *state.next++;
-    const Instruction& instruction = kInstructions[opcode];
-    if (state.Depth() < instruction.pops) return TTError::StackUnderflow;
-    if (state.Room() < instruction.growth) return TTError::StackOverflow;
     if (--state.steps_left < 0) return TTError::RunsTooLong;
-    if (const TTError error = instruction.routine(state, opcode); Failed(error)) return error;
+    if (const TTError error = kInstructions[*state.next++](state); Failed(error)) return error;
   }
 
   state.range = caller;
