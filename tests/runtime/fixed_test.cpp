@@ -25,6 +25,8 @@ TEST(Fixed, RoundsAndSaturatesAtTheEdges) {
       {0_fx / 0_fx, 0_fx},
       {Raw(0x80000000) / -1_fx, Raw(0x7FFFFFFF)},
       {FixedAddSat(-30000_fx, -30000_fx), Raw(0x80000001)},
+      {FixedMulFloat(3_fx, 0.25f), 0.75_fx},
+      {FixedFromDoubleProduct(0.01, 100_fx), Raw(65500)},
       {FixedSqrt(4_fx), 2_fx},
       {FixedSqrt(0_fx), Raw(0xFF)},
       {FixedSqrt(Raw(4)), Raw(0x23F)},
@@ -78,6 +80,17 @@ TEST(Matrix, ConcatenationAppliesTheFirstFirst) {
   const Matrix turn = {0_fx, 1_fx, -1_fx, 0_fx};
   EXPECT_EQ(TransformPoint({1_fx, 0_fx}, MatrixConcat(Matrix::Translation(2_fx, 0_fx), turn)),
             (FixedPoint{0_fx, 3_fx}));
+}
+
+TEST(Geometry, LinesMeetAnywhereAndSegmentsOnlyBetweenTheirEnds) {
+  const auto meet = [](FixedPoint from, FixedPoint to, LineExtent extent) {
+    return LineIntersect({9000_fx, 100_fx}, {9400_fx, 100_fx}, from, to, extent);
+  };
+  const FixedPoint crossing = {9100_fx, 100_fx};
+  EXPECT_EQ(meet({9050_fx, 0_fx}, {9150_fx, 200_fx}, LineExtent::Segment), crossing);
+  EXPECT_EQ(meet({9050_fx, 0_fx}, {9075_fx, 50_fx}, LineExtent::Infinite), crossing);
+  EXPECT_EQ(meet({9050_fx, 0_fx}, {9075_fx, 50_fx}, LineExtent::Segment), std::nullopt);
+  EXPECT_EQ(meet({9050_fx, 0_fx}, {9150_fx, 0_fx}, LineExtent::Infinite), std::nullopt);
 }
 
 TEST(Rect, NeverWrapsOrInverts) {

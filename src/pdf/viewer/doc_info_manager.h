@@ -93,7 +93,6 @@ class DocInfoManager {
 
   void RotateLeft();
   void RotateRight();
-  const Matrix& Rotation() const { return rotation_; }
 
   /// From a page's own space to the page as it is shown, still in points and with y growing upwards.
   Matrix Orientation(const GeometryRecord& geometry) const {
