@@ -46,7 +46,11 @@ PasswordDialogTask::~PasswordDialogTask() {
 
 void PasswordDialogTask::Run() {
   CPasswordDialog dialog(m_owner);
-  if (dialog.DoModal() == ui::IDOK) m_typed = dialog.GetPassword();
+  if (dialog.DoModal() != ui::IDOK) return;
+  // Copied and wiped, for moving a short string leaves its characters behind on the stack.
+  CString typed = dialog.GetPassword();
+  m_typed = typed;
+  Wipe(typed);
 }
 
 OpenDocumentTask::OpenDocumentTask(AppContext& ctx, CTessikDoc& document, std::span<const uint8_t> file_name,
