@@ -14,7 +14,11 @@ namespace fs = std::filesystem;
 std::u16string AbsolutePath(std::u16string_view path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(ToUtf8(path), error);
-  return error ? std::u16string(path) : ToUtf16(absolute.native());
+  if (error) return std::u16string(path);
+  if (absolute == absolute.lexically_normal()) return ToUtf16(absolute.native());
+  // Only the file system knows where ".." leads after a link.
+  const fs::path folder = fs::canonical(absolute.parent_path(), error);
+  return ToUtf16((error ? absolute : folder / absolute.filename()).native());
 }
 
 std::u16string DeviceRoot() {

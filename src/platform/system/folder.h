@@ -9,7 +9,8 @@
 
 namespace platform {
 
-/// Puts the current folder before a relative path. Nothing else changes, for ".." may lead through a link.
+/// Puts the current folder before a relative path. A folder that is reached by way of "." or ".." gets its
+/// real name, so that a file has one path however it was typed.
 std::u16string AbsolutePath(std::u16string_view path);
 
 /// The path up to and including its last "/", and what follows that.
