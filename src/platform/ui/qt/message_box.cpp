@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "platform/ui/application.h"
@@ -39,14 +40,33 @@ class Badge final : public QWidget {
   uint32_t m_icon;
 };
 
-QLabel* MakeLabel(CStringView text, const char* name) {
-  auto* label = new QLabel(ToQt(text));
-  label->setObjectName(name);
-  label->setTextFormat(Qt::PlainText);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  label->setWordWrap(true);
-  return label;
-}
+/// A label that also breaks inside a word that is wider than the line, as a file's name can be.
+class Paragraph final : public QLabel {
+ public:
+  Paragraph(CStringView text, const char* name) : QLabel(ToQt(text)) {
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setWordWrap(true);
+    m_lines.setDocumentMargin(0);
+    m_lines.setPlainText(this->text());
+  }
+
+ private:
+  int heightForWidth(int width) const override {
+    m_lines.setDefaultFont(font());
+    m_lines.setTextWidth(width);
+    return qCeil(m_lines.size().height());
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.translate(0, std::max(height() - heightForWidth(width()), 0) / 2);
+    m_lines.drawContents(&painter);
+  }
+
+  mutable QTextDocument m_lines;
+};
 
 /// A card with the message and its buttons, on a veil over the window beneath.
 class MessageBoxWindow final : public CTopLevelWnd {
@@ -93,9 +113,9 @@ class MessageBoxWindow final : public CTopLevelWnd {
 
     auto* heading = new QHBoxLayout;
     if (m_type & kIconMask) heading->addWidget(new Badge(m_type & kIconMask));
-    heading->addWidget(MakeLabel(m_caption, "caption"), 1);
+    heading->addWidget(new Paragraph(m_caption, "caption"), 1);
     rows->addLayout(heading);
-    rows->addWidget(MakeLabel(m_text, "message"));
+    rows->addWidget(new Paragraph(m_text, "message"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
