@@ -136,6 +136,8 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
     EXPECT_FALSE(user.AreaOf(Qt::green).isEmpty());
     user.Press(Qt::Key_Down);
     EXPECT_EQ(bottom(), start - 112);
+    user.TurnWheel(-1, {474, 300});
+    EXPECT_EQ(bottom(), start - 184);
     user.Drag({474, 150}, {474, 540});
     EXPECT_EQ(PageShown(user), 3);
     user.Choose({"Tools", "View", "Single Page"});

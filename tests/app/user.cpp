@@ -253,9 +253,8 @@ void User::Drag(QPoint from, QPoint to) {
   Settle();
 }
 
-void User::TurnWheel(int notches) {
+void User::TurnWheel(int notches, QPoint point) {
   Courier::Post([=] {
-    const QPoint point = Screen().rect().center();
     QWheelEvent event(point, Screen().mapToGlobal(point), {},
                       {0, notches * QWheelEvent::DefaultDeltasPerStep}, {}, {}, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Screen().windowHandle(), &event);

@@ -31,7 +31,7 @@ class User {
   /// Taps a button, a check box, a soft key or a row with this text.
   void Tap(const std::string& text);
   void Drag(QPoint from, QPoint to);
-  void TurnWheel(int notches);
+  void TurnWheel(int notches, QPoint point = {240, 320});
   /// Taps a soft key, and then the items of its menus.
   void Choose(const Texts& path);
   /// For a tap after which the application does not come to rest: returns when the soft keys read

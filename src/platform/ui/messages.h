@@ -84,7 +84,7 @@ enum ScrollCode : uint8_t {
   SB_LINEDOWN,
   SB_PAGEUP,
   SB_PAGEDOWN,
-  SB_THUMBTRACK,
+  SB_THUMBTRACK = 5,
   SB_TOP,
   SB_BOTTOM,
 };

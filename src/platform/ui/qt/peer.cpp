@@ -32,6 +32,7 @@ class CanvasPeer final : public Peer {
       m_bars[bar]->setObjectName(theme::kCanvasScrollBar);
       m_bars[bar]->setContextMenuPolicy(Qt::NoContextMenu);
       m_bars[bar]->setRange(0, 0);
+      m_bars[bar]->installEventFilter(this);
       connect(m_bars[bar], &QScrollBar::actionTriggered, this, [this, bar](int action) {
         Window().SendMessage(bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, ToScrollCode(action));
       });
@@ -62,6 +63,8 @@ class CanvasPeer final : public Peer {
   bool Has(uint32_t style) const { return Window().GetStyle() & style; }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The wheel does over a scroll bar what it does over the window.
+    if (watched != &Get()) return event->type() == QEvent::Wheel && Peer::eventFilter(&Get(), event);
     if (event->type() != QEvent::Paint) return Peer::eventFilter(watched, event);
     QPainter painter(&Get());
     if (Has(WS_BORDER)) painter.fillRect(Get().rect(), QColor(theme::kWorkspace));
