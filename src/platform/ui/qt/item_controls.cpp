@@ -36,9 +36,10 @@ class ItemPeer : public Peer {
 
  private:
   void OnControlPointer(MessageId id, QPoint point) override {
-    if (id == WM_LBUTTONDOWN) m_pressed = Widget().indexAt(point);
+    const QModelIndex row = Widget().indexAt(point).siblingAtColumn(0);
+    if (id == WM_LBUTTONDOWN) m_pressed = row;
     if (id != WM_LBUTTONUP) return;
-    if (m_pressed.isValid() && m_pressed.row() == Widget().indexAt(point).row()) Notify(NM_CLICK);
+    if (row.isValid() && m_pressed == row) Notify(NM_CLICK);
     m_pressed = QModelIndex();
   }
 
@@ -52,6 +53,7 @@ class TreePeer final : public ItemPeer {
     Widget().setIndentation(14 * GetScreenScale());
     Widget().header()->setStretchLastSection(false);
     Widget().header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(&Widget(), &QTreeWidget::itemExpanded, this, &TreePeer::RevealChildren);
   }
 
   void Arrange() override { Widget().setRootIsDecorated(Window().GetStyle() & TVS_LINESATROOT); }
@@ -63,7 +65,16 @@ class TreePeer final : public ItemPeer {
   std::vector<QPixmap> images;
 
  private:
+  /// Brings as many children into sight as fit below the item.
+  void RevealChildren(QTreeWidgetItem* item) {
+    if (item->childCount() == 0) return;
+    Widget().scrollToItem(item->child(item->childCount() - 1));
+    Widget().scrollToItem(item);
+  }
+
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Rows can move away under a press, and the selection must not follow the pointer to another.
+    if (event->type() == QEvent::MouseMove) return true;
     // Rows are as wide as the window at least, and wider where their text needs it.
     if (event->type() == QEvent::Resize && watched == Widget().viewport()) {
       Widget().header()->setMinimumSectionSize(Widget().viewport()->width());
