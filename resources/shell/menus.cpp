@@ -12,6 +12,13 @@ constexpr Id kDocumentMenu = 135;
 constexpr Id kStartMenu = 136;
 constexpr Id kNoMenu = 0;
 
+// Bars that no screen shows at present, and the text that only they have.
+constexpr Id kSpareSelectCancelBar = 131;
+constexpr Id kBackOkBar = 133;
+constexpr Id kOkBar = 134;
+constexpr Id kBackBar = 153;
+constexpr Id kBackText = 1153;
+
 MenuItem Popup(CStringView text, std::vector<MenuItem> items) { return {CString(text), 0, std::move(items)}; }
 MenuItem Separator() { return {}; }
 
@@ -64,6 +71,12 @@ std::vector<ui::MenuBarResource> MenuBars() {
       {bar::kOpenExit, kNoMenu, {{IDOK, text::kOpen}, {command::kExit, text::kExit}}},
       {bar::kOkCancel, kNoMenu, {{IDOK, text::kOk}, {IDCANCEL, text::kCancel}}},
       {bar::kFindCancel, kNoMenu, {{IDOK, text::kFind}, {IDCANCEL, text::kCancel}}},
+      {kSpareSelectCancelBar,
+       kNoMenu,
+       {{command::kSelect, text::kSelect}, {command::kCancel, text::kCancel}}},
+      {kBackOkBar, kNoMenu, {{IDCANCEL, kBackText}, {IDOK, text::kOk}}},
+      {kOkBar, kNoMenu, {{IDOK, text::kOk}}},
+      {kBackBar, kNoMenu, {{IDOK, kBackText}}},
   };
 }
 
