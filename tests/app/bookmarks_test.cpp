@@ -5,7 +5,6 @@ namespace {
 
 using Bookmarks = ViewerTest;
 
-constexpr QPoint kClosedGrip{240, 50};
 /// The open pane takes a third of the frame's 544 rows, below the title bar's 44.
 constexpr int kPaneBottom = 44 + 544 / 3;
 constexpr QPoint kOpenGrip{240, kPaneBottom - 12};
@@ -80,6 +79,19 @@ TEST_F(Bookmarks, OpenAnotherFileAtItsDestination) {
     user.Press(Qt::Key_Return);
     EXPECT_EQ(PageShown(user), 1);
   });
+}
+
+TEST_F(Bookmarks, OpenAnotherFileAtItsStartWhenTheDestinationIsUseless) {
+  WriteBook("other.pdf");
+  for (const std::string destination : {"(nowhere)", "[99 /Fit]"}) {
+    ColoredBook book;
+    book.AddOutline({"/Title (There) /A << /S /GoToR /F (other.pdf) /D " + destination + " >>"});
+    Start({home.Write("book.pdf", book.Build())}, [&](User& user) {
+      user.Tap(kClosedGrip);
+      EXPECT_EQ(user.Title(), "Velmora - other.pdf") << destination;
+      EXPECT_EQ(PageShown(user), 1) << destination;
+    });
+  }
 }
 
 TEST_F(Bookmarks, SurviveDamagedOutlines) {

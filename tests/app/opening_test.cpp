@@ -34,7 +34,8 @@ TEST_F(Opening, ShowsTheLastArgumentAndThenRests) {
     user.Press(Qt::Key_Escape);
     EXPECT_TRUE(user.IsMinimized());
   });
-  EXPECT_THAT(ReadFile(home.RegistryFile()), testing::ContainsRegex("\n0=sz:/.*/a book.pdf\n1=sz:\n"));
+  EXPECT_THAT(ReadFile(home.RegistryFile()),
+              testing::HasSubstr("\n0=sz:" + std::filesystem::canonical(path).string() + "\n1=sz:\n"));
 }
 
 TEST_F(Opening, SplashFitsTheSmallScreenAndIgnoresTheUser) {
@@ -73,6 +74,16 @@ TEST_F(Opening, BrowserListsFoldersAndPdfFilesLazily) {
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_F2}) user.Press(key);
     EXPECT_EQ(user.Title(), "Velmora - A.PDF");
+    EXPECT_EQ(PageShown(user), 1);
+  });
+}
+
+TEST_F(Opening, BrowserScrollsToWhatAFolderHolds) {
+  for (char name = 'a'; name < 'z'; ++name) home.Write(name + std::string("/notes"));
+  WriteBook("z/book.pdf");
+  Start({}, [](User& user) {
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_End, Qt::Key_Right}) user.Press(key);
+    user.Tap("book.pdf");
     EXPECT_EQ(PageShown(user), 1);
   });
 }
@@ -149,9 +160,13 @@ TEST_F(Opening, AFailureLeavesTheOpenDocumentAsItWas) {
 TEST_F(Opening, FollowsAnOpenActionIntoAnotherFileOnce) {
   ColoredBook book;
   book.AddToCatalog("/OpenAction << /S /GoToR /F (second.pdf) /D [1 /Fit] >>");
+  // The first file's outline is read, and announced, just before the second file replaces it.
+  book.AddOutline({"/Title (Once)"});
   home.Write("second.pdf", book.Build());
   Start({home.Write("first.pdf", book.Build())}, [](User& user) {
     EXPECT_EQ(user.Title(), "Velmora - second.pdf");
+    user.Tap(kClosedGrip);
+    EXPECT_THAT(user.Rows(), ElementsAre("Once"));
     EXPECT_EQ(PageShown(user), 2);
   });
 }
@@ -163,7 +178,20 @@ TEST_F(Opening, TakesAPathOfAnyLength) {
   Start({}, [&](User& user) {
     user.Press(Qt::Key_Return);
     EXPECT_EQ(PageShown(user), 1);
+    user.HandOver('/' + std::string(PATH_MAX, 'n'));
+    EXPECT_THAT(user.Message(), Contains(EndsWith("n was not found.")));
+    user.Tap("OK");
+    EXPECT_EQ(PageShown(user), 1);
   });
+}
+
+TEST_F(Opening, AMessageShowsAllOfANameThatIsWiderThanItsBox) {
+  const auto box_height = [](size_t letters) {
+    int height = 0;
+    Start({'/' + std::string(letters, 'n')}, [&](User& user) { height = user.AreaOf(Qt::white).height(); });
+    return height;
+  };
+  EXPECT_GT(box_height(160), box_height(40) + 80);
 }
 
 TEST_F(Opening, GivesThreeAttemptsAtThePassword) {

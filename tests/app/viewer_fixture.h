@@ -20,6 +20,9 @@ inline constexpr QPoint kFitScreen{21, kY}, kFitWidth{53, kY}, kFirst{142, kY}, 
     kPageBox{240, kY}, kNext{306, kY}, kLast{338, kY}, kFind{379, kY}, kZoomOut{427, kY}, kZoomIn{459, kY};
 }  // namespace toolbar
 
+/// Opens the bookmark pane.
+inline constexpr QPoint kClosedGrip{240, 50};
+
 /// A red, a green and a blue page of 200 x 300 points. The first says "Needle" and the last "needles". The
 /// pages are left in `pages`, for bookmarks.
 struct ColoredBook : PdfBuilder {
