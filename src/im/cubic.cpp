@@ -56,6 +56,13 @@ bool IsPlainlyMonotonic(const FixedCubic& curve) {
   return in_box(curve[1]) && in_box(curve[2]);
 }
 
+/// The sum, saturating, in which halves go up. The distance is one between two points.
+Fixed16_16 Moved(Fixed16_16 from, double distance) {
+  const double steps = distance * Fixed16_16::kOneRaw + 0.5;
+  const auto truncated = static_cast<int64_t>(steps);
+  return Fixed16_16::FromRaw(Saturate32(from.raw + truncated - (steps < static_cast<double>(truncated))));
+}
+
 /// A piece that was cut at an extreme leaves it level; rounding must not tip it the wrong way.
 FixedCubic SnappedAtEnds(FixedCubic piece) {
   for (Fixed16_16 FixedPoint::*axis : {&FixedPoint::x, &FixedPoint::y}) {
@@ -90,12 +97,7 @@ void SplitCubicMonotonic(const FixedCubic& curve, FunctionRef<void(const FixedCu
                        Vector2::From(curve[1]) - origin,
                        Vector2::From(curve[2]) - origin,
                        Vector2::From(curve[3]) - origin};
-  const auto place = [&](Vector2 p) {
-    const auto snap = [](double v) {
-      return std::floor(v * Fixed16_16::kOneRaw + 0.5) / Fixed16_16::kOneRaw;
-    };
-    return (origin + Vector2{snap(p.x), snap(p.y)}).ToFixed();
-  };
+  const auto place = [&](Vector2 p) { return FixedPoint{Moved(curve[0].x, p.x), Moved(curve[0].y, p.y)}; };
   double start = 0;
   const auto cut_at = [&](double t) {
     const Cubic piece = CubicSubrange(local, std::exchange(start, t), t);

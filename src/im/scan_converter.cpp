@@ -7,7 +7,7 @@ namespace {
 
 /// Orders the heap of a row's events. At one height vertices come before crossings, whose heights were
 /// rounded towards the top: so the order of the edges is exact whenever a vertex consults it.
-constexpr auto kLater = [](const auto& a, const auto& b) { return a.Order() > b.Order(); };
+constexpr auto kLater = [](const auto& a, const auto& b) { return a.order > b.order; };
 
 IntRect VisiblePixels(const FixedRect& box, const IntRect& clip) {
   const IntRect pixels = IntersectRect(FixedRectToIntRect(box), clip);
@@ -79,7 +79,7 @@ void ScanConverter::StartRow(Fixed16_16 top) {
 void ScanConverter::Sweep() {
   for (;; work_.AddWork(WorkCounter::kEvent)) {
     const bool peak_is_due = !peaks_.empty() && peaks_.front().y < row_bottom_;
-    if (peak_is_due && (row_events_.empty() || peaks_.front().y <= row_events_.Front().y)) {
+    if (peak_is_due && (row_events_.empty() || peaks_.front().y <= row_events_.Front().Y())) {
       StartPair(peaks_.front());
       peaks_ = peaks_.subspan(1);
       continue;
@@ -91,10 +91,10 @@ void ScanConverter::Sweep() {
     row_events_.PopBack();
     State& state = *event.state;
     if (!state.left) continue;
-    if (event.kind == RowEvent::EdgeEnd) {
-      if (state.edge.Bottom().y == event.y) EndEdge(state);
-    } else if (state.crossing_y == event.y) {
-      ApplyCrossing(state, event.y);
+    if (event.GetKind() == RowEvent::EdgeEnd) {
+      if (state.edge.Bottom().y == event.Y()) EndEdge(state);
+    } else if (state.crossing_y == event.Y()) {
+      ApplyCrossing(state, event.Y());
     }
   }
 }
@@ -104,7 +104,7 @@ inline void ScanConverter::StartChord(State& state, FixedPoint start) {
   state.crossing_y = State::kNever;
   if (state.edge.Bottom().y < row_bottom_) {
     state.end = state.edge.Bottom();
-    AddRowEvent({RowEvent::EdgeEnd, state.end.y, &state});
+    AddRowEvent({RowEvent::EdgeEnd, state.end.y, state});
   } else {
     state.end = {state.edge.XAt(row_bottom_), row_bottom_};
   }
@@ -174,7 +174,7 @@ inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
   const int64_t gap = std::max<int64_t>(gap_at(y), 0);
   left.crossing_y =
       y + Fixed16_16::FromRaw(static_cast<int32_t>((horizon - y).raw * gap / (gap - final_gap)));
-  AddRowEvent({RowEvent::Crossing, left.crossing_y, &left});
+  AddRowEvent({RowEvent::Crossing, left.crossing_y, left});
 }
 
 void ScanConverter::AddRowEvent(RowEvent event) {

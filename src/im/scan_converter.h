@@ -40,10 +40,13 @@ class ScanConverter {
   struct RowEvent {
     enum Kind : uint32_t { EdgeEnd, Crossing };
 
-    int64_t Order() const { return int64_t{y.raw} << 32 | kind; }
+    RowEvent(Kind kind, Fixed16_16 y, State& state) : order(int64_t{y.raw} << 32 | kind), state(&state) {}
+    RowEvent() = default;
 
-    Kind kind;
-    Fixed16_16 y;
+    Kind GetKind() const { return static_cast<Kind>(order); }
+    Fixed16_16 Y() const { return Fixed16_16::FromRaw(static_cast<int32_t>(order >> 32)); }
+
+    int64_t order;
     State* state;
   };
 

@@ -40,8 +40,8 @@ class ScanPath {
  private:
   class Builder;
 
-  SmallVector<PackedPoint, 40> points_;
-  SmallVector<EdgeEvent, 4> events_;
+  SmallVector<PackedPoint, 64> points_;
+  SmallVector<EdgeEvent, 8> events_;
   FixedRect box_;
 };
 

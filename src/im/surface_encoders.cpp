@@ -8,6 +8,7 @@ namespace qv::im {
 namespace {
 
 using pdf::viewer::Region;
+using pdf::viewer::RegionRow;
 using pdf::viewer::RegionSpan;
 using EncoderCopy = PlaneCopier;
 
@@ -23,10 +24,13 @@ class SurfaceEncoder {
   /// Calls visit(PixelRun) for what may be drawn, in reading order.
   template <typename Visitor>
   void ForEachVisibleRun(const Region& region, Visitor visit) const {
-    for (int32_t y = area_.y0; y < area_.y1; ++y) {
-      for (const RegionSpan& span : region.SpansAt(y)) {
-        const PixelRun run{y, std::max(span.x0, area_.x0), std::min(span.x1, area_.x1)};
-        if (span.inside && run.x0 < run.x1) visit(run);
+    for (const RegionRow& row : region.Rows()) {
+      const std::span<const RegionSpan> spans = region.Spans(row);
+      for (int32_t y = std::max(row.y0, area_.y0); y < std::min(row.y1, area_.y1); ++y) {
+        for (const RegionSpan& span : spans) {
+          const PixelRun run{y, std::max(span.x0, area_.x0), std::min(span.x1, area_.x1)};
+          if (span.inside && run.x0 < run.x1) visit(run);
+        }
       }
     }
   }

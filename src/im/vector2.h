@@ -9,7 +9,12 @@ namespace qv::im {
 /// The nearest 16.16 number, saturating.
 inline Fixed16_16 RoundToFixed(double value) {
   constexpr double kHalfStep = 0.5 / Fixed16_16::kOneRaw;
-  return Fixed16_16::FromDouble(value + std::copysign(kHalfStep, value));
+  constexpr double kSafeMagnitude = INT16_MAX;
+  const double biased = value + std::copysign(kHalfStep, value);
+  if (std::abs(value) < kSafeMagnitude) [[likely]] {
+    return Fixed16_16::FromRaw(static_cast<int32_t>(biased * Fixed16_16::kOneRaw));
+  }
+  return Fixed16_16::FromDouble(biased);
 }
 
 /// A point or a direction inside a geometric construction. Paths are 16.16 going in and coming out; the

@@ -26,7 +26,7 @@ void SetPhantomPoints(const TTGlyphNode& node, TTGlyphElement& element) {
 }
 
 /// Sets the unhinted coordinates from the font units, from entry `first` to the last phantom.
-void ScalePoints(const TTScaler& scaler, TTGlyphElement& element, size_t first) {
+void ScalePoints(const TTScaler scaler, TTGlyphElement& element, size_t first) {
   const size_t end = element.PointCount() + kPhantomCount;
   for (size_t i = first; i < end; ++i) element.unhinted[i] = scaler.Scale(element.unscaled[i]);
 }

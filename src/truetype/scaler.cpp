@@ -66,6 +66,10 @@ void TransformPoints(std::span<TTPoint> points, const Matrix& matrix, FixedPoint
   const Fixed16_16 b = FixedDiv(matrix.b, scales.x);
   const Fixed16_16 c = FixedDiv(matrix.c, scales.y);
   const Fixed16_16 d = FixedDiv(matrix.d, scales.y);
+  if (Matrix{a, b, c, d} == Matrix::Scale(1_fx, -1_fx)) {  // All upright text.
+    for (TTPoint& point : points) point.y = IntSubSat(0, point.y);
+    return;
+  }
   for (TTPoint& point : points) {
     point = TTPoint{MultiplyBy(point.x, a), MultiplyBy(point.x, b)} +
             TTPoint{MultiplyBy(point.y, c), MultiplyBy(point.y, d)};

@@ -51,14 +51,4 @@ void StrokeSegmentList::Clear() {
   closed_ = has_curves_ = false;
 }
 
-StrokeSegment StrokeSegmentList::operator[](size_t index) const {
-  const Record& record = records_[index];
-  const auto point = [&](size_t before_last) {
-    return Vector2::From(points_[record.last_point - before_last]);
-  };
-  const Cubic curve = record.is_curve ? Cubic{point(3), point(2), point(1), point(0)}
-                                      : Cubic{point(1), point(1), point(0), point(0)};
-  return {curve, 0, 1, record.is_curve, record.starts_at_vertex, record.ends_at_vertex};
-}
-
 }  // namespace qv::im::stroker

@@ -69,6 +69,16 @@ class StrokeSegmentList {
   bool has_curves_ = false;
 };
 
+inline StrokeSegment StrokeSegmentList::operator[](size_t index) const {
+  const Record& record = records_[index];
+  const auto point = [&](size_t before_last) {
+    return Vector2::From(points_[record.last_point - before_last]);
+  };
+  const Cubic curve = record.is_curve ? Cubic{point(3), point(2), point(1), point(0)}
+                                      : Cubic{point(1), point(1), point(0), point(0)};
+  return {curve, 0, 1, record.is_curve, record.starts_at_vertex, record.ends_at_vertex};
+}
+
 /// What is stroked in one go: a whole contour or one dash of it. A dash may run on past the end of a closed
 /// contour, where the segments are counted on from its start.
 class ContourRange {
