@@ -45,11 +45,12 @@ Pixel LoadPixel(const uint8_t* bytes) {
 }
 
 WidePixel Widen(Pixel pixel) { return __builtin_convertvector(pixel, WidePixel); }
+Pixel Narrow(WidePixel pixel) { return __builtin_convertvector(pixel, Pixel); }
 WidePixel Abs(WidePixel value) { return value < 0 ? -value : value; }
 
 Pixel Left(Pixel left, Pixel, Pixel) { return left; }
 Pixel Above(Pixel, Pixel above, Pixel) { return above; }
-Pixel Average(Pixel left, Pixel above, Pixel) { return (left & above) + ((left ^ above) >> 1); }
+Pixel Average(Pixel left, Pixel above, Pixel) { return Narrow((Widen(left) + Widen(above)) >> 1); }
 
 Pixel PaethChoice(Pixel left, Pixel above, Pixel above_left) {
   const WidePixel down = Widen(above) - Widen(above_left);
@@ -59,7 +60,7 @@ Pixel PaethChoice(Pixel left, Pixel above, Pixel above_left) {
   const WidePixel from_above_left = Abs(down + across);
   const WidePixel other = from_above <= from_above_left ? Widen(above) : Widen(above_left);
   const WidePixel from_other = from_above < from_above_left ? from_above : from_above_left;
-  return __builtin_convertvector(from_left <= from_other ? Widen(left) : other, Pixel);
+  return Narrow(from_left <= from_other ? Widen(left) : other);
 }
 
 /// Each is followed by room for a `Pixel`.

@@ -31,12 +31,33 @@ IntRect Reduced(const IntRect& bounds, int32_t x_shift, int32_t y_shift) {
   }
 }
 
+/// The commonest reduction, for which the compiler finds no good shuffles. Each step averages three pairs of
+/// pixels, and touches some bytes beyond them.
+[[gnu::always_inline]] inline void HalveRGB(uint8_t* averages, const uint8_t* samples, size_t blocks) {
+  using Bytes [[gnu::vector_size(16)]] = uint8_t;
+  constexpr size_t kRGB = 3;
+  constexpr size_t kBlocksPerStep = 3;
+  for (; blocks * kRGB >= sizeof(Bytes); blocks -= kBlocksPerStep) {
+    Bytes left, right;
+    std::memcpy(&left, samples, sizeof left);
+    std::memcpy(&right, samples + kRGB, sizeof right);
+    Bytes means = (left & right) + ((left ^ right) >> 1);
+    means = __builtin_shufflevector(means, means, 0, 1, 2, 6, 7, 8, 12, 13, 14, 0, 0, 0, 0, 0, 0, 0);
+    std::memcpy(averages, &means, sizeof means);
+    samples += 2 * kBlocksPerStep * kRGB;
+    averages += kBlocksPerStep * kRGB;
+  }
+  AverageBlocks(averages, samples, blocks, kRGB, 1);
+}
+
 template <size_t kComponents>
 [[gnu::always_inline]] inline void AverageBlocksOf(uint8_t* averages, const uint8_t* samples, size_t blocks,
                                                    int32_t shift) {
   switch (shift) {
     case 1: return AverageBlocks(averages, samples, blocks, kComponents, 1);
     case 2: return AverageBlocks(averages, samples, blocks, kComponents, 2);
+    case 3: return AverageBlocks(averages, samples, blocks, kComponents, 3);
+    case 4: return AverageBlocks(averages, samples, blocks, kComponents, 4);
     default: return AverageBlocks(averages, samples, blocks, kComponents, shift);
   }
 }
@@ -46,7 +67,9 @@ QV_VECTORIZED void AverageColumns(uint8_t* averages, const uint8_t* samples, siz
                                   int32_t shift) {
   switch (components) {
     case 1: return AverageBlocksOf<1>(averages, samples, blocks, shift);
-    case 3: return AverageBlocksOf<3>(averages, samples, blocks, shift);
+    case 3:
+      return shift == 1 ? HalveRGB(averages, samples, blocks)
+                        : AverageBlocksOf<3>(averages, samples, blocks, shift);
     case 4: return AverageBlocksOf<4>(averages, samples, blocks, shift);
     default: return AverageBlocks(averages, samples, blocks, components, shift);
   }

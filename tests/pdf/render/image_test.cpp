@@ -127,6 +127,27 @@ TEST_F(Images, ReductionAveragesBlocksAndRepeatsTheLastSamples) {
   EXPECT_EQ(picture.At(2, 0), Gray(40 + 160));
 }
 
+TEST_F(Images, AColourIsReducedAsItsThreeChannelsWouldBe) {
+  constexpr int kWidth = 50;
+  for (const int factor : {2, 4, 8, 16, 32}) {
+    const std::string size = Size(kWidth * factor, factor);
+    const std::string rgb = Noise(3 * kWidth * factor * factor);
+    std::string channels[3];
+    for (size_t i = 0; i < rgb.size(); ++i) channels[i % 3] += rgb[i];
+    const auto paint = [&](const std::string& format, const std::string& data) {
+      return Paint("50 0 0 1 0 0 cm /I Do", Image(size + format, data));
+    };
+    const Picture color = paint(kRGB8, rgb);
+    const Picture red = paint(kGray8, channels[0]);
+    const Picture green = paint(kGray8, channels[1]);
+    const Picture blue = paint(kGray8, channels[2]);
+    for (int x = 0; x < kWidth; ++x) {
+      ASSERT_EQ(color.At(x, 0), (DeviceColor{red.At(x, 0).red, green.At(x, 0).green, blue.At(x, 0).blue}))
+          << factor << " at " << x;
+    }
+  }
+}
+
 TEST_F(Images, LabDecodesOntoTheRangesOfItsSpace) {
   const std::string lab =
       "/ColorSpace [/Lab << /WhitePoint [0.96 1 0.82] /Range [-100 100 -100 100] >>] /BitsPerComponent 8 ";
