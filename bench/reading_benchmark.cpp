@@ -133,6 +133,7 @@ void Read(benchmark::State& state, LayoutMode layout, void (*step)(Navigator&)) 
   if (!reader.IsOpen()) return;
   reader.Navigation().SetPageLayout(layout);
   reader.Wait();
+  if (!reader.Navigation().CanGoNext()) return state.SkipWithError("the document has too few pages");
   for (auto _ : state) {
     step(reader.Navigation());
     reader.Wait();
