@@ -1,8 +1,10 @@
 #include "app/document_details.h"
 
+#include "app/pdf_date.h"
 #include "app/pdf_text.h"
 #include "app/text_functions.h"
 #include "pdf/store/document_store.h"
+#include "runtime/time_limit.h"
 
 namespace qv::app {
 namespace {
@@ -26,7 +28,7 @@ constexpr Field kFields[] = {
 
 DocumentDetails ReadDocumentDetails(pdf::store::DocumentStore& store) {
   DocumentDetails details;
-  Try(store.Context(), [&] {
+  const auto read = [&] {
     const pdf::store::Dictionary info = store.GetTrailer().GetDictionary("Info");
     for (const Field& field : kFields) {
       const pdf::store::Object value = info.Get(field.key);
@@ -36,7 +38,8 @@ DocumentDetails ReadDocumentDetails(pdf::store::DocumentStore& store) {
       if (field.is_date) text = FormatDate(text);
     }
     details.size = FormatInt64(store.Data()->Length());
-  });
+  };
+  Try(store.Context(), [&] { RunWithTimeLimit(store.Context(), read); });
   return details;
 }
 

@@ -6,6 +6,7 @@
 #include "pdf/document/page_tree.h"
 #include "pdf/document/prepare.h"
 #include "runtime/stack_guard.h"
+#include "runtime/time_limit.h"
 
 namespace qv::app {
 namespace {
@@ -25,10 +26,11 @@ MemoryBuffer<char16_t> ReadTitle(const Dictionary& item) {
 }  // namespace
 
 bool HasOutline(DocumentStore& store) {
-  return !Try(store.Context(), [&] {
+  const auto check = [&] {
     const Dictionary outlines = pdf::document::GetCatalog(store).GetDictionary("Outlines");
     Require(store.Context(), outlines.Get("First").IsDictionary() && outlines.Get("Last").IsDictionary());
-  });
+  };
+  return !Try(store.Context(), [&] { RunWithTimeLimit(store.Context(), check); });
 }
 
 BookmarkElement::BookmarkElement(const BookmarkElement* parent, const Object& link, const Dictionary& item)

@@ -4,8 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "app/text_functions.h"
-
 namespace qv::app {
 namespace {
 
@@ -66,18 +64,6 @@ CStringView PdfTextToUtf16(std::span<char16_t> buffer, std::span<const uint8_t> 
 CString PdfTextToCString(std::span<const uint8_t> bytes) {
   std::array<char16_t, kMaxTextUnits> buffer;
   return CString(PdfTextToUtf16(buffer, bytes));
-}
-
-CString FormatDate(CStringView date) {
-  constexpr CStringView kPrefix = u"D:";
-  if (date.starts_with(kPrefix)) date.remove_prefix(kPrefix.size());
-  // YYYYMMDDHHmmSS+hh'mm'
-  const auto piece = [date](size_t start, size_t length) {
-    return date.substr(std::min(start, date.size()), length);
-  };
-  return FormatMessage(ui::LoadString(text::kDatePattern),
-                       {piece(0, 4), piece(4, 2), piece(6, 2), piece(8, 2), piece(10, 2), piece(12, 2),
-                        piece(14, 3), piece(18, 2)});
 }
 
 }  // namespace qv::app

@@ -31,7 +31,4 @@ CStringView PdfTextToUtf16(std::span<char16_t> buffer, std::span<const uint8_t> 
 
 CString PdfTextToCString(std::span<const uint8_t> bytes);
 
-/// "D:20060512103000+02'00'" becomes "2006/05/12 10:30:00 +02:00". Pieces that the date lacks stay empty.
-CString FormatDate(CStringView date);
-
 }  // namespace qv::app

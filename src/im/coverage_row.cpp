@@ -91,9 +91,8 @@ void CoverageRow::AddSlantedArea(int64_t left, int64_t right, int32_t height, in
     changes[column] += sign * (covered - std::exchange(counted, covered));
   };
   auto reached = static_cast<int32_t>(run >> 32);
-  run -= entry * slope;
   for (int64_t column = first; column < last; ++column) {
-    run += kPixel * slope;
+    run += (kPixel - entry) * slope;
     const int32_t done = std::exchange(reached, static_cast<int32_t>(run >> 32));
     cross(column, kPixel, done, reached);
   }

@@ -50,7 +50,11 @@ class AppContext {
 
 /// The voluntary switch of a long loop. Raises `ThreadAborted`.
 inline void YieldIfAllowed(AppContext& ctx) {
-  if (ctx.CurrentThread().MayYield()) ctx.Scheduler().Yield();
+  const ThreadImpl& thread = ctx.CurrentThread();
+  if (!thread.MayYield()) return;
+  if (thread.watchdog) [[unlikely]]
+    (*thread.watchdog)();
+  ctx.Scheduler().Yield();
 }
 
 /// Keeps the running thread from yielding voluntarily until the scope ends or an error passes.

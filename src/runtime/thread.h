@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/fiber.h"
+#include "runtime/function_ref.h"
 #include "runtime/scope_guards.h"
 #include "runtime/transient_heap.h"
 
@@ -54,6 +55,9 @@ class ThreadImpl {
   ptrdiff_t StackBytesLeft() const {
     return static_cast<ptrdiff_t>(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) - stack_limit_);
   }
+
+  /// Called before each voluntary switch, and may raise; see `RunWithTimeLimit`.
+  const FunctionRef<void()>* watchdog = nullptr;
 
  protected:
   /// Takes one of the sixteen stacks; raises `OutOfMemory` when there is none left.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "app/language.h"
+#include "app/pdf_date.h"
 #include "app/pdf_text.h"
 #include "app/recent_files.h"
 #include "app/settings.h"

@@ -87,6 +87,16 @@ TEST(ScanConverter, GivesTheAreaOfSelfCrossingPolygonsUnderBothRules) {
   }
 }
 
+TEST(ScanConverter, CountsTheSteepestEdgeThatCanCrossFromOneColumnToTheNext) {
+  constexpr double kLeast = 1.0 / Fixed16_16::kOneRaw;
+  test::TestContext ctx;
+  TestPath path(ctx);
+  path.Polyline(std::vector<Vector2>{{0, 0}, {2 - kLeast, 0}, {2 + kLeast, 1}, {0, 1}});
+  const Coverage coverage = Fill(ctx, path, {0, 0, 4, 1});
+  EXPECT_EQ(coverage.At(1, 0), 255);
+  EXPECT_EQ(coverage.At(2, 0), 0);
+}
+
 TEST(ScanConverter, APixelDoesNotDependOnTheClipTheRowsAskedForOrAWholeShift) {
   test::TestContext ctx;
   std::mt19937 random(2);

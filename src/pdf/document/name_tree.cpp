@@ -7,6 +7,7 @@ namespace qv::pdf::document {
 store::Object LookupNameTree(const store::Dictionary& node, store::ByteSpan key) {
   AppContext& ctx = node.Context();
   CheckStack(ctx);
+  YieldIfAllowed(ctx);
   const std::string_view wanted = store::AsText(key);  // Views compare their bytes as unsigned.
 
   if (const Optional<store::Array> names = node.GetOptionalArray("Names")) {

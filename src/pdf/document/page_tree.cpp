@@ -31,6 +31,7 @@ int64_t IndexAmongKids(const Dictionary& node, Reference wanted) {
   const Array kids = node.GetArray("Kids");
   size_t kid = 0;
   while (kids.GetReference(kid) != wanted) ++kid;
+  YieldIfAllowed(node.Context());
   return KidCounts::For(kids)->PagesBefore(kids, kid);
 }
 

@@ -121,6 +121,8 @@ data_io::StoreRef DocumentStore::GetDecodedData(const Dictionary& stream) {
 
 ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
   CheckStack(ctx_);
+  // Loading yields anyway. This is for every loop that runs over references to objects at hand.
+  lookup_pacer_.Step(ctx_);
   return objects_.FindOrCreate(number, [&] { return LoadObject(number); });
 }
 

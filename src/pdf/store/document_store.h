@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data_io/buffered_stream.h"
+#include "data_io/yield_pacer.h"
 #include "pdf/store/object.h"
 #include "pdf/store/security_handler.h"
 #include "runtime/cache_set.h"
@@ -81,6 +82,7 @@ class DocumentStore {
   data_io::StoreRef data_;
   int64_t header_offset_ = 0;
   int64_t startxref_ = 0;
+  data_io::YieldPacer lookup_pacer_;
   CacheSet<int64_t> sections_;
   CacheSet<int32_t, ObjectHeap> objects_;
   CacheSet<int32_t> object_stream_indexes_;

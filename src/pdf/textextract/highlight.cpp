@@ -5,6 +5,9 @@
 namespace qv::pdf::textextract {
 namespace {
 
+/// A highlight is drawn without yielding, in a time that grows with the square of the runs that cross.
+constexpr int32_t kMostRuns = 4096;
+
 /// Looks into a run, and then into a glyph, only where an end of the range lies inside it.
 class HighlightDLConsumer final : public TextDLConsumer {
  public:
@@ -25,6 +28,7 @@ class HighlightDLConsumer final : public TextDLConsumer {
     const TextPosition next = Position().NextEntry();
     if (!IsCoveredUpTo(next)) return IsTouchedUpTo(next);
     run.AppendBoxQuad(quads_, run.StartPoint(), run.EndPoint());
+    if (++whole_runs_ == kMostRuns) Stop();
     return false;
   }
 
@@ -58,6 +62,7 @@ class HighlightDLConsumer final : public TextDLConsumer {
 
   TextRange range_;
   PathPoints& quads_;
+  int32_t whole_runs_ = 0;
   std::optional<Stretch> covered_;  ///< So far, of the current run.
 };
 

@@ -3,14 +3,28 @@
 #include <cstring>
 
 #include "pdf/security/authentication.h"
+#include "runtime/time_limit.h"
 
 namespace qv::pdf::viewer {
+namespace {
+
+using security::kStandardHandlerName;
+
+bool Authenticate(store::DocumentStore& store, std::string_view password) {
+  bool accepted = false;
+  RunWithTimeLimit(store.Context(),
+                   [&] { accepted = security::AuthenticateDocument(store, kStandardHandlerName, password); });
+  return accepted;
+}
+
+}  // namespace
 
 void DocOpenerThread::Run() {
   AppContext& ctx = Context();
   bool unlocked = false;
   const auto error = Try(ctx, [&] {
-    Owned<store::DocumentStore> store = New<store::DocumentStore>(ctx, document_.source_);
+    Owned<store::DocumentStore> store;
+    RunWithTimeLimit(ctx, [&] { store = New<store::DocumentStore>(ctx, document_.source_); });
     unlocked = Unlock(*store);
     if (unlocked) document_.DocumentOpened(std::move(store));
   });
@@ -18,8 +32,7 @@ void DocOpenerThread::Run() {
 }
 
 bool DocOpenerThread::Unlock(store::DocumentStore& store) {
-  using security::kStandardHandlerName;
-  if (security::AuthenticateDocument(store, kStandardHandlerName, "")) return true;
+  if (Authenticate(store, "")) return true;
 
   CTessikDocBase& host = document_.Host();
   if (store.SecurityFilterName() != kStandardHandlerName) {
@@ -33,7 +46,7 @@ bool DocOpenerThread::Unlock(store::DocumentStore& store) {
     });
     if (host.RequestPassword(typed)) return false;
     const std::string_view password(typed.begin(), std::ranges::find(typed, '\0'));
-    if (security::AuthenticateDocument(store, kStandardHandlerName, password)) return true;
+    if (Authenticate(store, password)) return true;
     if (!host.OnPasswordRejected(attempts)) return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "pdf/viewer/doc_opener_thread.h"
 #include "pdf/viewer/document_caches.h"
+#include "runtime/time_limit.h"
 
 namespace qv::pdf::viewer {
 
@@ -16,12 +17,14 @@ void DocViewContext::StartOpening() { opener_ = StartThread<DocOpenerThread>(ctx
 
 void DocViewContext::DocumentOpened(Owned<store::DocumentStore> store) {
   store_ = std::move(store);
-  page_infos_ = New<DocInfoManager>(ctx_, *store_);
-  caches_ = New<DocumentCaches>(ctx_, *store_);
+  RunWithTimeLimit(ctx_, [this] {
+    page_infos_ = New<DocInfoManager>(ctx_, *store_);
+    caches_ = New<DocumentCaches>(ctx_, *store_);
 
-  // The first page is the estimate for all others.
-  page_infos_->RequestPage(0);
-  page_infos_->GetPageInfo(0);
+    // The first page is the estimate for all others.
+    page_infos_->RequestPage(0);
+    page_infos_->GetPageInfo(0);
+  });
   host_.OnDocumentOpened(*this);
 }
 

@@ -1,6 +1,7 @@
 #include "pdf/viewer/page_view_context.h"
 
 #include "pdf/viewer/visible_page.h"
+#include "runtime/time_limit.h"
 
 namespace qv::pdf::viewer {
 
@@ -21,10 +22,10 @@ PageViewContext::PageViewContext(AppContext& ctx, DocViewContext& document, CTes
       canvas_(ctx, *this),
       actions_(ctx, *this),
       render_pool_(ctx, *this) {
-  Update([&] {
-    RunAndReport(
-        [&] { destination ? destinations_.RestoreState(*destination) : destinations_.PerformOpenAction(); });
-  });
+  const auto go_to_start = [&] {
+    destination ? destinations_.RestoreState(*destination) : destinations_.PerformOpenAction();
+  };
+  Update([&] { RunAndReport([&] { RunWithTimeLimit(ctx, go_to_start); }); });
 }
 
 const PageLayout& PageViewContext::UpdateLayout() {

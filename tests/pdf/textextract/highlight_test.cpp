@@ -44,6 +44,13 @@ TEST_F(Highlight, CoversEachRunOfTheRangeOnce) {
                                                  IntRect{100, 492, 130, 517}));
 }
 
+TEST_F(Highlight, GivesUpOnAPileOfRuns) {
+  std::string shows;
+  for (int i = 0; i < 5000; ++i) shows += "(a) Tj 0 0 Td ";
+  AddPage(TextLine(700, shows));
+  EXPECT_EQ(Boxes(0, {TextPosition{0}, TextPosition{1}}).size(), 4096u);
+}
+
 TEST_F(Highlight, SharesALigatureAmongItsLetters) {
   AddPage("3 0 0 1 0 0 cm " + TextLine(700, "(o" + test::kFfi + "x) Tj"));
   const TextPosition second_f = Read(0).positions.at(2);

@@ -70,6 +70,8 @@ void ViewerTest::AddPages(int count, int width, int height) {
 }
 
 void ViewerTest::Show(ViewSize size) {
+  // A clock that races to show a drawing in stages would run the opening out of time.
+  const ScopedValue stopped(ctx.Host().clock_step, std::chrono::nanoseconds(0));
   ASSERT_EQ(host.Open(test::MakeMemoryFile(ctx, pdf.Build())), std::nullopt);
   host.ShowView(size);
 }
