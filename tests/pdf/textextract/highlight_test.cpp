@@ -46,7 +46,7 @@ TEST_F(Highlight, CoversEachRunOfTheRangeOnce) {
 
 TEST_F(Highlight, GivesUpOnAPileOfRuns) {
   std::string shows;
-  for (int i = 0; i < 5000; ++i) shows += "(a) Tj 0 0 Td ";
+  for (int i = 0; i < 5000; ++i) shows += "(a) Tj ";
   AddPage(TextLine(700, shows));
   EXPECT_EQ(Boxes(0, {TextPosition{0}, TextPosition{1}}).size(), 4096u);
 }

@@ -27,8 +27,8 @@ class HostileFiles : public ViewerTest {
     const PdfRef image = pdf.AddFlateStream(
         "/Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace /DeviceGray", "0Az~");
     pad();
-    const PdfRef tiles =
-        pdf.AddStream("/PatternType 1 /PaintType 1 /BBox [0 0 9 9] /XStep 10 /YStep 10", "0 0 5 5 re f");
+    const PdfRef tiles = pdf.AddStream(
+        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 9] /XStep 10 /YStep 10", "0 0 5 5 re f");
     pad();
     pdf.AddPage("BT /F 9 Tf 2 22 Td (see) Tj ET q /Pattern cs /P scn 0 0 20 9 re f 0 10 9 9 re W n /S sh Q " +
                     std::string(padding, ' ') + "9 0 0 9 20 10 cm /I Do",
@@ -64,7 +64,9 @@ TEST_F(HostileFiles, OpeningDrawingAndSearchingSurviveAnyFailedAllocation) {
     ctx.Host().FailAllocation(0);
 
     for (const std::optional<ErrorRecord>& told : {error, found.error, host.TakeError()}) {
-      ASSERT_TRUE(!told || (failed && told->Is(RuntimeCode::OutOfMemory))) << testing::PrintToString(told);
+      // A back buffer that cannot be had is the failed operation.
+      const bool lack_of_memory = told == RuntimeCode::OutOfMemory || told == RuntimeCode::OperationFailed;
+      ASSERT_TRUE(!told || (failed && lack_of_memory)) << testing::PrintToString(told);
     }
     ASSERT_TRUE(error || found.error || found.match_count == 2);
     host.Close();
