@@ -95,8 +95,10 @@ void PageViewContext::DrawUnderLock(FunctionRef<void()> draw) {
 void PageViewContext::Redraw() {
   if (!redraw_needed_) return;
   const NoYieldScope no_yield(ctx_);
+  // A redraw that ran out of memory has evicted geometry that the layout went by.
+  if (std::exchange(redraw_unfinished_, true)) layout_.Update();
   canvas_.Redraw(full_redraw_needed_);
-  redraw_needed_ = full_redraw_needed_ = false;
+  redraw_needed_ = full_redraw_needed_ = redraw_unfinished_ = false;
   notification_needed_ = pages_changed_ = true;
   actions_.Wake();
 }
@@ -115,6 +117,8 @@ void PageViewContext::DoIdleWork() {
     document_.PageInfos().RequestPages(layout_.VisiblePages());
     render_pool_.GrowRenderPool();
     pages_changed_ = false;
+    // Not from within the redraw: one that kept failing would keep posting actions, which redraw.
+    for (const VisiblePageHandle& page : canvas_.Pages()) page->PostRedrawSelection();
     links_.RefreshLinkFocus();
   }
   pointer_.HandlePendingMove();

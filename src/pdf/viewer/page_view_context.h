@@ -98,6 +98,7 @@ class PageViewContext final : private DocViewContextListener, private PageGeomet
   int32_t update_depth_ = 0;
   bool redraw_needed_ = true;
   bool full_redraw_needed_ = false;
+  bool redraw_unfinished_ = false;
   bool notification_needed_ = true;
   bool pages_changed_ = false;  ///< A redraw has happened since the last idle work.
   int32_t glyph_size_threshold_ = 0;

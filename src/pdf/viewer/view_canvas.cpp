@@ -21,10 +21,13 @@ void FillBackground(AppContext& ctx, OffscreenSurface& surface, const PageLayout
 }  // namespace
 
 ViewCanvas::ViewCanvas(AppContext& ctx, PageViewContext& view)
-    : ctx_(ctx), view_(view), surface_(New<OffscreenSurface>(ctx, ViewSize{})), pages_(ctx) {}
+    : ctx_(ctx), view_(view), surface_(New<OffscreenSurface>(ctx, ViewSize{})), pages_(ctx), given_up_(ctx) {}
 
 void ViewCanvas::Redraw(bool full) {
-  Finally give_up([this] { pages_.AbandonAll(); });
+  Finally give_up([this] {
+    pages_.AbandonAll();
+    if (!pages_.empty()) given_up_ = std::move(pages_);
+  });
   const BigRect band = rubber_band_;
   SetRubberBand({});
 
@@ -41,6 +44,7 @@ void ViewCanvas::Redraw(bool full) {
   origin_ = layout.ViewRect().Origin();
 
   SetRubberBand(band);
+  given_up_ = VisiblePageList(ctx_);
   give_up.Dismiss();
 }
 

@@ -38,6 +38,11 @@ class ViewCanvas {
   Owned<OffscreenSurface> surface_;
   BigPoint origin_;  ///< Where in layout space the surface was last drawn.
   VisiblePageList pages_;
+
+  /// The pages of a redraw that failed, until one succeeds. They hold on to their geometry: were it evicted,
+  /// reading it again would ask for the same redraw, which would fail again, without end.
+  VisiblePageList given_up_;
+
   BigRect rubber_band_;
 };
 

@@ -64,10 +64,6 @@ void VisiblePage::UpdateGeometry(const PagePlacement& placement, const Region& e
   const bool nothing_new = visible.IsEmpty() || history_.Visible().Contains(visible);
   history_.SetVisible(visible, change);
   if (!nothing_new || change.lost || change.full_redraw) StopRendering();
-
-  if (!before.surface && !overlays_.ShowsSelection()) {
-    view_.Actions().Post(New<VisiblePageExposedAction>(ctx_, *this));
-  }
 }
 
 void VisiblePage::Abandon() {
@@ -102,8 +98,12 @@ void VisiblePage::Render() {
   }
 }
 
+void VisiblePage::PostRedrawSelection() {
+  if (!overlays_.ShowsSelection()) view_.Actions().Post(New<VisiblePageExposedAction>(ctx_, *this));
+}
+
 void VisiblePage::RedrawSelection() {
-  if (overlays_.ShowsSelection()) return;
+  if (!placement_.surface || overlays_.ShowsSelection()) return;
   view_.DrawUnderLock([this] {
     if (placement_.surface) overlays_.RedrawSelection();
   });

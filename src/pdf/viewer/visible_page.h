@@ -37,6 +37,9 @@ class VisiblePage final : public RefCounted {
   /// Shows the document's selection. It waits for the library lock.
   void RedrawSelection();
 
+  /// Has the action thread do that, unless the page shows the selection already. Raises `OutOfMemory`.
+  void PostRedrawSelection();
+
   /// Shows the view's focused link. The caller holds the library lock.
   void RedrawLinkOverlays() { overlays_.RedrawLinkOverlays(); }
 

@@ -37,9 +37,8 @@ void VisiblePageList::AbandonMissing(const VisiblePageList& successor) const {
   }
 }
 
-void VisiblePageList::AbandonAll() {
+void VisiblePageList::AbandonAll() const {
   for (const VisiblePageHandle& page : pages_) page->Abandon();
-  pages_.Clear();
 }
 
 size_t VisiblePageList::CountPagesToRender() const {

@@ -32,13 +32,14 @@ class VisiblePageList {
 
   /// Detaches the pages that the list's successor does not hold.
   void AbandonMissing(const VisiblePageList& successor) const;
-  void AbandonAll();
+  void AbandonAll() const;
 
   size_t CountPagesToRender() const;
 
   /// The first page that needs rendering, or null.
   VisiblePageHandle TakeNextToRender() const;
 
+  bool empty() const { return pages_.empty(); }
   auto begin() const { return pages_.begin(); }
   auto end() const { return pages_.end(); }
 

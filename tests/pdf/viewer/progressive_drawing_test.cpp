@@ -293,6 +293,21 @@ INSTANTIATE_TEST_SUITE_P(Endings, Interruption,
                          ::testing::Values(Ending::Close, Ending::Replace, Ending::RemoteLink,
                                            Ending::CancelSearch, Ending::CancelDrawing));
 
+TEST_F(Drawing, ARedrawThatKeepsFailingComesToRest) {
+  AddPages(3, 30, 30);
+  for (size_t n = 1, failed = true; failed; ++n) {
+    Show({44, 130});
+    host.Document().SetSelection({{0}, {2}});
+    Settled();
+    ctx.Host().FailAllocation(n);
+    Try(ctx, [&] { Go().SetPageLayout(LayoutMode::Continuous); });
+    RunRounds(500);
+    ASSERT_FALSE(ctx.Scheduler().HasWork()) << "when allocation " << n << " fails";
+    failed = ctx.Host().AllocationFailed();
+    ctx.Host().FailAllocation(0);
+  }
+}
+
 TEST_F(Drawing, RecoversFromAnyFailedAllocation) {
   pdf.AddPage("0 0 9 9 re f", "", MediaBox(30, 30) + "/Annots [<< /Subtype /Link /Rect [9 9 20 20] >>]");
   pdf.AddPage("5 5 9 9 re f", "", MediaBox(40, 20));
