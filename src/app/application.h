@@ -13,7 +13,7 @@ class CTessikFrame;
 /// The viewer. It hosts the library, whose context it makes first and destroys last, and builds the user
 /// interface. When the viewer runs already, all that it does is hand its command line over as it is
 /// destroyed.
-class CTessikApp final : public ui::CWinApp, public CTessikAppBase {
+class CTessikApp : public ui::CWinApp, public CTessikAppBase {
  public:
   explicit CTessikApp(std::chrono::milliseconds splash_time = std::chrono::milliseconds(2500));
   ~CTessikApp() override;

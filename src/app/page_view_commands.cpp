@@ -101,11 +101,13 @@ void CTessikContentDisplayView::MapDocumentCommands() {
 }
 
 void CTessikContentDisplayView::RefreshPageIndicator() {
-  WithPageView([this](PageViewContext& view) {
-    const pdf::viewer::PageLayout& layout = view.UpdateLayout();
-    GetFrame().GetToolBar().SetPageText(FormatInt64(layout.CurrentPage() + 1) + u'/' +
-                                        FormatInt64(layout.PageCount()));
+  int32_t page = 0;
+  int32_t count = 0;
+  WithPageView([&](PageViewContext& view) {
+    page = view.UpdateLayout().CurrentPage() + 1;
+    count = view.Layout().PageCount();
   });
+  GetFrame().GetToolBar().SetPageText(FormatInt64(page) + u'/' + FormatInt64(count));
 }
 
 void CTessikContentDisplayView::GoToTypedPage() {

@@ -94,6 +94,28 @@ TEST_F(Bookmarks, OpenAnotherFileAtItsStartWhenTheDestinationIsUseless) {
   }
 }
 
+TEST_F(Bookmarks, SurviveAFailedAllocationWhileAnotherFileOpens) {
+  ColoredBook book;
+  book.AddOutline({"/Title (There) /A << /S /GoToR /F (other.pdf) /D [2 /Fit] >>"});
+  ColoredBook other;
+  other.AddOutline({Item("Green", other.pages[1])});
+  home.Write("other.pdf", other.Build());
+  // Two names by turns, for a file that is open already is not opened again.
+  const std::string paths[] = {home.Write("a.pdf", book.Build()), home.Write("b.pdf", book.Build())};
+  Start({paths[0]}, [&](User& user) {
+    constexpr size_t kStride = 15;
+    int left_without_a_view = 0;
+    for (size_t n = 1; user.WithFailedAllocation(n, [&] { user.Tap(kClosedGrip); }); n += kStride) {
+      left_without_a_view += user.Controls() == Texts{"0/0"};
+      if (user.Title() == "Velmora - other.pdf") user.Tap(kClosedGrip);
+      user.Tap(toolbar::kFirst);
+      user.HandOver(paths[n % 2]);
+      ASSERT_EQ(PageShown(user), 1) << n;
+    }
+    EXPECT_GT(left_without_a_view, 0);
+  });
+}
+
 TEST_F(Bookmarks, SurviveDamagedOutlines) {
   ColoredBook circular;
   const std::vector<PdfRef> items = circular.AddOutline({"/Title (A)", "/Title (B)"});

@@ -20,6 +20,7 @@
 #include "app/application.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/utf.h"
+#include "support/test_context.h"
 
 namespace qv::test {
 namespace {
@@ -94,6 +95,15 @@ void PrepareQt() {
 }
 
 // All that follows, up to `User` itself, runs on the application's thread.
+
+TestHost memory;
+
+class App final : public app::CTessikApp {
+ public:
+  using CTessikApp::CTessikApp;
+
+  void* AllocateMemory(size_t size) override { return memory.AllocateMemory(size); }
+};
 
 QWidget& Screen() {
   const QWidgetList windows = QApplication::topLevelWidgets();
@@ -200,7 +210,7 @@ int User::Run(const Texts& arguments, const Script& script, std::chrono::millise
     script(user);
     user.CloseWindow();
   });
-  return app::CTessikApp(splash_time).Main(arguments);
+  return App(splash_time).Main(arguments);
 }
 
 void User::Settle() {
@@ -284,6 +294,14 @@ void User::HandOver(std::span<const uint8_t> data) {
 void User::HandOver(const std::string& path) {
   const std::u16string line = platform::ToUtf16('"' + path + '"');
   HandOver({reinterpret_cast<const uint8_t*>(line.c_str()), (line.size() + 1) * sizeof(char16_t)});
+}
+
+bool User::WithFailedAllocation(size_t n, const std::function<void()>& actions) {
+  Courier::Post([n] { memory.FailAllocation(n); });
+  actions();
+  const bool failed = Courier::Ask([] { return memory.AllocationFailed(); });
+  Courier::Post([] { memory.FailAllocation(0); });
+  return failed;
 }
 
 bool User::IsRunning() {

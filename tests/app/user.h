@@ -43,6 +43,10 @@ class User {
   void HandOver(std::span<const uint8_t> data);
   void HandOver(const std::string& path);
 
+  /// Runs `actions` while the library's n-th allocation, and every later one of its size, fails. Returns
+  /// whether it came to that.
+  static bool WithFailedAllocation(size_t n, const std::function<void()>& actions);
+
   bool IsRunning();
   bool IsMinimized();
   /// Whether any timer fires within a moment.
