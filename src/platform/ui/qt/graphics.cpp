@@ -44,6 +44,8 @@ void CDC::StretchBlt(const CRect& destination, const CBitmap& bitmap) {
 
 void CDC::SetDIBitsToDevice(CPoint origin, const DIB& dib) {
   const QImage image(dib.bits, dib.size.cx, dib.size.cy, dib.stride, QImage::Format_BGR888);
+  // A dense display enlarges the pixels, often by a fraction, which would make stems of uneven width.
+  m_target.painter.setRenderHint(QPainter::SmoothPixmapTransform);
   m_target.painter.drawImage(origin.x, origin.y, dib.bottom_up ? image.mirrored() : image);
 }
 
