@@ -123,7 +123,7 @@ void RadialShading(benchmark::State& state) {
   } grey;
   Page page;
   page.Measure(state, [&](PlaneWalkerGroup& walkers) {
-    const ShadingCircles circles{{250_fx, 350_fx}, 10_fx, {300_fx, 400_fx}, 500_fx};
+    const RadialShadingParams circles{{250_fx, 350_fx}, 10_fx, {300_fx, 400_fx}, 500_fx};
     page.Paint(walkers, MakeFullCoveragePainter(),
                MakeRadialShadingPainter(walkers, kBounds, {.converter = &grey}, circles));
   });
@@ -131,11 +131,11 @@ void RadialShading(benchmark::State& state) {
 BENCHMARK(RadialShading);
 
 /// The argument says whether the pattern is rotated.
-void TilingPattern(benchmark::State& state) {
+void PatternFill(benchmark::State& state) {
   Page page;
-  const TilingGeometry pattern{{0_fx, 0_fx, 20_fx, 20_fx},
-                               {20_fx, 20_fx},
-                               state.range(0) ? Matrix{0.8_fx, 0.6_fx, -0.6_fx, 0.8_fx} : Matrix()};
+  const TilingPattern pattern{{0_fx, 0_fx, 20_fx, 20_fx},
+                              {20_fx, 20_fx},
+                              state.range(0) ? Matrix{0.8_fx, 0.6_fx, -0.6_fx, 0.8_fx} : Matrix()};
   const auto render_cell = [&](TransparencyGroup& cell, const Matrix& matrix, const IntRect&) {
     page.Fill({2_fx, 2_fx, 12_fx, 12_fx}, cell, matrix);
   };
@@ -143,7 +143,7 @@ void TilingPattern(benchmark::State& state) {
     page.Paint(walkers, MakeFullCoveragePainter(), MakePatternTiler(walkers, kBounds, pattern, render_cell));
   });
 }
-BENCHMARK(TilingPattern)->Arg(0)->Arg(1);
+BENCHMARK(PatternFill)->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace qv::im

@@ -10,7 +10,7 @@ namespace {
 class AxialShadeSampler final : public SmoothShadeSampler {
  public:
   AxialShadeSampler(PlaneWalkerGroup& walkers, const IntRect& band, const SmoothShade& shade,
-                    const ShadingAxis& axis)
+                    const AxialShadingParams& axis)
       : SmoothShadeSampler(walkers, band, shade), start_(Vector2::From(axis.start)) {
     const Vector2 direction = Vector2::From(axis.end) - start_;
     gradient_ = 1 / DotProduct(direction, direction) * direction;
@@ -49,7 +49,7 @@ class AxialShadeSampler final : public SmoothShadeSampler {
 }  // namespace
 
 RasterPainter& MakeAxialShadingPainter(PlaneWalkerGroup& walkers, const IntRect& band,
-                                       const SmoothShade& shade, const ShadingAxis& axis) {
+                                       const SmoothShade& shade, const AxialShadingParams& axis) {
   if (!CanSample(shade, band) || axis.start == axis.end) return MakeEmptyPainter();
   return LimitToBBox(walkers, shade, walkers.New<AxialShadeSampler>(walkers, band, shade, axis));
 }

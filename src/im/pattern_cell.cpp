@@ -68,12 +68,12 @@ Extent ColumnsWithin(const Quad& quad, Extent rows) {
 
 }  // namespace
 
-bool TilingGeometry::IsDegenerate() const {
+bool TilingPattern::IsDegenerate() const {
   return bbox.IsEmpty() || step.x == 0_fx || step.y == 0_fx ||
          FixedDet2(matrix.a, matrix.b, matrix.c, matrix.d) == 0_fx || !TryMatrixInverse(matrix);
 }
 
-std::optional<PatternCell> PlanPatternCell(const TilingGeometry& pattern) {
+std::optional<PatternCell> PlanPatternCell(const TilingPattern& pattern) {
   const Matrix& m = pattern.matrix;
   const Vector2 step = Vector2::From({Abs(pattern.step.x), Abs(pattern.step.y)});
   const Vector2 corner = Vector2::From({pattern.bbox.x0, pattern.bbox.y0});
@@ -101,7 +101,7 @@ std::optional<PatternCell> PlanPatternCell(const TilingGeometry& pattern) {
                     origin.f}};
 }
 
-void ForEachLatticeCell(const TilingGeometry& pattern, const Matrix& matrix, const IntRect& area,
+void ForEachLatticeCell(const TilingPattern& pattern, const Matrix& matrix, const IntRect& area,
                         FunctionRef<void(const Matrix&)> visit) {
   const Quad quad = InverseMapping(matrix).MapCorners(area);
   const Extent box_x{pattern.bbox.x0.ToDouble(), pattern.bbox.x1.ToDouble()};

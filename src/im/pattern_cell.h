@@ -9,7 +9,7 @@
 namespace qv::im {
 
 /// How a tiling pattern repeats.
-struct TilingGeometry {
+struct TilingPattern {
   FixedRect bbox;
   FixedPoint step;  ///< The signs only decide which of two overlapping cells is on top.
   Matrix matrix;    ///< From pattern space to the device.
@@ -31,11 +31,11 @@ struct PatternCell {
 };
 
 /// The raster for a pattern that is not degenerate; none if it would take more than about 200,000 bytes.
-std::optional<PatternCell> PlanPatternCell(const TilingGeometry& pattern);
+std::optional<PatternCell> PlanPatternCell(const TilingPattern& pattern);
 
 /// Calls visit(the cell's own matrix) for every cell whose box meets `area`, to which `matrix` maps pattern
 /// space. The lattice reaches 32,767 cells each way.
-void ForEachLatticeCell(const TilingGeometry& pattern, const Matrix& matrix, const IntRect& area,
+void ForEachLatticeCell(const TilingPattern& pattern, const Matrix& matrix, const IntRect& area,
                         FunctionRef<void(const Matrix&)> visit);
 
 }  // namespace qv::im

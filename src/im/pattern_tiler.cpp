@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kMaxCells = 1 << 14;
 
 /// Clears `area` of the buffer and draws every cell that reaches into it.
-void RenderPatternCells(AppContext& ctx, const TilingGeometry& pattern, const Matrix& matrix,
+void RenderPatternCells(AppContext& ctx, const TilingPattern& pattern, const Matrix& matrix,
                         PixelBuffer& buffer, const IntRect& area, PatternCellRenderer render_cell) {
   TransientHeap::Frame frame(ctx.Arena());
   TransparencyGroup group(ctx, ctx.Arena(), area, buffer, IsolatedBackdrop());
@@ -27,14 +27,14 @@ void RenderPatternCells(AppContext& ctx, const TilingGeometry& pattern, const Ma
   });
 }
 
-RasterPainter& DrawDirectly(PlaneWalkerGroup& walkers, const IntRect& band, const TilingGeometry& pattern,
+RasterPainter& DrawDirectly(PlaneWalkerGroup& walkers, const IntRect& band, const TilingPattern& pattern,
                             PatternCellRenderer render_cell) {
   auto& buffer = walkers.New<PixelBuffer>(walkers.Context(), walkers.Heap(), band, pattern.Layout());
   RenderPatternCells(walkers.Context(), pattern, pattern.matrix, buffer, band, render_cell);
   return MakeFastPixelBufferPainter(walkers, buffer.ReadPlanes(), band);
 }
 
-RasterPainter& RepeatCell(PlaneWalkerGroup& walkers, const IntRect& band, const TilingGeometry& pattern,
+RasterPainter& RepeatCell(PlaneWalkerGroup& walkers, const IntRect& band, const TilingPattern& pattern,
                           const PatternCell& cell, PatternCellRenderer render_cell) {
   if (!TryMatrixInverse(cell.to_device) || !TryMatrixInverse(cell.to_raster)) return MakeEmptyPainter();
   AppContext& ctx = walkers.Context();
@@ -53,7 +53,7 @@ RasterPainter& RepeatCell(PlaneWalkerGroup& walkers, const IntRect& band, const 
 
 }  // namespace
 
-RasterPainter& MakePatternTiler(PlaneWalkerGroup& walkers, const IntRect& band, const TilingGeometry& pattern,
+RasterPainter& MakePatternTiler(PlaneWalkerGroup& walkers, const IntRect& band, const TilingPattern& pattern,
                                 PatternCellRenderer render_cell) {
   if (band.IsEmpty() || pattern.IsDegenerate()) return MakeEmptyPainter();
   const std::optional<PatternCell> cell = PlanPatternCell(pattern);

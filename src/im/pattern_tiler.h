@@ -19,7 +19,7 @@ using PatternCellRenderer =
 ///
 /// A coloured pattern gives a colour source. An uncoloured one gives a shape, to which ComposePainter with
 /// kTranslucentLayout adds the colour. A degenerate pattern paints nothing.
-RasterPainter& MakePatternTiler(PlaneWalkerGroup& walkers, const IntRect& band, const TilingGeometry& pattern,
+RasterPainter& MakePatternTiler(PlaneWalkerGroup& walkers, const IntRect& band, const TilingPattern& pattern,
                                 PatternCellRenderer render_cell);
 
 }  // namespace qv::im

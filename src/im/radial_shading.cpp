@@ -62,7 +62,7 @@ class Probe {
 class RadialShadeSampler final : public SmoothShadeSampler {
  public:
   RadialShadeSampler(PlaneWalkerGroup& walkers, const IntRect& band, const SmoothShade& shade,
-                     const ShadingCircles& circles)
+                     const RadialShadingParams& circles)
       : SmoothShadeSampler(walkers, band, shade),
         origin_(Vector2::From(circles.start_centre)),
         start_{{}, std::max(0.0, circles.start_radius.ToDouble())},
@@ -160,7 +160,7 @@ class RadialShadeSampler final : public SmoothShadeSampler {
 }  // namespace
 
 RasterPainter& MakeRadialShadingPainter(PlaneWalkerGroup& walkers, const IntRect& band,
-                                        const SmoothShade& shade, const ShadingCircles& circles) {
+                                        const SmoothShade& shade, const RadialShadingParams& circles) {
   if (!CanSample(shade, band)) return MakeEmptyPainter();
   return LimitToBBox(walkers, shade, walkers.New<RadialShadeSampler>(walkers, band, shade, circles));
 }

@@ -36,13 +36,13 @@ struct SmoothShade {
   bool extend_end = false;
 };
 
-struct ShadingAxis {
+struct AxialShadingParams {
   FixedPoint start;
   FixedPoint end;
 };
 
 /// A negative radius counts as 0.
-struct ShadingCircles {
+struct RadialShadingParams {
   FixedPoint start_centre;
   Fixed16_16 start_radius;
   FixedPoint end_centre;
@@ -54,9 +54,9 @@ struct ShadingCircles {
 // axis of no length paints nothing.
 
 RasterPainter& MakeAxialShadingPainter(PlaneWalkerGroup& walkers, const IntRect& band,
-                                       const SmoothShade& shade, const ShadingAxis& axis);
+                                       const SmoothShade& shade, const AxialShadingParams& axis);
 
 RasterPainter& MakeRadialShadingPainter(PlaneWalkerGroup& walkers, const IntRect& band,
-                                        const SmoothShade& shade, const ShadingCircles& circles);
+                                        const SmoothShade& shade, const RadialShadingParams& circles);
 
 }  // namespace qv::im

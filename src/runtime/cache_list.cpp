@@ -20,8 +20,8 @@ CacheEntry::BuildTimer::~BuildTimer() {
   if (value_.entry_) value_.entry_->AddCost(ctx_.Traits().Now() - start_);
 }
 
-void CacheEntry::Link(CacheList& list, TreeBase& tree, const CacheValue& value,
-                      std::chrono::nanoseconds cost) {
+void CacheEntry::LinkCacheEntry(CacheList& list, TreeBase& tree, const CacheValue& value,
+                                std::chrono::nanoseconds cost) {
   list_ = &list;
   tree_ = &tree;
   value_ = &value;
@@ -50,7 +50,7 @@ void CacheEntry::AddCost(std::chrono::nanoseconds cost) {
   list_->peak_bytes_ = std::max(list_->peak_bytes_, list_->bytes_);
 }
 
-float CacheEntry::Score(uint32_t clock) const {
+float CacheEntry::DefaultScore(uint32_t clock) const {
   const uint32_t age = std::max(clock - stamp_, 1u);
   return 1.0f / static_cast<float>(size_) / static_cast<float>(age) * static_cast<float>(cost_.count());
 }
@@ -65,7 +65,7 @@ void CacheList::SortByScore() {
   Try(ctx_, [this] {
     MemoryBuffer<Scored> scores(ctx_, count_);
     std::ranges::transform(entries_, scores.begin(), [&](CacheEntry& e) {
-      return Scored{&e, e.Score(clock_)};
+      return Scored{&e, e.DefaultScore(clock_)};
     });
     QuickSort(scores, &Scored::score);
     for (const Scored& scored : scores) MarkUsed(*scored.entry);
@@ -90,7 +90,7 @@ size_t CacheList::Purge(size_t target, PurgeOrder order) {
   return bytes_;
 }
 
-size_t CacheList::PurgeBytes(size_t amount, PurgeOrder order) {
+size_t CacheList::PurgeCacheBytes(size_t amount, PurgeOrder order) {
   return Purge(bytes_ - std::min(amount, bytes_), order);
 }
 

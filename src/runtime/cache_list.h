@@ -54,7 +54,8 @@ class CacheEntry : public TreeNode, public LinkedListElement {
   virtual ~CacheEntry();
 
   /// Enters the list as the most recently used, and takes a reference to the value.
-  void Link(CacheList& list, TreeBase& tree, const CacheValue& value, std::chrono::nanoseconds cost);
+  void LinkCacheEntry(CacheList& list, TreeBase& tree, const CacheValue& value,
+                      std::chrono::nanoseconds cost);
 
   const CacheValue& Value() const { return *value_; }
 
@@ -62,7 +63,7 @@ class CacheEntry : public TreeNode, public LinkedListElement {
   friend class CacheList;
 
   void AddCost(std::chrono::nanoseconds cost);
-  float Score(uint32_t clock) const;
+  float DefaultScore(uint32_t clock) const;
 
   CacheList* list_ = nullptr;
   TreeBase* tree_ = nullptr;
@@ -82,7 +83,7 @@ class CacheList {
   size_t Purge(size_t target, PurgeOrder order);
 
   /// Evicts until `amount` bytes have gone or nothing more can.
-  size_t PurgeBytes(size_t amount, PurgeOrder order);
+  size_t PurgeCacheBytes(size_t amount, PurgeOrder order);
 
   void MarkUsed(CacheEntry& entry) { entries_.PushBack(entry); }
 

@@ -67,7 +67,7 @@ class CacheSet final : public CacheSetBase {
     } else {
       entry = ConstructOnHeap<Entry>(ctx_, ctx_, key);
     }
-    entry->Link(list_, tree_, *value, cost);
+    entry->LinkCacheEntry(list_, tree_, *value, cost);
     DestroyAndFree(tree_.InsertOrReplace(*entry));
     return value;
   }

@@ -124,7 +124,7 @@ class ChunkedStack final : public Unwindable {
   template <class... Args>
   T& Emplace(Args&&... args) {
     if (top_.slot_ + 1 == top_.chunk_->end && !top_.chunk_->next) [[unlikely]] {
-      top_.chunk_->next = NewChunk(top_.chunk_);
+      top_.chunk_->next = NewChunkNode(top_.chunk_);
     }
     T* element = ConstructAt<T>(top_.slot_, std::forward<Args>(args)...);
     ++top_;
@@ -178,7 +178,7 @@ class ChunkedStack final : public Unwindable {
  private:
   size_t ChunkBytes() const { return sizeof(Chunk) + capacity_ * sizeof(T); }
 
-  Chunk* NewChunk(Chunk* previous) {
+  Chunk* NewChunkNode(Chunk* previous) {
     static_assert(alignof(T) <= alignof(Chunk));
     void* memory =
         arena_ ? arena_->Alloc(ChunkBytes()) : HeapAllocator::Allocate<std::byte>(*ctx_, ChunkBytes());
@@ -189,7 +189,7 @@ class ChunkedStack final : public Unwindable {
   }
 
   void Start() {
-    first_ = NewChunk(nullptr);
+    first_ = NewChunkNode(nullptr);
     top_ = First();
   }
 

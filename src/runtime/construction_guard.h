@@ -25,7 +25,7 @@ class ConstructionGuard final : public Unwindable {
   }
 
   void Pop() {
-    DetachNewerNodes();
+    RestoreChain();
     block_ = nullptr;
   }
 

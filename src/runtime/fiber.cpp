@@ -18,8 +18,9 @@ struct {
 } handover;
 
 /// Its frame is abandoned without a word to the sanitizer, whose marks there would outlast it.
-[[noreturn, gnu::noinline, gnu::no_sanitize_address]] void CallOnStack(void (*function)(), const void* bottom,
-                                                                       size_t size) {
+[[noreturn, gnu::noinline, gnu::no_sanitize_address]] void SwitchStackAndCall(void (*function)(),
+                                                                              const void* bottom,
+                                                                              size_t size) {
   ucontext_t context;
   getcontext(&context);
   context.uc_stack = {.ss_sp = const_cast<void*>(bottom), .ss_size = size};
@@ -50,12 +51,12 @@ void Fiber::Launch(Fiber& target, void (*entry)(void*), void* argument) {
   handover = {this, &target, entry, argument};
   if (_setjmp(registers_) == 0) {
     Depart(&sanitizer_state_, target);
-    CallOnStack(Enter, target.stack_bottom_, target.stack_size_);
+    SwitchStackAndCall(Enter, target.stack_bottom_, target.stack_size_);
   }
   Arrive();
 }
 
-void Fiber::SwitchTo(Fiber& target) {
+void Fiber::SwitchContext(Fiber& target) {
   if (_setjmp(registers_) == 0) {
     Depart(&sanitizer_state_, target);
     _longjmp(target.registers_, 1);

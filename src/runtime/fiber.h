@@ -16,7 +16,7 @@ class Fiber {
   void Launch(Fiber& target, void (*entry)(void*), void* argument);
 
   /// Leaves this fiber, which is running. Returns when another one switches back.
-  void SwitchTo(Fiber& target);
+  void SwitchContext(Fiber& target);
 
   /// Leaves this fiber for good.
   [[noreturn]] void ExitTo(Fiber& target);

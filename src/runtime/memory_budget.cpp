@@ -24,8 +24,8 @@ void* MemoryBudget::Alloc(size_t size) {
 bool MemoryBudget::PurgeFor(size_t size, bool rescore) {
   if (purging_) return false;
   const ScopedValue purging(purging_, true);
-  caches_.PurgeBytes(std::max(size, limits_.purge_quantum),
-                     rescore ? PurgeOrder::ByScore : PurgeOrder::ByUse);
+  caches_.PurgeCacheBytes(std::max(size, limits_.purge_quantum),
+                          rescore ? PurgeOrder::ByScore : PurgeOrder::ByUse);
   return true;
 }
 

@@ -8,14 +8,14 @@
 
 namespace qv {
 
-Scheduler::Scheduler(AppContext& ctx) : ctx_(ctx), main_(ctx) { ready_.PushFront(*main_); }
+Scheduler::Scheduler(AppContext& ctx) : ctx_(ctx), main_(ctx) { ready_.InsertIntoRing(*main_); }
 
 Scheduler::~Scheduler() {
   // Whatever is left would unwind into a context that is half gone, so it never runs again.
   while (OthersAreReady()) {
     ThreadImpl& parked = *Current().next_;
     parked.running_ = false;
-    ThreadRing::Remove(parked);
+    ThreadRing::UnlinkFromRing(parked);
   }
 }
 
@@ -49,7 +49,7 @@ void Scheduler::Start(ThreadImpl& thread) {
   thread.starter_ = &starter;
   thread.running_ = true;
   ctx_.Traits().OnWorkReady();
-  ready_.PushFront(thread);
+  ready_.InsertIntoRing(thread);
   UnwindChain::current = &thread.chain_;
   starter.fiber_.Launch(thread.fiber_, FiberEntry, this);
   RaiseIfAborted();
@@ -63,7 +63,7 @@ void Scheduler::FiberEntry(void* scheduler) {
     thread.Run();
   });
   thread.running_ = false;
-  ThreadRing::Remove(thread);
+  ThreadRing::UnlinkFromRing(thread);
   UnwindChain::current = &self.Current().chain_;
   thread.fiber_.ExitTo(self.Current().fiber_);
 }
@@ -74,7 +74,7 @@ void Scheduler::Join(ThreadImpl& thread) {
   while (thread.running_) {
     thread.aborted_ = true;
     // Placed just before the joiner, the thread hands the processor straight back when it ends.
-    ready_.PushFront(thread);
+    ready_.InsertIntoRing(thread);
     SwitchAwayFrom(joiner);
   }
 }
@@ -82,7 +82,7 @@ void Scheduler::Join(ThreadImpl& thread) {
 void Scheduler::Block(ThreadRing& waiters) {
   ThreadImpl& thread = Current();
   thread.woken_ = false;
-  waiters.PushFront(thread);
+  waiters.InsertIntoRing(thread);
   SwitchAwayFrom(thread);
   RaiseIfAborted();
 }
@@ -112,7 +112,7 @@ void Scheduler::YieldTo(ThreadImpl& target) {
 
 void Scheduler::SwitchAwayFrom(ThreadImpl& thread) {
   UnwindChain::current = &Current().chain_;
-  thread.fiber_.SwitchTo(Current().fiber_);
+  thread.fiber_.SwitchContext(Current().fiber_);
 }
 
 void Scheduler::RaiseIfAborted() {

@@ -5,7 +5,7 @@
 namespace qv {
 
 void ThreadRing::PushBack(ThreadImpl& thread) {
-  Remove(thread);
+  UnlinkFromRing(thread);
   thread.ring_ = this;
   if (!head_) head_ = thread.previous_ = &thread;
   thread.next_ = head_;
@@ -13,12 +13,12 @@ void ThreadRing::PushBack(ThreadImpl& thread) {
   thread.previous_->next_ = head_->previous_ = &thread;
 }
 
-void ThreadRing::PushFront(ThreadImpl& thread) {
+void ThreadRing::InsertIntoRing(ThreadImpl& thread) {
   PushBack(thread);
   TurnTo(thread);
 }
 
-void ThreadRing::Remove(ThreadImpl& thread) {
+void ThreadRing::UnlinkFromRing(ThreadImpl& thread) {
   ThreadRing* ring = std::exchange(thread.ring_, nullptr);
   if (!ring) return;
   if (ring->head_ == &thread) ring->head_ = thread.next_ == &thread ? nullptr : thread.next_;
@@ -39,7 +39,7 @@ ThreadImpl::ThreadImpl(AppContext& ctx, OnNativeStack)
       chain_(UnwindChain::native),
       may_yield_(false) {}
 
-ThreadImpl::~ThreadImpl() { ThreadRing::Remove(*this); }
+ThreadImpl::~ThreadImpl() { ThreadRing::UnlinkFromRing(*this); }
 
 void ThreadImpl::ReturnStack() {
   if (!stack_.empty()) Context().Scheduler().Stacks().Free(stack_);

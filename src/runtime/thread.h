@@ -19,9 +19,9 @@ class ThreadRing {
   /// Takes the thread out of its ring and puts it last in this one.
   void PushBack(ThreadImpl& thread);
   /// The same, and turns the ring so that the thread is its head.
-  void PushFront(ThreadImpl& thread);
+  void InsertIntoRing(ThreadImpl& thread);
   void TurnTo(ThreadImpl& member) { head_ = &member; }
-  static void Remove(ThreadImpl& thread);
+  static void UnlinkFromRing(ThreadImpl& thread);
 
  private:
   ThreadImpl* head_ = nullptr;

@@ -51,7 +51,7 @@ class Unwindable {
   }
 
   /// Takes the running thread's nodes that are newer than this one off the chain, alive.
-  void DetachNewerNodes() {
+  void RestoreChain() {
     for (Unwindable* node; (node = UnwindChain::current->newest_node) != this;) node->Unlink();
   }
 

@@ -12,7 +12,7 @@ constexpr IntRect kPage{-20, -30, 100, 70};
 constexpr DeviceColor kRed{255, 0, 0};
 
 /// Tiles a page with a pattern whose content is one red rectangle. Returns how many cells were drawn.
-int Tile(AppContext& ctx, Canvas& page, const TilingGeometry& pattern, const FixedRect& content) {
+int Tile(AppContext& ctx, Canvas& page, const TilingPattern& pattern, const FixedRect& content) {
   TransientHeap::Frame frame(ctx.Arena());
   PlaneWalkerGroup walkers(ctx);
   int cells = 0;
@@ -35,7 +35,7 @@ double Depth(double at, Fixed16_16 low, Fixed16_16 high, Fixed16_16 step) {
 
 TEST(PatternTiler, RepeatsACellAtItsSteps) {
   struct Case {
-    TilingGeometry pattern;
+    TilingPattern pattern;
     FixedRect content;
     double scale;
   };
@@ -98,9 +98,9 @@ TEST(PatternTiler, OversamplesACellWhileItStaysSmall) {
 TEST(PatternTiler, ADegeneratePatternPaintsNothing) {
   test::TestContext ctx;
   constexpr FixedRect kBox{0_fx, 0_fx, 5_fx, 5_fx};
-  for (const TilingGeometry& pattern : {TilingGeometry{{}, {5_fx, 5_fx}},
-                                        {kBox, {0_fx, 5_fx}},
-                                        {kBox, {5_fx, 5_fx}, RealMatrix(0, 0, 0, 1)}}) {
+  for (const TilingPattern& pattern : {TilingPattern{{}, {5_fx, 5_fx}},
+                                       {kBox, {0_fx, 5_fx}},
+                                       {kBox, {5_fx, 5_fx}, RealMatrix(0, 0, 0, 1)}}) {
     Canvas page(ctx, kPage);
     EXPECT_EQ(Tile(ctx, page, pattern, kBox), 0);
     EXPECT_EQ(page.ColorAt(2, 2), kWhite);

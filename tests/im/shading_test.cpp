@@ -77,7 +77,7 @@ class ShadingTest : public PixelTest {
 TEST_F(ShadingTest, AxialFollowsTheProjectionOntoItsAxis) {
   for (int round = 0; round < 48; ++round) {
     Vary(round);
-    ShadingAxis axis{RandomPoint(), RandomPoint()};
+    AxialShadingParams axis{RandomPoint(), RandomPoint()};
     if (round % 10 == 0) axis.end.x = axis.start.x;
     ExpectPicture(MakeAxialShadingPainter, axis, [&](Vector2 p) {
       const Vector2 d = Vector2::From(axis.end - axis.start);
@@ -90,7 +90,7 @@ TEST_F(ShadingTest, AxialFollowsTheProjectionOntoItsAxis) {
 TEST_F(ShadingTest, RadialTakesTheLastCircleThroughEachPoint) {
   for (int round = 0; round < 320; ++round) {
     Vary(round);
-    ShadingCircles circles{RandomPoint(), Random(0, 25), RandomPoint(), Random(0, 25)};
+    RadialShadingParams circles{RandomPoint(), Random(0, 25), RandomPoint(), Random(0, 25)};
     if (round % 7 == 0) circles.start_radius = 0_fx;
     if (round % 9 == 0) circles.start_centre = circles.end_centre;
     if (round % 11 == 1 && round % 9 != 0) circles.end_radius = circles.start_radius;
@@ -113,7 +113,7 @@ TEST_F(ShadingTest, RadialTakesTheLastCircleThroughEachPoint) {
 
 TEST_F(ShadingTest, CirclesThatTouchFromInsideStillShade) {
   // The circle at s has its centre at (16 s, 0) and passes through the origin.
-  ExpectPicture(MakeRadialShadingPainter, ShadingCircles{{}, 0_fx, {16_fx, 0_fx}, 16_fx}, [](Vector2 p) {
+  ExpectPicture(MakeRadialShadingPainter, RadialShadingParams{{}, 0_fx, {16_fx, 0_fx}, 16_fx}, [](Vector2 p) {
     const double s = DotProduct(p, p) / (32 * p.x);
     return s >= 0 && s <= 1 ? std::optional(s) : std::nullopt;
   });
@@ -132,9 +132,9 @@ TEST_F(ShadingTest, ABoxLimitsItWithSoftEdges) {
 
 TEST_F(ShadingTest, ADegenerateShadingPaintsNothing) {
   shade.extend_start = shade.extend_end = true;
-  ExpectPicture(MakeAxialShadingPainter, ShadingAxis{{5_fx, 5_fx}, {5_fx, 5_fx}}, nowhere);
+  ExpectPicture(MakeAxialShadingPainter, AxialShadingParams{{5_fx, 5_fx}, {5_fx, 5_fx}}, nowhere);
   shade.matrix = RealMatrix(1, 2, 2, 4);
-  ExpectPicture(MakeRadialShadingPainter, ShadingCircles{{}, 1_fx, {}, 9_fx}, nowhere);
+  ExpectPicture(MakeRadialShadingPainter, RadialShadingParams{{}, 1_fx, {}, 9_fx}, nowhere);
 }
 
 TEST_F(ShadingTest, SurvivesExtremeNumbers) {

@@ -97,13 +97,13 @@ TEST_F(Strips, Shadings) {
       std::fill_n(dst, kRGBChannels, *src);
     }
   } grey;
-  const ShadingAxis axes[] = {{{-10_fx, 0_fx}, {758_fx, 0_fx}},
-                              {{0.5_fx, 0.5_fx}, {30.5_fx, 30.5_fx}},
-                              {{45.5_fx, 3_fx}, {6.5_fx, 3_fx}}};
-  const ShadingCircles circles[] = {{{20.5_fx, 20.5_fx}, 5_fx, {20.5_fx, 20.5_fx}, 25_fx},
-                                    {{7.5_fx, 7.5_fx}, 0_fx, {7.5_fx, 7.5_fx}, 512_fx},
-                                    {{5.5_fx, 15.5_fx}, 3_fx, {35.5_fx, 15.5_fx}, 21_fx},
-                                    {{10.5_fx, 20.5_fx}, 0_fx, {25.5_fx, 20.5_fx}, 15_fx}};
+  const AxialShadingParams axes[] = {{{-10_fx, 0_fx}, {758_fx, 0_fx}},
+                                     {{0.5_fx, 0.5_fx}, {30.5_fx, 30.5_fx}},
+                                     {{45.5_fx, 3_fx}, {6.5_fx, 3_fx}}};
+  const RadialShadingParams circles[] = {{{20.5_fx, 20.5_fx}, 5_fx, {20.5_fx, 20.5_fx}, 25_fx},
+                                         {{7.5_fx, 7.5_fx}, 0_fx, {7.5_fx, 7.5_fx}, 512_fx},
+                                         {{5.5_fx, 15.5_fx}, 3_fx, {35.5_fx, 15.5_fx}, 21_fx},
+                                         {{10.5_fx, 20.5_fx}, 0_fx, {25.5_fx, 20.5_fx}, 15_fx}};
   for (const SmoothShade& shade :
        {SmoothShade{.converter = &grey},
         {.matrix = RealMatrix(3, 0, 0, 3, -1, -1), .converter = &grey, .extend_start = true},
@@ -116,8 +116,8 @@ TEST_F(Strips, Shadings) {
         canvas.Flood(mark, make(mark, canvas.Group().Bounds(), shade, geometry));
       });
     };
-    for (const ShadingAxis& axis : axes) expect(MakeAxialShadingPainter, axis);
-    for (const ShadingCircles& pair : circles) expect(MakeRadialShadingPainter, pair);
+    for (const AxialShadingParams& axis : axes) expect(MakeAxialShadingPainter, axis);
+    for (const RadialShadingParams& pair : circles) expect(MakeRadialShadingPainter, pair);
   }
 }
 
@@ -127,8 +127,8 @@ TEST_F(Strips, Patterns) {
     FillPathWithColor(ctx, group, PathFromRect(ctx, {0.4_fx, 0.3_fx, 8.5_fx, 6.4_fx}).All(), matrix,
                       FillRule::NonZero, {200, 30, 90});
   };
-  for (const TilingGeometry& pattern :
-       {TilingGeometry{kBox, {9_fx, 7_fx}},
+  for (const TilingPattern& pattern :
+       {TilingPattern{kBox, {9_fx, 7_fx}},
         {kBox, {11.3_fx, -6.5_fx}, RealMatrix(0.8, 0.6, -0.6, 0.8, 0.3, 5)},
         {kBox, {9_fx, 7_fx}, RealMatrix(0.1, 0, 0, 0.2)},
         {kBox, {9_fx, 7_fx}, RealMatrix(16.1, 12.2, -12.2, 16.1, 25.3, 20.1)}}) {  // Too large for a raster.

@@ -29,7 +29,7 @@ class Caches : public ::testing::Test {
   std::string EvictionOrder(std::string keys, PurgeOrder order) {
     std::string evicted;
     while (!keys.empty()) {
-      ctx_.Caches().PurgeBytes(1, order);
+      ctx_.Caches().PurgeCacheBytes(1, order);
       const auto gone = std::ranges::find_if(keys, [&](char key) { return !cache_.Find(key); });
       evicted += *gone;
       keys.erase(gone);
@@ -51,7 +51,7 @@ TEST_F(Caches, EvictWhatIsCheapestForItsSizeAndAge) {
 
 TEST_F(Caches, WithoutScoresEvictTheLeastRecentlyUsed) {
   for (char key : {'a', 'b', 'c', 'a'}) Build(key, 100);
-  ctx_.Caches().PurgeBytes(1, PurgeOrder::ByUse);
+  ctx_.Caches().PurgeCacheBytes(1, PurgeOrder::ByUse);
   EXPECT_FALSE(cache_.Find('b'));
   EXPECT_EQ(cache_.size(), 2u);
 }

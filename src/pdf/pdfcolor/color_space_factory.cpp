@@ -97,13 +97,13 @@ class Resolver {
       : ctx_(ctx), resources_(resources), spaces_(spaces), sixteen_bit_(sixteen_bit) {}
 
   ColorSpaceRecord Resolve(const store::Object& space, const Place& place) const {
-    if (space.IsName()) return Resolve(space.AsName().Text(), nullptr, place);
+    if (space.IsName()) return ResolveFamily(space.AsName().Text(), nullptr, place);
     const store::Array array = space.AsArray();
-    return Resolve(array.GetName(0).Text(), &array, place);
+    return ResolveFamily(array.GetName(0).Text(), &array, place);
   }
 
   /// `array` is the one that starts with the name, if there is one.
-  ColorSpaceRecord Resolve(std::string_view name, const store::Array* array, const Place& place) const {
+  ColorSpaceRecord ResolveFamily(std::string_view name, const store::Array* array, const Place& place) const {
     const Family family = FamilyOf(name, place.abbreviations);
     Require(ctx_, !(place.forbidden & Only(family)));
     switch (family) {
@@ -158,7 +158,7 @@ class Resolver {
     color::ColorSpaceRef space;
     const Place inside = {
         .forbidden = kAllButICCSpaces, .abbreviations = place.abbreviations, .in_default = true};
-    const auto error = Try(ctx_, [&] { space = Resolve(name.Text(), &array, inside).space; });
+    const auto error = Try(ctx_, [&] { space = ResolveFamily(name.Text(), &array, inside).space; });
     if (error && !IsBadData(*error)) ThrowError(ctx_, *error);
     return space && space->ComponentCount() == device.component_count ? space : nullptr;
   }
@@ -260,7 +260,7 @@ class Resolver {
 
 ColorSpaceRecord ResolveColorSpace(AppContext& ctx, std::string_view name,
                                    const content::Resources& resources, ColorSpaceContext& spaces) {
-  return Resolver(ctx, resources, spaces).Resolve(name, nullptr, {});
+  return Resolver(ctx, resources, spaces).ResolveFamily(name, nullptr, {});
 }
 
 ColorSpaceRecord ResolveColorSpace(AppContext& ctx, const store::Object& space,

@@ -54,7 +54,7 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
                                                             const store::Dictionary& pattern,
                                                             const Matrix& matrix) {
   AppContext& ctx = Context();
-  const im::TilingGeometry geometry = ReadTilingPattern(pattern, matrix);
+  const im::TilingPattern geometry = ReadTilingPattern(pattern, matrix);
   if (geometry.uncolored) {
     const Paint& paint = State().GetColor(role);
     Require(ctx, paint.HasComponents() && paint.Space().HasUnderlyingSpace());

@@ -64,11 +64,11 @@ FixedPoint ReadPoint(const store::Array& coords, size_t index) {
   return {coords.GetFixed(index), coords.GetFixed(index + 1)};
 }
 
-im::ShadingAxis ReadAxialShading(const store::Array& coords) {
+im::AxialShadingParams ReadAxialShading(const store::Array& coords) {
   return {ReadPoint(coords, 0), ReadPoint(coords, 2)};
 }
 
-im::ShadingCircles ReadRadialShading(const store::Array& coords) {
+im::RadialShadingParams ReadRadialShading(const store::Array& coords) {
   return {ReadPoint(coords, 0), coords.GetFixed(2), ReadPoint(coords, 3), coords.GetFixed(5)};
 }
 

@@ -9,17 +9,17 @@ constexpr int32_t kLastTilingType = 3;
 
 }  // namespace
 
-im::TilingGeometry ReadTilingPattern(const store::Dictionary& pattern, const Matrix& matrix) {
+im::TilingPattern ReadTilingPattern(const store::Dictionary& pattern, const Matrix& matrix) {
   AppContext& ctx = pattern.Context();
   const int32_t paint_type = pattern.GetInteger("PaintType");
   Require(ctx, paint_type == kColoredPaintType || paint_type == kUncoloredPaintType);
   const int32_t tiling_type = pattern.GetInteger("TilingType");
   Require(ctx, tiling_type >= 1 && tiling_type <= kLastTilingType);
 
-  const im::TilingGeometry geometry = {.bbox = pattern.GetArray("BBox").ToRectangle(),
-                                       .step = {pattern.GetFixed("XStep"), pattern.GetFixed("YStep")},
-                                       .matrix = matrix,
-                                       .uncolored = paint_type == kUncoloredPaintType};
+  const im::TilingPattern geometry = {.bbox = pattern.GetArray("BBox").ToRectangle(),
+                                      .step = {pattern.GetFixed("XStep"), pattern.GetFixed("YStep")},
+                                      .matrix = matrix,
+                                      .uncolored = paint_type == kUncoloredPaintType};
   Require(ctx, geometry.step.x != 0_fx && geometry.step.y != 0_fx);
   return geometry;
 }

@@ -6,6 +6,6 @@
 namespace qv::pdf::render {
 
 /// How the cells of a tiling pattern repeat, if `matrix` takes its space to the device. Raises `Malformed`.
-im::TilingGeometry ReadTilingPattern(const store::Dictionary& pattern, const Matrix& matrix);
+im::TilingPattern ReadTilingPattern(const store::Dictionary& pattern, const Matrix& matrix);
 
 }  // namespace qv::pdf::render
