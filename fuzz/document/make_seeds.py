@@ -91,7 +91,7 @@ def descriptor(flags, entries=""):
 
 def composite(encoding, ordering, entries):
     return (f"/Subtype /Type0 /BaseFont /Any /Encoding {encoding} /DescendantFonts [<< /BaseFont /Any {entries} "
-            f"/CIDSystemInfo << /Registry (Adobe) /Ordering ({ordering}) /Supplement 2 >> /DW 900 "
+            f"/CIDSystemInfo << /Registry (Test) /Ordering ({ordering}) /Supplement 2 >> /DW 900 "
             "/W [1 [500 600] 3 9 700] /DW2 [880 -1000] /W2 [1 [-900 250 800] 2 4 -800 300 700] >>]")
 
 

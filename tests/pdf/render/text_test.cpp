@@ -56,7 +56,7 @@ TEST_F(TextDrawing, WritesDownwardsFromTheVerticalOrigin) {
   const auto font = [&](const std::string& encoding) {
     return Fonts("<< /Subtype /Type0 /Encoding " + encoding +
                  R"( /DescendantFonts [<< /Subtype /CIDFontType2 /BaseFont /Seed
-        /DW 500 /DW2 [750 -1000] /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>
+        /DW 500 /DW2 [750 -1000] /CIDSystemInfo << /Registry (Test) /Ordering (Identity) /Supplement 0 >>
         /FontDescriptor << /FontFile2 )" +
                  program + " >> >>] >>");
   };
@@ -168,7 +168,7 @@ TEST_F(TextDrawing, NeedsAFont) { EXPECT_EQ(Draw("BT (a) Tj ET").error, RuntimeC
 TEST_F(TextDrawing, ReportsAFontWithoutGlyphsAndStaysPut) {
   const std::string font =
       R"(<< /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [<< /Subtype /CIDFontType2
-      /BaseFont /Absent /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>
+      /BaseFont /Absent /CIDSystemInfo << /Registry (Test) /Ordering (Identity) /Supplement 0 >>
       /FontDescriptor << /FontName /Absent /Flags 4 >> >>] >>)";
   const Drawing drawing = Draw("BT /F 8 Tf (aa) Tj 3 Tr (aa) Tj 0 Tr /H 20 Tf (I) Tj ET", Fonts(font));
   EXPECT_EQ(drawing.error, std::nullopt);

@@ -33,7 +33,7 @@ class Highlight : public ExtractionTest {
     return pdf.Add(
         "<< /Subtype /Type0 " + entries +
         " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> >>] >>");
+        "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
   }
 };
 
