@@ -40,14 +40,14 @@ ActiveEdgeState& ActiveEdgeTable::NewState() {
   return state;
 }
 
-void ActiveEdgeTable::LinkAfter(State& left, State& state) {
+void ActiveEdgeTable::InsertActiveEdge(State& left, State& state) {
   state.left = &left;
   state.right = std::exchange(left.right, &state);
   state.right->left = &state;
   ++count_;
 }
 
-void ActiveEdgeTable::Release(State& state) {
+void ActiveEdgeTable::ReleaseEdgeState(State& state) {
   state.left->right = state.right;
   state.right->left = state.left;
   state.left = nullptr;
@@ -91,7 +91,7 @@ void ActiveEdgeTable::InsertEdgePair(State& first, State& second) {
   for (; left->right != End() && left->right->ChordXAt(y) <= x; ++passed) left = left->right;
 
   for (State* state : {&first, &second}) {
-    LinkAfter(*left, *state);
+    InsertActiveEdge(*left, *state);
     state->winding = left->winding + state->edge.Winding();
     state->border = BorderOf(*state);
     left = state;

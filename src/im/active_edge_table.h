@@ -54,8 +54,8 @@ class ActiveEdgeTable {
 
   // For jumping to a row: edges are added and dropped in any order, and then sorted by the start of their
   // chords.
-  void Append(State& state) { LinkAfter(*right_end_.left, state); }
-  void Release(State& state);
+  void Append(State& state) { InsertActiveEdge(*right_end_.left, state); }
+  void ReleaseEdgeState(State& state);
   void SortActiveEdges();
 
   /// Counts an edge's area as far as its chord goes.
@@ -81,7 +81,7 @@ class ActiveEdgeTable {
   void SwapCrossingEdges(State& left, Fixed16_16 y);
 
  private:
-  void LinkAfter(State& left, State& state);
+  void InsertActiveEdge(State& left, State& state);
   void UpdateBorder(State& state, Fixed16_16 y);
   int32_t BorderOf(const State& state) const;
   State*& Landmark(Fixed16_16 x);

@@ -47,7 +47,7 @@ void ScanConverter::JumpToRow(Fixed16_16 top) {
         return;
       }
     } while (state.edge.Continue());
-    active_.Release(state);
+    active_.ReleaseEdgeState(state);
   };
   for (State* state = active_.First(); state != active_.End();) descend(*std::exchange(state, state->right));
 
@@ -136,8 +136,8 @@ void ScanConverter::EndEdge(State& state) {
   State& partner = active_.MeetPartner(state);
   active_.CountChord(partner);
   State& before_pair = state.right == &partner ? *state.left : *partner.left;
-  active_.Release(state);
-  active_.Release(partner);
+  active_.ReleaseEdgeState(state);
+  active_.ReleaseEdgeState(partner);
   FindCrossing(before_pair, end.y);
   if (&vacated != &before_pair && &vacated != &partner) FindCrossing(vacated, end.y);
 }

@@ -28,7 +28,7 @@ void TTGlyphElement::AppendContours(const TTGlyphElement& component) {
   contour_count += component.contour_count;
 }
 
-void TTGlyphElement::Clear() {
+void TTGlyphElement::ClearZone() {
   for (std::span<TTPoint> points : {current, unhinted, unscaled}) std::ranges::fill(points, TTPoint{});
   std::ranges::fill(flags, 0);
   std::ranges::fill(contour_ends, 0);

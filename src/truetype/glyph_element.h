@@ -49,7 +49,7 @@ struct TTGlyphElement {
   void AppendContours(const TTGlyphElement& component);
 
   /// Sets every entry to 0.
-  void Clear();
+  void ClearZone();
 
   std::span<TTPoint> current;   ///< In 26.6, as hinted so far.
   std::span<TTPoint> unhinted;  ///< In 26.6, before hinting.

@@ -26,7 +26,7 @@ void SetPhantomPoints(const TTGlyphNode& node, TTGlyphElement& element) {
 }
 
 /// Sets the unhinted coordinates from the font units, from entry `first` to the last phantom.
-void ScalePoints(const TTScaler scaler, TTGlyphElement& element, size_t first) {
+void ScaleGlyphPoints(const TTScaler scaler, TTGlyphElement& element, size_t first) {
   const size_t end = element.PointCount() + kPhantomCount;
   for (size_t i = first; i < end; ++i) element.unhinted[i] = scaler.Scale(element.unscaled[i]);
 }
@@ -61,7 +61,7 @@ TTError TTGlyphHinter::HintSimpleGlyph(const TTGlyphNode& node, const NodeSpace&
     return TTError::None;
   }
 
-  ScalePoints(ScalerFor(space), element, 0);
+  ScaleGlyphPoints(MakeNodeScalers(space), element, 0);
   const std::span<TTPoint> unhinted = element.unhinted.first(node.points.size() + kPhantomCount);
   AlignToPixelOrigin(unhinted, unhinted[node.points.size() + kHorizontalOrigin]);
   std::ranges::copy(unhinted, element.current.begin());
@@ -102,14 +102,14 @@ TTError TTGlyphHinter::HintCompositeGlyph(const TTGlyphNode& node, const NodeSpa
   }
 
   // To the composite's own program, the placed components are the unhinted design.
-  const TTScaler scaler = ScalerFor(space);
+  const TTScaler scaler = MakeNodeScalers(space);
   const std::span<TTPoint> points = element.current.first(count);
   if (!space.simple) {
     for (TTPoint& point : points) point = scaler.Scale26Dot6(point);
   }
   std::ranges::copy(points, element.unhinted.begin());
 
-  ScalePoints(scaler, element, count);
+  ScaleGlyphPoints(scaler, element, count);
   const std::span<TTPoint> phantoms = element.unhinted.subspan(count, kPhantomCount);
   AlignToPixelOrigin(phantoms.first(kHorizontalAdvance + 1), phantoms[kHorizontalOrigin]);
   std::ranges::copy(phantoms, &element.current[count]);
@@ -140,7 +140,7 @@ TTError TTGlyphHinter::PlaceComponent(const TTPlacement& placement, bool is_simp
 
 TTPoint TTGlyphHinter::ComputeComponentOffset(const TTPlacement& placement,
                                               const NodeSpace& parent_space) const {
-  const TTScaler scaler = ScalerFor(parent_space);
+  const TTScaler scaler = MakeNodeScalers(parent_space);
   TTPoint offset = scaler.Scale(placement.arguments);
   if (placement.scale_offset) {
     const FixedPoint scales = AxisScales(placement.matrix);
@@ -168,7 +168,7 @@ TTError TTGlyphHinter::RunInstructions(const TTGlyphNode& node, const NodeSpace&
     if (Failed(error)) return error;
   }
   if (!space.simple) {
-    const TTScaler scaler = ScalerFor(space);
+    const TTScaler scaler = MakeNodeScalers(space);
     for (TTPoint& point : AllPoints(element)) point = scaler.Unscale(point);
   }
   return TTError::None;
@@ -190,7 +190,7 @@ void TTGlyphHinter::RoundPhantomAdvances(TTGlyphElement& element) const {
   current[kVerticalAdvance].y = WrappingAdd(current[kVerticalOrigin].y, height);
 }
 
-TTScaler TTGlyphHinter::ScalerFor(const NodeSpace& space) const {
+TTScaler TTGlyphHinter::MakeNodeScalers(const NodeSpace& space) const {
   return space.simple ? instance_.size.scaler : TTScaler(AxisScales(space.matrix), units_per_em_);
 }
 

@@ -40,7 +40,7 @@ class TTGlyphHinter {
   TTError RunInstructions(const TTGlyphNode& node, const NodeSpace& space, TTGlyphElement& element,
                           TTReferences references);
   void RoundPhantomAdvances(TTGlyphElement& element) const;
-  TTScaler ScalerFor(const NodeSpace& space) const;
+  TTScaler MakeNodeScalers(const NodeSpace& space) const;
 
   TTInstanceState& instance_;
   uint16_t units_per_em_;

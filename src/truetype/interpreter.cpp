@@ -292,7 +292,7 @@ TTError TTRunPreProgram(TTInstanceState& instance, Bytecode program, std::span<c
                         TTGlyphElement& glyph) {
   std::ranges::transform(control_values, instance.control_values.begin(),
                          [&](int16_t value) { return instance.size.common.Scale(value); });
-  instance.twilight.Clear();
+  instance.twilight.ClearZone();
   instance.defaults = {};
 
   const TTError error = TTExecute(instance, TTProgramKind::ControlValue, program, glyph);

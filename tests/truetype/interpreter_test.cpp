@@ -87,7 +87,7 @@ class Machine {
   }
 
   TTError Run(const std::string& source) {
-    glyph.Clear();
+    glyph.ClearZone();
     glyph.contour_count = 1;
     glyph.contour_ends[0] = std::size(kDesign) - 1;
     std::ranges::copy(kDesign, glyph.unscaled.begin());

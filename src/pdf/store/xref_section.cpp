@@ -62,7 +62,7 @@ size_t XRefSection::MemorySize() const {
 }
 
 XRefEntry XRefSection::FindEntry(int32_t number) {
-  for (const Subsection& subsection : subsections_) {
+  for (const XRefSubsectionRecord& subsection : subsections_) {
     if (number >= subsection.first && number - subsection.first < subsection.count) {
       return GetBlockEntry(subsection, number - subsection.first);
     }
@@ -70,7 +70,7 @@ XRefEntry XRefSection::FindEntry(int32_t number) {
   return {};
 }
 
-XRefEntry XRefSection::GetBlockEntry(const Subsection& subsection, int32_t index) {
+XRefEntry XRefSection::GetBlockEntry(const XRefSubsectionRecord& subsection, int32_t index) {
   const size_t index_in_block = index % kEntriesPerBlock;
   const int32_t first_in_block = index - index % kEntriesPerBlock;
   const int64_t start = subsection.start + EntryWidth() * first_in_block;

@@ -63,15 +63,15 @@ class XRefSection : public CacheValue {
   DocumentStore& store_;
 
  private:
-  struct Subsection {
+  struct XRefSubsectionRecord {
     int32_t first;
     int32_t count;
     int64_t start;
   };
 
-  XRefEntry GetBlockEntry(const Subsection& subsection, int32_t index);
+  XRefEntry GetBlockEntry(const XRefSubsectionRecord& subsection, int32_t index);
 
-  Vector<Subsection> subsections_;
+  Vector<XRefSubsectionRecord> subsections_;
   CacheSet<int64_t> blocks_;
   ObjectHeapRef trailer_;
   int64_t prev_ = 0;

@@ -71,7 +71,7 @@ class HighlightDLConsumer final : public TextDLConsumer {
 void HighlightRange(const TextExtractContext& context, PathPoints& quads, int32_t page,
                     const TextRange& range) {
   if (page >= range.start.page && page <= range.end.page)
-    HighlightDLConsumer(context, page, range, quads).Run();
+    HighlightDLConsumer(context, page, range, quads).RunTextConsumer();
 }
 
 }  // namespace qv::pdf::textextract

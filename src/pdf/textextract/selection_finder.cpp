@@ -93,7 +93,7 @@ std::optional<TextRange> FindSelection(const TextExtractContext& context, const 
                                        FunctionRef<bool(int32_t page)> is_available) {
   SelectionHits hits(request);
   for (int32_t page = request.first.page; page <= request.last.page; ++page) {
-    if (is_available(page)) TextSelectionFinder(context, page, hits).Run();
+    if (is_available(page)) TextSelectionFinder(context, page, hits).RunTextConsumer();
   }
   return hits.Range();
 }

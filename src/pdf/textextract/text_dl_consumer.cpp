@@ -42,7 +42,7 @@ TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, 
       position_{page},
       characters_(list->Context()) {}
 
-void TextDLConsumer::Run() {
+void TextDLConsumer::RunTextConsumer() {
   const auto error = Try(Context(), [&] { render::PlayDisplayList(*list_, *this); });
   if (error && !error->Is(kStopped)) ThrowError(Context(), *error);
 }

@@ -43,7 +43,7 @@ class TextDLConsumer : public render::GStateConsumer {
  public:
   /// Plays the page, once. May yield. Raises what the content and the hooks raise, and `OperationFailed` for
   /// a glyph of more than 255 characters.
-  void Run();
+  void RunTextConsumer();
 
   void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
   void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
@@ -63,7 +63,7 @@ class TextDLConsumer : public render::GStateConsumer {
   /// The start of the run, glyph or character that a hook is called for.
   const TextPosition& Position() const { return position_; }
 
-  /// For a hook that has seen enough: `Run` returns at once.
+  /// For a hook that has seen enough: `RunTextConsumer` returns at once.
   [[noreturn]] void Stop() const;
 
   /// The run has a glyph at least. Returns whether to go through its glyphs.

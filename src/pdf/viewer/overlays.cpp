@@ -55,7 +55,7 @@ void DrawRubberBand(const OverlayTarget& target, const IntRect& band) {
   XorPath(target, outline.All(), {}, im::kWhite);
 }
 
-void DrawLinkMark(const OverlayTarget& target, LinkMark mark, const FixedRect& link, const Matrix& matrix) {
+void DrawLinkFrame(const OverlayTarget& target, LinkMark mark, const FixedRect& link, const Matrix& matrix) {
   const IntRect pixels = FixedRectToIntRect(TransformRectBounds(link, matrix));
   if (mark == LinkMark::Pressed) return XorRect(target, pixels, im::kWhite);
 

@@ -24,6 +24,6 @@ void DrawHighlight(const OverlayTarget& target, PathRange quads, const Matrix& m
 /// A dashed line along the outermost pixels of the rectangle.
 void DrawRubberBand(const OverlayTarget& target, const IntRect& band);
 
-void DrawLinkMark(const OverlayTarget& target, LinkMark mark, const FixedRect& link, const Matrix& matrix);
+void DrawLinkFrame(const OverlayTarget& target, LinkMark mark, const FixedRect& link, const Matrix& matrix);
 
 }  // namespace qv::pdf::viewer

@@ -53,7 +53,7 @@ void PageOverlays::RedrawSelection() {
 void PageOverlays::DrawLinks(const Region& region) const {
   const auto error = Try(view_.Context(), [&] {
     ForEachLink(view_.Document().Store(), page_, [&](const LinkRecord& link) {
-      DrawLinkMark(TargetFor(region), LinkMark::Frame, link.rect, placement_.frame.matrix);
+      DrawLinkFrame(TargetFor(region), LinkMark::Frame, link.rect, placement_.frame.matrix);
       return true;
     });
   });
@@ -70,7 +70,7 @@ std::optional<PageOverlays::Focus> PageOverlays::CurrentFocus() const {
 void PageOverlays::DrawFocusedLink(const Region& region) const {
   if (!focus_) return;
   const auto draw = [&](LinkMark mark) {
-    DrawLinkMark(TargetFor(region), mark, focus_->rect, placement_.frame.matrix);
+    DrawLinkFrame(TargetFor(region), mark, focus_->rect, placement_.frame.matrix);
   };
   const bool framed = view_.Links().ShowsFrames();
   if (framed) draw(LinkMark::Frame);  // The mark takes the place of the plain frame.

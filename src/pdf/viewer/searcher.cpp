@@ -59,7 +59,7 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
     viewer::DocViewContext& document = view_.Document();
     SearchWindow window(Context(), searcher_.pattern_, *this);
     for (; document.PageInfos().PageAvailable(page); ++page) {
-      SearchDLConsumer(document.Caches().ForText(), page, window).Run();
+      SearchDLConsumer(document.Caches().ForText(), page, window).RunTextConsumer();
       YieldIfAllowed(Context());
       if (window.Flush()) break;
     }

@@ -67,7 +67,7 @@ class ExtractionTest : public testing::Test {
     };
     PageText result;
     const TextExtractContext& context = Context();
-    result.error = Try(ctx, [&] { Reader(context, page, result).Run(); });
+    result.error = Try(ctx, [&] { Reader(context, page, result).RunTextConsumer(); });
     return result;
   }
 
