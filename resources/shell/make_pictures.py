@@ -1,7 +1,9 @@
-"""Renders the drawings in pictures/ into the shell's bitmaps (bitmaps.inc) and its splash picture."""
+"""Renders the drawings in pictures/ into the shell's bitmaps (bitmaps.inc), its splash picture and the icons of
+the desktop entry: icons/N.png for each size N that the arguments give."""
 
 import io
 import struct
+import sys
 import zlib
 from pathlib import Path
 
@@ -83,6 +85,13 @@ def write_splash():
     Path("splash_pixels.zz").write_bytes(zlib.compress(picture.tobytes("raw", "P", stride, -1), 9))
 
 
+def write_icons(sizes):
+    Path("icons").mkdir(exist_ok=True)
+    for size in sizes:
+        render("icon", (size, size)).save(f"icons/{size}.png", optimize=True)
+
+
 if __name__ == "__main__":
     write_bitmaps()
     write_splash()
+    write_icons(map(int, sys.argv[1:]))

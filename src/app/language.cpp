@@ -5,11 +5,11 @@
 
 #include "app/settings.h"
 #include "platform/system/file.h"
-#include "platform/system/process.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/registry.h"
 #include "platform/system/utf.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/help_viewer.h"
 
 namespace qv::app {
 namespace {
@@ -29,10 +29,10 @@ CStringView LoadStringIn(int language_index, Id english_id) {
   return translation.empty() ? ui::LoadString(english_id) : translation;
 }
 
-CString HelpFile(LANGID language) {
+CString HelpFile(CStringView folder, LANGID language) {
   char name[sizeof "VLMR0000.htm"];
   std::snprintf(name, sizeof name, "VLMR%04x.htm", language);
-  return CString(platform::ProgramFolder()) + u"Resources/Help/" + platform::ToUtf16(name);
+  return CString(folder) + platform::ToUtf16(name);
 }
 
 }  // namespace
@@ -96,10 +96,15 @@ void FixDialogFont(ui::CWnd& control) {
   control.SetFont(font);
 }
 
+CString ChooseHelpFile(CStringView folder) {
+  CString file = HelpFile(folder, GetUILanguageId());
+  return platform::PathExists(file) ? file : HelpFile(folder, kEnglish);
+}
+
 void ShowHelp() {
-  CString file = HelpFile(GetUILanguageId());
-  if (!platform::PathExists(file)) file = HelpFile(kEnglish);
-  platform::OpenUrl(platform::FileUrl(file) + "#Main_Contents");
+  // A viewer that cannot show the page leaves nothing to do.
+  ui::ShowHelpViewer(ChooseHelpFile(CString(platform::ProgramFolder()) + u"Resources/Help/"),
+                     u"Main_Contents");
 }
 
 }  // namespace qv::app

@@ -38,7 +38,11 @@ void TranslateSoftKeys(ui::CCommandBar& bar);
 /// Enlarges a font that is too small to read, unless the language is Japanese, whose glyphs fill the line.
 void FixDialogFont(ui::CWnd& control);
 
-/// Opens the help page of the user's language, or the English one where there is none.
+/// The help page of the user's language in `folder` (which ends in "/"), or the English one where there is
+/// none.
+CString ChooseHelpFile(CStringView folder);
+
+/// Shows the help page of the user's language at its contents.
 void ShowHelp();
 
 }  // namespace qv::app

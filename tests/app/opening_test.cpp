@@ -2,8 +2,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <thread>
-
 #include "viewer_fixture.h"
 
 namespace qv::test {
@@ -265,19 +263,12 @@ TEST_F(Opening, SpeaksTheOverridingLanguageButNotInTheDocumentsWords) {
 }
 
 TEST_F(Opening, HelpFallsBackToTheEnglishPage) {
-  const std::string log = home.Device() / "opened";
-  const std::string opener = home.Write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > " + log);
-  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-  home.SetVariable("PATH", home.Device() / "bin");
   home.SetVariable("LANGUAGE", "sv");
-
-  Start({}, [&](User& user) { user.Press(Qt::Key_F1); });
-  for (int wait = 0; wait < 500 && ReadFile(log).empty(); ++wait)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const std::string url = ReadFile(log);
-  ASSERT_THAT(url, AllOf(StartsWith("file:///"), EndsWith("/VLMR0409.htm#Main_Contents\n")));
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  EXPECT_THAT(ReadFile(folder / "Resources/Help/VLMR0409.htm"), testing::HasSubstr("id=\"Main_Contents\""));
+  Start({}, [&](User& user) {
+    ASSERT_THAT(user.SoftKeys(), ElementsAre("Öppna", "Avsluta"));
+    user.Press(Qt::Key_F1);
+    EXPECT_THAT(user.Help(), ElementsAre("Velmora Help", "Velmora Help"));
+  });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/recent_files.h"
 #include "app/settings.h"
 #include "app/text_functions.h"
+#include "platform/system/utf.h"
 #include "support/scratch_home.h"
 
 namespace qv::app {
@@ -80,6 +81,19 @@ TEST_F(Texts, EveryTextOfTheMenusAndDialogsHasATranslation) {
   for (const ui::DialogResource& dialog : Resources().dialogs) {
     expect_translated(dialog.caption);
     for (const ui::ControlTemplate& control : dialog.controls) expect_translated(control.text);
+  }
+}
+
+TEST_F(Texts, HelpIsInTheChosenLanguageOrElseInEnglish) {
+  home.Write("help/VLMR0407.htm");
+  const CString folder = platform::ToUtf16((home.Device() / "help/").string());
+  const std::pair<const char*, CStringView> cases[] = {{"dword:00000407", u"VLMR0407.htm"},
+                                                       {"dword:0000040c", u"VLMR0409.htm"},
+                                                       {"dword:00000000", u"VLMR0409.htm"}};
+  for (const auto& [language, page] : cases) {
+    home.Write(home.RegistryFile(),
+               std::string("[Software\\Orvex\\Velmora.2]\nLanguageOverride=") + language + "\n");
+    EXPECT_EQ(ChooseHelpFile(folder), folder + CString(page)) << language;
   }
 }
 

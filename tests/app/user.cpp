@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTreeWidget>
 #include <QWindow>
 #include <atomic>
@@ -114,9 +116,18 @@ QWidget& Screen() {
 template <class Widget>
 QList<Widget*> Visible(const QString& name = {}) {
   QList<Widget*> widgets = Screen().findChildren<Widget*>(name);
-  widgets.removeIf(
-      [](Widget* widget) { return !widget->isVisibleTo(&Screen()) || widget->size().isEmpty(); });
+  widgets.removeIf([](Widget* widget) {
+    return widget->window() != &Screen() || !widget->isVisibleTo(&Screen()) || widget->size().isEmpty();
+  });
   return widgets;
+}
+
+QTextBrowser* ShownHelp() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* help = qobject_cast<QTextBrowser*>(window);
+    if (help && help->isVisible()) return help;
+  }
+  return nullptr;
 }
 
 QRect BetweenBars() {
@@ -159,7 +170,9 @@ Target Find(const QString& text) {
 }
 
 void SendKey(QEvent::Type type, Qt::Key key, const QString& text = {}, bool repeated = false) {
-  qt_handleKeyEvent(Screen().windowHandle(), type, key, {}, text, repeated);
+  QWindow* focus = QGuiApplication::focusWindow();
+  qt_handleKeyEvent(focus && focus->isVisible() ? focus : Screen().windowHandle(), type, key, {}, text,
+                    repeated);
 }
 
 void SendPointer(const Target& target, QEvent::Type type, Qt::MouseButtons held) {
@@ -372,6 +385,15 @@ Texts User::MenuItems(const Texts& path) {
   });
   Press(Qt::Key_F2);
   return items;
+}
+
+Texts User::Help() {
+  return Courier::Ask([] {
+    QTextBrowser* help = ShownHelp();
+    if (!help) return Texts{};
+    const QTextCursor top = help->cursorForPosition({help->viewport()->width() / 4, 0});
+    return Texts{help->windowTitle().toStdString(), top.block().text().toStdString()};
+  });
 }
 
 QRect User::AreaOf(QColor color) {

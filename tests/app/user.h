@@ -13,7 +13,8 @@ namespace qv::test {
 using Texts = std::vector<std::string>;
 
 /// Sits in front of the real application, on Qt's offscreen platform. It acts by key and pointer events
-/// alone, and knows only what the screen shows. Every action returns when the application has come to rest.
+/// alone, and knows only what the screen shows. Keys go to the window that has the keyboard. Every action
+/// returns when the application has come to rest.
 ///
 /// The application blocks in its modal loops, so the script runs on a thread of its own.
 class User {
@@ -62,6 +63,8 @@ class User {
   /// The items of the menu that `path` leads to; "(x)" is disabled and "*x" is ticked. The menu is closed
   /// again.
   Texts MenuItems(const Texts& path);
+  /// The help window's title and the line at the top of its view; empty when it is not shown.
+  Texts Help();
   /// The box around the pixels of about this colour, between the bars.
   QRect AreaOf(QColor color);
 

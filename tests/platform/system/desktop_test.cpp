@@ -6,7 +6,6 @@
 #include <future>
 
 #include "platform/system/folder.h"
-#include "platform/system/process.h"
 #include "platform/system/registry.h"
 #include "platform/system/single_instance.h"
 #include "platform/system/user_language.h"
@@ -79,10 +78,6 @@ TEST(Folder, TellsTheKindsOfEntriesApart) {
   });
   EXPECT_THAT(seen,
               testing::UnorderedElementsAre("sub/", "link/", ".dot hidden", "broken system", "pipe system"));
-}
-
-TEST(Process, EscapesWhatAUrlWouldMisread) {
-  EXPECT_EQ(FileUrl(u"/a b/#1?é.htm"), "file:///a%20b/%231%3F%C3%A9.htm");
 }
 
 TEST(SingleInstance, HandsAMessageToTheFirstAndPassesOnWhenThatEnds) {

@@ -118,6 +118,10 @@ void Screen::Remove(CTopLevelWnd& window) {
 void Screen::Close() {
   m_closed = true;
   hide();
+  // Windows of their own, such as the help, leave with the screen.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow()) child->hide();
+  }
   while (Top()) Top()->DestroyWindow();
 }
 
