@@ -49,8 +49,8 @@ def await_colour(what, window, colour):
 
 
 def choose_from_menu(item):
-    """Opens the right soft key's menu and takes its n-th item."""
-    xdotool("key", "--delay", "100", "F3", *["Down"] * item, "Return")
+    """Opens the right soft key's menu, whose first item is highlighted, and takes its n-th item."""
+    xdotool("key", "--delay", "100", "F3", *["Down"] * (item - 1), "Return")
 
 
 def main(program, home):

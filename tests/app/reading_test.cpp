@@ -36,6 +36,18 @@ TEST_F(Reading, TurnsPagesByToolbarMenuKeysAndWheel) {
   });
 }
 
+TEST_F(Reading, SoftKeyMenusTakeTheArrowsAndReturnAtOnce) {
+  StartWithBook([](User& user) {
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_Down, Qt::Key_Return}) user.Press(key);
+    EXPECT_THAT(user.Controls(), Contains("Modified"));
+    user.Press(Qt::Key_Return);
+    // Tools, Zoom, In.
+    const int width = user.AreaOf(Qt::red).width();
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Return}) user.Press(key);
+    EXPECT_GT(user.AreaOf(Qt::red).width(), width);
+  });
+}
+
 TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
   StartWithBook([](User& user) {
     const auto enter = [&](const std::string& text) {
