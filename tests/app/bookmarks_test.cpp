@@ -136,6 +136,10 @@ TEST_F(Bookmarks, SurviveAFailedAllocationWhileAnotherFileOpens) {
     for (size_t n = 1;; n += kStride) {
       user.Tap(kClosedGrip);
       if (!user.WithFailedAllocation(n, [&] { user.Tap("There"); })) break;
+      if (!user.Message().empty()) {
+        EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document.")) << n;
+        user.Tap("OK");
+      }
       left_without_a_view += user.Controls() == Texts{"0/0"};
       if (user.Title() == "Velmora - other.pdf") user.Tap(kClosedGrip);
       user.Tap(toolbar::kFirst);

@@ -143,18 +143,33 @@ TEST_F(Opening, AFailureLeavesTheOpenDocumentAsItWas) {
 
   StartWithBook([&](User& user) {
     user.Press(Qt::Key_End);
-    user.HandOver(home.Write("damaged.pdf", "%PDF-1.4\nnothing"));
-    EXPECT_THAT(user.Message(), IsEmpty());
-    user.HandOver(pipe);
-    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
-    user.Press(Qt::Key_Return);
+    for (const std::string& path : {home.Write("damaged.pdf", "%PDF-1.4\nnothing"), pipe}) {
+      user.HandOver(path);
+      EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document.")) << path;
+      user.Press(Qt::Key_Return);
+      EXPECT_THAT(user.Message(), IsEmpty()) << path;
+    }
     user.HandOver(home.Write("foreign.pdf", foreign.Build()));
     EXPECT_THAT(user.Message(), ElementsAre("Error", "Unsupported security handler"));
     user.HandOver(WriteBook("dropped.pdf"));
     user.Press(Qt::Key_Return);
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_EQ(user.Title(), "Velmora - book.pdf");
     EXPECT_EQ(PageShown(user), 3);
   });
+  // Only the file that opened is a recent file.
+  Start({}, [](User& user) { EXPECT_THAT(user.Rows(), ElementsAre(StartsWith("book.pdf|"))); });
+}
+
+TEST_F(Opening, AFileThatDoesNotOpenSaysSoInTheUsersLanguageAndIsForgotten) {
+  home.SetVariable("LANGUAGE", "de");
+  Start({home.Write("damaged.pdf", "%PDF-1.4\nnothing")}, [](User& user) {
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Das Dokument konnte nicht geöffnet werden."));
+    user.Press(Qt::Key_Return);
+    EXPECT_THAT(user.Message(), IsEmpty());
+    EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
+  });
+  EXPECT_EQ(ReadFile(home.RegistryFile()), "");
 }
 
 TEST_F(Opening, FollowsAnOpenActionIntoAnotherFileOnce) {
@@ -200,11 +215,13 @@ TEST_F(Opening, GivesThreeAttemptsAtThePassword) {
     for (const char* wrong : {"one", "two", "three"}) Answer(user, wrong);
     EXPECT_THAT(user.Message(), ElementsAre("Error", "Could not decrypt the document"));
     user.Tap("OK");
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_EQ(user.Title(), "Velmora");
 
     user.HandOver(path);
     Answer(user, "one");
     user.Tap("Cancel");
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
 
     user.HandOver(path);
