@@ -72,6 +72,41 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
   });
 }
 
+TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
+  // The page tree shares its nodes: 999,999 pages in a few objects.
+  PdfBuilder book;
+  PdfRef node = book.AddPage("1 0 0 rg 0 0 200 300 re f", "", "/MediaBox [0 0 200 300]");
+  const auto times = [](int n, PdfRef ref) {
+    std::string refs;
+    for (int i = 0; i < n; ++i) refs += ref + " ";
+    return refs;
+  };
+  std::string kids;
+  for (int count = 1; count <= 100'000; count *= 10) {
+    kids += times(9, node);
+    node = book.Add("<< /Type /Pages /Parent " + PdfBuilder::kPages + " /Kids [" + times(10, node) +
+                    "] /Count " + std::to_string(count * 10) + " >>");
+  }
+  book.Set(PdfBuilder::kPages, "<< /Type /Pages /Kids [" + kids + "] /Count 999999 >>");
+  const std::string path = home.Write("long.pdf", book.Build());
+
+  for (const char* screen : {"240x320", "480x640"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({path}, [&](User& user) {
+      EXPECT_THAT(user.Controls(), ElementsAre("1/999999")) << screen;
+      EXPECT_THAT(user.CutTexts(), IsEmpty()) << screen;
+      user.Press(Qt::Key_End);
+      EXPECT_THAT(user.Controls(), ElementsAre("999999/999999")) << screen;
+      EXPECT_THAT(user.CutTexts(), IsEmpty()) << screen;
+    });
+  }
+  Start({path}, [&](User& user) {
+    user.Tap(toolbar::kPageBox);
+    user.Type("1234567890123456789");
+    EXPECT_THAT(user.CutTexts(), ElementsAre("1234567890123456789"));
+  });
+}
+
 TEST_F(Reading, PageNumberDialogStaysUntilThePageExists) {
   StartWithBook([](User& user) {
     user.Choose({"Tools", "Go To", "Page Number"});

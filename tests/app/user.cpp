@@ -7,8 +7,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 #include <QWindow>
 #include <atomic>
@@ -355,6 +357,24 @@ Texts User::Rows() {
         texts.push_back((row->childCount() > 0 && !row->isExpanded() ? "+" : "") +
                         columns.join('|').toStdString());
       }
+    }
+    return texts;
+  });
+}
+
+Texts User::CutTexts() {
+  return Courier::Ask([] {
+    // Qt keeps this much free on either side of the text, inside the contents.
+    constexpr int kTextMargin = 2;
+    Texts texts;
+    for (QLineEdit* edit : Visible<QLineEdit>()) {
+      QStyleOptionFrame frame;
+      frame.initFrom(edit);
+      frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+      const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit) -
+                             edit->textMargins();
+      if (edit->fontMetrics().horizontalAdvance(edit->displayText()) > contents.width() - 2 * kTextMargin)
+        texts.push_back(edit->displayText().toStdString());
     }
     return texts;
   });
