@@ -108,6 +108,20 @@ TEST_F(Opening, RecentFilesSurviveRestarts) {
   });
 }
 
+TEST_F(Opening, RecentFilesShowTheirDatesBesideALongFolder) {
+  const std::string folder = std::string(60, 'f') + "/" + std::string(60, 'g');
+  for (const char* screen : {"480x640", "240x320"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({WriteBook(folder + "/book.pdf")}, [](User&) {});
+    Start({}, [&](User& user) {
+      EXPECT_THAT(user.Headings(), ElementsAre("Name", "Folder", "Date")) << screen;
+      EXPECT_THAT(user.Rows(), ElementsAre(testing::HasSubstr(folder))) << screen;
+      user.Press(Qt::Key_Return);
+      EXPECT_EQ(PageShown(user), 1) << screen;
+    });
+  }
+}
+
 TEST_F(Opening, BrowseTakesTheKeysAndLeadsBackToTheDocument) {
   StartWithBook([&](User& user) {
     user.Choose({"Menu", "Open", "Browse"});

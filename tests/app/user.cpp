@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -356,6 +357,22 @@ Texts User::Rows() {
         for (int i = 0; i < row->columnCount(); ++i) columns << row->text(i);
         texts.push_back((row->childCount() > 0 && !row->isExpanded() ? "+" : "") +
                         columns.join('|').toStdString());
+      }
+    }
+    return texts;
+  });
+}
+
+Texts User::Headings() {
+  return Courier::Ask([] {
+    Texts texts;
+    for (QTreeWidget* list : Visible<QTreeWidget>()) {
+      const QHeaderView& header = *list->header();
+      if (header.isHidden()) continue;
+      for (int i = 0; i < header.count(); ++i) {
+        const int left = header.sectionViewportPosition(i);
+        if (left >= 0 && left + header.sectionSize(i) <= header.viewport()->width())
+          texts.push_back(list->headerItem()->text(i).toStdString());
       }
     }
     return texts;
