@@ -192,6 +192,20 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
   });
 }
 
+TEST_F(Reading, FindStartsOnThePageShownInTheContinuousLayout) {
+  StartWithBook([](User& user) {
+    user.Choose({"Tools", "View", "Continuous"});
+    user.Press(Qt::Key_PageDown);
+    user.Drag({240, 300}, {240, 350});
+    ASSERT_FALSE(user.AreaOf(Qt::red).isEmpty());
+    ASSERT_EQ(PageShown(user), 2);
+    user.Tap(toolbar::kFind);
+    user.Type("needle");
+    user.Tap("Find");
+    EXPECT_EQ(PageShown(user), 3);
+  });
+}
+
 // The highlight inverts the red and the blue of what lies beneath it.
 constexpr Qt::GlobalColor kHighlightOnRed = Qt::blue;
 constexpr Qt::GlobalColor kHighlightOnBlue = Qt::red;
