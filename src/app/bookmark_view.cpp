@@ -37,7 +37,9 @@ CBookmarkView::CBookmarkView(AppContext& ctx) : m_ctx(ctx) {
       {command::kSelect, [this] { Choose(); }},
       {command::kCancel, [this] { CTessikFrame::Of(*this).ActivateView(ViewId::Page); }},
   });
-  MapNotification(ui::TVN_SELCHANGED, kReflected, [this] { Choose(); });
+  MapNotification(ui::NM_CLICK, kReflected, [this] {
+    if (!m_pressedOnButton) Choose();
+  });
   MapMessage(kItemsReadyMessage, [this](const ui::Message& message) {
     if (message.wparam == m_resetCount) InsertItems();
   });
@@ -74,6 +76,17 @@ void CBookmarkView::OnShowWindow(bool shown) {
   } else if (GetParentFrame().GetActiveView() == this) {
     GetPageView().SetFocus();
   }
+}
+
+bool CBookmarkView::OnKeyDown(ui::VirtualKey key, uint32_t) {
+  if (key != ui::VK_RETURN) return false;
+  Choose();
+  return true;
+}
+
+bool CBookmarkView::OnLButtonDown(CPoint point) {
+  m_pressedOnButton = HitTest(point).on_button;
+  return false;
 }
 
 void CBookmarkView::SetDocViewContext(pdf::viewer::DocViewContext* document) {

@@ -9,8 +9,8 @@ namespace qv::app {
 class CTessikContentDisplayView;
 
 /// The document's outline as a tree, in the split pane. A fiber reads the outline, and the tree is filled in
-/// one go when it is done. Selecting an item, by any means, takes the page view there and gives it the focus
-/// back.
+/// one go when it is done. The keys and the opening of the tree only select an item, so that the reader keeps
+/// the place; Select, Enter or a tap on an item takes the page view there and gives it the focus back.
 class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
  public:
   explicit CBookmarkView(AppContext& ctx);
@@ -32,9 +32,12 @@ class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
   void OnUpdate(void* hint) override { SetDocViewContext(static_cast<pdf::viewer::DocViewContext*>(hint)); }
   void OnActivateView(bool activated) override;
   void OnShowWindow(bool shown) override;
+  bool OnKeyDown(ui::VirtualKey key, uint32_t flags) override;
+  bool OnLButtonDown(CPoint point) override;
 
   AppContext& m_ctx;
   pdf::viewer::DocViewContext* m_shown = nullptr;
+  bool m_pressedOnButton = false;  ///< A tap on an item's button only opens or closes the item.
   uintptr_t m_resetCount = 0;  ///< Tells a message about this outline from one about an earlier one.
   Unchained<Owned<BookmarkList>> m_items;
   Unchained<ThreadHandle> m_thread;

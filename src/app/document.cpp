@@ -33,8 +33,8 @@ bool CTessikDoc::OnOpenDocument(const CString& path) {
 bool CTessikDoc::Open(const CString& path) {
   const ScopedValue opening(m_isOpening, true);
   m_strOpeningPath = path;
-  m_bOpenDone = m_bOpenSucceeded = false;
-  Try(m_ctx, [&] {
+  m_bOpenDone = m_bOpenSucceeded = m_bFailureUntold = false;
+  const std::optional<ErrorRecord> error = Try(m_ctx, [&] {
     CTessikDocBase& host = *this;
     *m_openingContext = New<DocViewContext>(m_ctx, host, New<data_io::FileDataStore>(m_ctx, path));
     (*m_openingContext)->StartOpening();
@@ -42,7 +42,14 @@ bool CTessikDoc::Open(const CString& path) {
   });
   // A file that has failed would only hold on to memory and a stack.
   m_openingContext->Reset();
+  if (error || m_bFailureUntold) ReportFileError(path);
   return m_bOpenSucceeded;
+}
+
+void CTessikDoc::OnOpenFailed(std::optional<ErrorRecord> cause) {
+  // Without a cause the file was read but stays locked: the user cancelled, or has been told why.
+  m_bFailureUntold = cause.has_value();
+  EndOpening(false);
 }
 
 void CTessikDoc::EndOpening(bool succeeded) {

@@ -15,7 +15,7 @@ class CTessikDoc final : public ui::CDocument, private CTessikDocBase {
   explicit CTessikDoc(AppContext& ctx) : m_ctx(ctx) {}
 
   /// Runs the library, and with it any password prompt, until the file has opened or failed. While that
-  /// lasts, another call fails at once.
+  /// lasts, another call fails at once. A failure is told to the user once, unless the user cancelled it.
   bool OnOpenDocument(const CString& path) override;
   void OnCloseDocument() override;
   bool IsOpening() const { return m_isOpening; }
@@ -39,7 +39,7 @@ class CTessikDoc final : public ui::CDocument, private CTessikDocBase {
   bool OnPasswordRejected(int32_t attempts) override;
   void ReportError(ErrorKind kind, int32_t detail) override;
   void OnDocumentOpened(pdf::viewer::DocViewContext& context) override;
-  void OnOpenFailed(std::optional<ErrorRecord>) override { EndOpening(false); }
+  void OnOpenFailed(std::optional<ErrorRecord> cause) override;
   void OpenRemoteDocument(const pdf::store::Object& file,
                           const pdf::viewer::Destination& destination) override;
 
@@ -53,6 +53,7 @@ class CTessikDoc final : public ui::CDocument, private CTessikDocBase {
   bool m_bHasOutline = false;
   bool m_bOpenDone = false;
   bool m_bOpenSucceeded = false;
+  bool m_bFailureUntold = false;  ///< The user has not heard why the present opening failed.
 };
 
 /// Writes the bytes of a document to a file, if the document allows copying. Returns 0, or -1 on any failure.

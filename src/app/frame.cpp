@@ -101,8 +101,7 @@ bool CTessikFrame::CheckPageNumber(int page, int page_count) {
 
 void CTessikFrame::OpenFile(const CString& path) {
   ActivateView(ViewId::Page);
-  AddRecentFile(m_recentFiles, path);
-  GetDocument().OnOpenDocument(path);
+  if (GetDocument().OnOpenDocument(path)) AddRecentFile(m_recentFiles, path);
 }
 
 void CTessikFrame::ShowFileBrowser(Id soft_keys, FileChosenCallback on_chosen) {

@@ -40,8 +40,8 @@ class CTessikFrame final : public ui::CFrameWnd, public CTessikViewManager, publ
   bool SetMenuBar(Id bar);
   void ShowToolBar() override;
 
-  /// Shows the page view, puts the path first among the recent files and opens it. A failure leaves the
-  /// present document shown.
+  /// Shows the page view and opens the path, which goes first among the recent files once it has opened. A
+  /// failure leaves the present document shown.
   void OpenFile(const CString& path);
 
   /// Hides the bars and shows the folder browser with the given soft keys.

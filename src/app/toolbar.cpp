@@ -26,30 +26,62 @@ void CClassicToolBar::AddButton(Id command, Id bitmap) {
   m_buttons.push_back({command, bitmap, ui::CBitmap(bitmap)});
 }
 
+namespace {
+
+constexpr int kMargin = 5;
+constexpr int kFontHeight = 12;
+constexpr int kLeastFontHeight = 6;
+/// What the box takes from its width: its border and the room beside the text and the caret.
+constexpr int kEditFrame = 12;
+
+ui::LOGFONT PageFont(int height) { return {.height = height, .face = u"Arial"}; }
+
+}  // namespace
+
 void CClassicToolBar::CreatePageEdit() {
-  constexpr int kFontHeight = 12;
   m_pageEdit.Create(ui::WS_CHILD | ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL, {},
                     this, control::kPageEdit);
-  m_pageEdit.SetFont({.height = kFontHeight * m_metrics.scale, .face = u"Arial"});
+  m_pageEdit.SetFont(PageFont(kFontHeight * m_metrics.scale));
   m_pageEdit.SetWindowText(u"0/0");
 }
 
 int CClassicToolBar::GetPageNumber() const { return ParseLeadingInteger(m_pageEdit.GetWindowText()); }
 
 void CClassicToolBar::SetPageText(CStringView text) {
-  if (m_pageEdit.GetWindowText() != text) m_pageEdit.SetWindowText(text);
+  if (m_pageEdit.GetWindowText() == text) return;
+  m_pageEdit.SetWindowText(text);
+  Layout();
 }
 
 void CClassicToolBar::Layout() {
-  const auto [width, height] = m_metrics.edit_size;
-  m_pageEdit.MoveWindow(
-      CRect::At((GetClientRect().Width() - width) / 2, m_metrics.button_top, width, height));
+  FitPageEdit();
   for (Button& button : m_buttons) button.left = ButtonLeft(button.bitmap_id);
   Invalidate();
 }
 
+void CClassicToolBar::FitPageEdit() {
+  const int size = m_metrics.button_size;
+  const int bar_width = GetClientRect().Width();
+  // Between Fit Width and Find, with two buttons on either side of the box.
+  const int room_left = kMargin + 2 * size + 2 * size;
+  const int room_right = bar_width - kMargin - 3 * size - size / 2 - 2 * size;
+  const CString text = m_pageEdit.GetWindowText();
+
+  int font_height = kFontHeight * m_metrics.scale;
+  m_pageEdit.SetFont(PageFont(font_height));
+  const auto [least_width, height] = m_metrics.edit_size;
+  const int width = std::max(least_width, std::min(m_pageEdit.GetTextWidth(text) + kEditFrame,
+                                                   room_right - room_left));
+  while (font_height > kLeastFontHeight * m_metrics.scale &&
+         m_pageEdit.GetTextWidth(text) + kEditFrame > width) {
+    m_pageEdit.SetFont(PageFont(--font_height));
+  }
+  const int centred = (bar_width - width) / 2;
+  const int left = std::max(room_left, std::min(centred, room_right - width));
+  m_pageEdit.MoveWindow(CRect::At(left, m_metrics.button_top, width, height));
+}
+
 int CClassicToolBar::ButtonLeft(Id bitmap) const {
-  constexpr int kMargin = 5;
   const int size = m_metrics.button_size;
   const CRect& edit = m_pageEdit.GetWindowRect();
   const int right = GetClientRect().right - kMargin;

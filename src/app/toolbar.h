@@ -27,6 +27,8 @@ class CClassicToolBar final : public ui::CToolBar {
   void EnablePageEdit() { m_pageEdit.EnableWindow(true); }
   /// The number that the box starts with, or 0.
   int GetPageNumber() const;
+  /// The box grows into the room between the buttons for a text that is wider than it, and beyond that the
+  /// text gets smaller, so that it shows whole.
   void SetPageText(CStringView text);
 
   void Layout();
@@ -48,6 +50,8 @@ class CClassicToolBar final : public ui::CToolBar {
   };
 
   int ButtonLeft(Id bitmap) const;
+  /// Places the box for its text, and chooses the text's size.
+  void FitPageEdit();
 
   bool PreTranslateMessage(const ui::Message& message) override;
   void OnPaint(ui::CDC& dc) override;

@@ -23,7 +23,7 @@ TEST_F(Bookmarks, NavigateAgainAndAgainInAPaneThatCanBeDragged) {
     EXPECT_THAT(user.Rows(), IsEmpty());
     user.Tap(kClosedGrip);
     EXPECT_THAT(user.Rows(), ElementsAre("+Green", "Blue"));
-    EXPECT_EQ(PageShown(user), 2);
+    EXPECT_EQ(PageShown(user), 1);
     user.Tap("Blue");
     EXPECT_EQ(PageShown(user), 3);
 
@@ -49,6 +49,33 @@ TEST_F(Bookmarks, NavigateAgainAndAgainInAPaneThatCanBeDragged) {
     EXPECT_THAT(user.Rows(), ElementsAre("Green", "Leaf", "Blue"));
     user.Tap("Cancel");
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+  });
+}
+
+TEST_F(Bookmarks, OpeningTheTreeKeepsThePlaceAndTheKeysWalkIt) {
+  ColoredBook book;
+  book.AddOutline({Item("Red", book.pages[0]), Item("Green", book.pages[1]), Item("Blue", book.pages[2])});
+  const Texts tree_keys = {"Select", "Cancel"};
+  Start({home.Write("book.pdf", book.Build())}, [&](User& user) {
+    user.Press(Qt::Key_End);
+    user.Tap(kClosedGrip);
+    EXPECT_EQ(user.SoftKeys(), tree_keys);
+    EXPECT_EQ(PageShown(user), 3);
+    user.Press(Qt::Key_Down);
+    EXPECT_EQ(user.SoftKeys(), tree_keys);
+    EXPECT_EQ(PageShown(user), 3);
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(PageShown(user), 2);
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+
+    // Back in the tree, below its items, the selection is where it was.
+    user.Tap(QPoint(240, kPaneBottom - 40));
+    EXPECT_EQ(user.SoftKeys(), tree_keys);
+    user.Press(Qt::Key_Down);
+    user.Tap("Select");
+    EXPECT_EQ(PageShown(user), 3);
+    user.Tap("Red");
+    EXPECT_EQ(PageShown(user), 1);
   });
 }
 
@@ -88,6 +115,7 @@ TEST_F(Bookmarks, OpenAnotherFileAtItsStartWhenTheDestinationIsUseless) {
     book.AddOutline({"/Title (There) /A << /S /GoToR /F (other.pdf) /D " + destination + " >>"});
     Start({home.Write("book.pdf", book.Build())}, [&](User& user) {
       user.Tap(kClosedGrip);
+      user.Tap("There");
       EXPECT_EQ(user.Title(), "Velmora - other.pdf") << destination;
       EXPECT_EQ(PageShown(user), 1) << destination;
     });
@@ -105,7 +133,13 @@ TEST_F(Bookmarks, SurviveAFailedAllocationWhileAnotherFileOpens) {
   Start({paths[0]}, [&](User& user) {
     constexpr size_t kStride = 15;
     int left_without_a_view = 0;
-    for (size_t n = 1; user.WithFailedAllocation(n, [&] { user.Tap(kClosedGrip); }); n += kStride) {
+    for (size_t n = 1;; n += kStride) {
+      user.Tap(kClosedGrip);
+      if (!user.WithFailedAllocation(n, [&] { user.Tap("There"); })) break;
+      if (!user.Message().empty()) {
+        EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document.")) << n;
+        user.Tap("OK");
+      }
       left_without_a_view += user.Controls() == Texts{"0/0"};
       if (user.Title() == "Velmora - other.pdf") user.Tap(kClosedGrip);
       user.Tap(toolbar::kFirst);

@@ -12,21 +12,35 @@ from PIL import ImageGrab
 ALREADY_RUNNING = 255
 PAGE_CENTRE = (235, 290)
 RED, BLUE, WHITE = (255, 0, 0), (0, 0, 255), (255, 255, 255)
+GRIP = ("240", "50")
 
 
-def write_page(path, colour):
-    content = "%d %d %d rg 0 0 200 300 re f" % tuple(channel // 255 for channel in colour)
+def write_pages(path, *colours, bookmarks=()):
+    """A page of each colour, and a bookmark to each page named in `bookmarks`, counted from 0."""
+    pages = [3 + 2 * i for i in range(len(colours))]
+    outline = 3 + 2 * len(colours)
+    items = [outline + 1 + i for i in range(len(bookmarks))]
     objects = [
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Resources << >> /Contents 4 0 R >>",
-        f"<< /Length {len(content)} >>\nstream\n{content}\nendstream",
+        "<< /Type /Catalog /Pages 2 0 R" + (f" /Outlines {outline} 0 R" if bookmarks else "") + " >>",
+        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{page} 0 R" for page in pages), len(pages)),
     ]
-    body, table = "%PDF-1.4\n", "xref\n0 5\n0000000000 65535 f \n"
+    for page, colour in zip(pages, colours):
+        content = "%d %d %d rg 0 0 200 300 re f" % tuple(channel // 255 for channel in colour)
+        objects += [
+            f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] /Resources << >> /Contents {page + 1} 0 R >>",
+            f"<< /Length {len(content)} >>\nstream\n{content}\nendstream",
+        ]
+    if bookmarks:
+        objects.append(f"<< /First {items[0]} 0 R /Last {items[-1]} 0 R >>")
+    for i, target in enumerate(bookmarks):
+        after = f" /Next {items[i + 1]} 0 R" if i + 1 < len(items) else ""
+        objects.append(f"<< /Title (Page {target + 1}) /Parent {outline} 0 R{after} /Dest [{pages[target]} 0 R /Fit] >>")
+    body, table = "%PDF-1.4\n", f"xref\n0 {len(objects) + 1}\n0000000000 65535 f \n"
     for number, source in enumerate(objects, 1):
         table += f"{len(body):010} 00000 n \n"
         body += f"{number} 0 obj\n{source}\nendobj\n"
-    path.write_text(f"{body}{table}trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n{len(body)}\n%%EOF\n")
+    trailer = f"trailer\n<< /Size {len(objects) + 1} /Root 1 0 R >>\nstartxref\n{len(body)}\n%%EOF\n"
+    path.write_text(body + table + trailer)
 
 
 def xdotool(*words):
@@ -48,17 +62,24 @@ def await_colour(what, window, colour):
     await_that(what, lambda: all(abs(a - b) < 12 for a, b in zip(ImageGrab.grab().getpixel(point), colour)))
 
 
+def hand_over(program, home, name):
+    second = subprocess.run([program, name], cwd=home, timeout=60)
+    assert second.returncode == ALREADY_RUNNING, second.returncode
+
+
 def choose_from_menu(item):
-    """Opens the right soft key's menu and takes its n-th item."""
-    xdotool("key", "--delay", "100", "F3", *["Down"] * item, "Return")
+    """Opens the right soft key's menu, whose first item is highlighted, and takes its n-th item."""
+    xdotool("key", "--delay", "100", "F3", *["Down"] * (item - 1), "Return")
 
 
 def main(program, home):
     os.environ.update(XDG_CONFIG_HOME=str(home), XDG_RUNTIME_DIR=str(home), QT_QPA_PLATFORM="xcb", VELMORA_SCREEN="")
     # Qt would otherwise look for a session bus, and libdbus leaks when there is none to start.
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-    write_page(home / "red.pdf", RED)
-    write_page(home / "blue one.pdf", BLUE)
+    write_pages(home / "red.pdf", RED)
+    write_pages(home / "blue one.pdf", BLUE)
+    write_pages(home / "marked.pdf", RED, BLUE, bookmarks=(0, 1))
+    (home / "damaged.pdf").write_text("%PDF-1.4\nnothing")
 
     viewer = subprocess.Popen([program, home / "red.pdf"])
     try:
@@ -68,10 +89,23 @@ def main(program, home):
         choose_from_menu(3)
         await_colour("the about box", window, WHITE)
 
-        second = subprocess.run([program, "blue one.pdf"], cwd=home, timeout=60)
-        assert second.returncode == ALREADY_RUNNING, second.returncode
+        hand_over(program, home, "blue one.pdf")
         await_colour("the page that was handed over", window, BLUE)
         assert xdotool("getwindowname", window) == "Velmora - blue one.pdf"
+
+        hand_over(program, home, "damaged.pdf")
+        await_colour("the message that the file did not open", window, WHITE)
+        xdotool("key", "Return")
+        await_colour("the page that stayed", window, BLUE)
+
+        # Opening the bookmarks keeps the first page; the keys walk them, and Return goes to the second page.
+        hand_over(program, home, "marked.pdf")
+        await_colour("the first page of the marked file", window, RED)
+        xdotool("mousemove", "--window", window, *GRIP, "click", "1")
+        time.sleep(1)
+        await_colour("the first page below the bookmarks", window, RED)
+        xdotool("key", "--delay", "100", "Down", "Return")
+        await_colour("the second page", window, BLUE)
 
         choose_from_menu(4)
         assert viewer.wait(timeout=60) == 0

@@ -106,6 +106,20 @@ TEST_F(Opening, RecentFilesSurviveRestarts) {
   });
 }
 
+TEST_F(Opening, RecentFilesShowTheirDatesBesideALongFolder) {
+  const std::string folder = std::string(60, 'f') + "/" + std::string(60, 'g');
+  for (const char* screen : {"480x640", "240x320"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({WriteBook(folder + "/book.pdf")}, [](User&) {});
+    Start({}, [&](User& user) {
+      EXPECT_THAT(user.Headings(), ElementsAre("Name", "Folder", "Date")) << screen;
+      EXPECT_THAT(user.Rows(), ElementsAre(testing::HasSubstr(folder))) << screen;
+      user.Press(Qt::Key_Return);
+      EXPECT_EQ(PageShown(user), 1) << screen;
+    });
+  }
+}
+
 TEST_F(Opening, BrowseTakesTheKeysAndLeadsBackToTheDocument) {
   StartWithBook([&](User& user) {
     user.Choose({"Menu", "Open", "Browse"});
@@ -141,18 +155,33 @@ TEST_F(Opening, AFailureLeavesTheOpenDocumentAsItWas) {
 
   StartWithBook([&](User& user) {
     user.Press(Qt::Key_End);
-    user.HandOver(home.Write("damaged.pdf", "%PDF-1.4\nnothing"));
-    EXPECT_THAT(user.Message(), IsEmpty());
-    user.HandOver(pipe);
-    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
-    user.Press(Qt::Key_Return);
+    for (const std::string& path : {home.Write("damaged.pdf", "%PDF-1.4\nnothing"), pipe}) {
+      user.HandOver(path);
+      EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document.")) << path;
+      user.Press(Qt::Key_Return);
+      EXPECT_THAT(user.Message(), IsEmpty()) << path;
+    }
     user.HandOver(home.Write("foreign.pdf", foreign.Build()));
     EXPECT_THAT(user.Message(), ElementsAre("Error", "Unsupported security handler"));
     user.HandOver(WriteBook("dropped.pdf"));
     user.Press(Qt::Key_Return);
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_EQ(user.Title(), "Velmora - book.pdf");
     EXPECT_EQ(PageShown(user), 3);
   });
+  // Only the file that opened is a recent file.
+  Start({}, [](User& user) { EXPECT_THAT(user.Rows(), ElementsAre(StartsWith("book.pdf|"))); });
+}
+
+TEST_F(Opening, AFileThatDoesNotOpenSaysSoInTheUsersLanguageAndIsForgotten) {
+  home.SetVariable("LANGUAGE", "de");
+  Start({home.Write("damaged.pdf", "%PDF-1.4\nnothing")}, [](User& user) {
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Das Dokument konnte nicht geöffnet werden."));
+    user.Press(Qt::Key_Return);
+    EXPECT_THAT(user.Message(), IsEmpty());
+    EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
+  });
+  EXPECT_EQ(ReadFile(home.RegistryFile()), "");
 }
 
 TEST_F(Opening, FollowsAnOpenActionIntoAnotherFileOnce) {
@@ -198,11 +227,13 @@ TEST_F(Opening, GivesThreeAttemptsAtThePassword) {
     for (const char* wrong : {"one", "two", "three"}) Answer(user, wrong);
     EXPECT_THAT(user.Message(), ElementsAre("Error", "Could not decrypt the document"));
     user.Tap("OK");
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_EQ(user.Title(), "Velmora");
 
     user.HandOver(path);
     Answer(user, "one");
     user.Tap("Cancel");
+    EXPECT_THAT(user.Message(), IsEmpty());
     EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
 
     user.HandOver(path);

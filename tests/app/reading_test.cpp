@@ -36,6 +36,18 @@ TEST_F(Reading, TurnsPagesByToolbarMenuKeysAndWheel) {
   });
 }
 
+TEST_F(Reading, SoftKeyMenusTakeTheArrowsAndReturnAtOnce) {
+  StartWithBook([](User& user) {
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_Down, Qt::Key_Return}) user.Press(key);
+    EXPECT_THAT(user.Controls(), Contains("Modified"));
+    user.Press(Qt::Key_Return);
+    // Tools, Zoom, In.
+    const int width = user.AreaOf(Qt::red).width();
+    for (const Qt::Key key : {Qt::Key_F2, Qt::Key_Return, Qt::Key_Return}) user.Press(key);
+    EXPECT_GT(user.AreaOf(Qt::red).width(), width);
+  });
+}
+
 TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
   StartWithBook([](User& user) {
     const auto enter = [&](const std::string& text) {
@@ -57,6 +69,41 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
     }
     user.Press(Qt::Key_End);
     EXPECT_EQ(PageShown(user), 3);
+  });
+}
+
+TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
+  // The page tree shares its nodes: 999,999 pages in a few objects.
+  PdfBuilder book;
+  PdfRef node = book.AddPage("1 0 0 rg 0 0 200 300 re f", "", "/MediaBox [0 0 200 300]");
+  const auto times = [](int n, PdfRef ref) {
+    std::string refs;
+    for (int i = 0; i < n; ++i) refs += ref + " ";
+    return refs;
+  };
+  std::string kids;
+  for (int count = 1; count <= 100'000; count *= 10) {
+    kids += times(9, node);
+    node = book.Add("<< /Type /Pages /Parent " + PdfBuilder::kPages + " /Kids [" + times(10, node) +
+                    "] /Count " + std::to_string(count * 10) + " >>");
+  }
+  book.Set(PdfBuilder::kPages, "<< /Type /Pages /Kids [" + kids + "] /Count 999999 >>");
+  const std::string path = home.Write("long.pdf", book.Build());
+
+  for (const char* screen : {"240x320", "480x640"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({path}, [&](User& user) {
+      EXPECT_THAT(user.Controls(), ElementsAre("1/999999")) << screen;
+      EXPECT_THAT(user.CutTexts(), IsEmpty()) << screen;
+      user.Press(Qt::Key_End);
+      EXPECT_THAT(user.Controls(), ElementsAre("999999/999999")) << screen;
+      EXPECT_THAT(user.CutTexts(), IsEmpty()) << screen;
+    });
+  }
+  Start({path}, [&](User& user) {
+    user.Tap(toolbar::kPageBox);
+    user.Type("1234567890123456789");
+    EXPECT_THAT(user.CutTexts(), ElementsAre("1234567890123456789"));
   });
 }
 
@@ -142,6 +189,20 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
     EXPECT_EQ(PageShown(user), 3);
     user.Choose({"Tools", "View", "Single Page"});
     EXPECT_TRUE(user.AreaOf(Qt::green).isEmpty());
+  });
+}
+
+TEST_F(Reading, FindStartsOnThePageShownInTheContinuousLayout) {
+  StartWithBook([](User& user) {
+    user.Choose({"Tools", "View", "Continuous"});
+    user.Press(Qt::Key_PageDown);
+    user.Drag({240, 300}, {240, 350});
+    ASSERT_FALSE(user.AreaOf(Qt::red).isEmpty());
+    ASSERT_EQ(PageShown(user), 2);
+    user.Tap(toolbar::kFind);
+    user.Type("needle");
+    user.Tap("Find");
+    EXPECT_EQ(PageShown(user), 3);
   });
 }
 

@@ -6,9 +6,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -368,6 +371,40 @@ Texts User::Rows() {
         texts.push_back((row->childCount() > 0 && !row->isExpanded() ? "+" : "") +
                         columns.join('|').toStdString());
       }
+    }
+    return texts;
+  });
+}
+
+Texts User::Headings() {
+  return Courier::Ask([] {
+    Texts texts;
+    for (QTreeWidget* list : Visible<QTreeWidget>()) {
+      const QHeaderView& header = *list->header();
+      if (header.isHidden()) continue;
+      for (int i = 0; i < header.count(); ++i) {
+        const int left = header.sectionViewportPosition(i);
+        if (left >= 0 && left + header.sectionSize(i) <= header.viewport()->width())
+          texts.push_back(list->headerItem()->text(i).toStdString());
+      }
+    }
+    return texts;
+  });
+}
+
+Texts User::CutTexts() {
+  return Courier::Ask([] {
+    // Qt keeps this much free on either side of the text, inside the contents.
+    constexpr int kTextMargin = 2;
+    Texts texts;
+    for (QLineEdit* edit : Visible<QLineEdit>()) {
+      QStyleOptionFrame frame;
+      frame.initFrom(edit);
+      frame.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, edit) : 0;
+      const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &frame, edit) -
+                             edit->textMargins();
+      if (edit->fontMetrics().horizontalAdvance(edit->displayText()) > contents.width() - 2 * kTextMargin)
+        texts.push_back(edit->displayText().toStdString());
     }
     return texts;
   });

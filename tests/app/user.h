@@ -60,6 +60,10 @@ class User {
   Texts Controls();
   /// The visible rows of lists and trees: "+" before one that can be expanded, "|" between columns.
   Texts Rows();
+  /// The column headings of the visible lists that show whole, as the list is scrolled now.
+  Texts Headings();
+  /// The texts of the visible edits that are wider than the room that their edit gives them.
+  Texts CutTexts();
   /// The items of the menu that `path` leads to; "(x)" is disabled and "*x" is ticked. The menu is closed
   /// again.
   Texts MenuItems(const Texts& path);

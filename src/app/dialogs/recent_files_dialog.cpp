@@ -68,6 +68,8 @@ void CRecentFileDlg::FillList() {
     for (int i = 0; i < kColumnCount; ++i) widest[i] = std::max(widest[i], list.GetTextWidth(texts[i]));
   }
   for (int i = 0; i < kColumnCount; ++i) list.SetColumnWidth(i, widest[i] + kColumns[i].padding);
+  // The date must not need sideways scrolling, and what sets folders apart is mostly at their two ends.
+  list.SetSqueezedColumn(kFolderColumn);
   list.SetSelectionMark(0);
 }
 

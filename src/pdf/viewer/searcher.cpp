@@ -91,13 +91,14 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
 };
 
 TextPosition SearchStart(const viewer::PageViewContext& view, const SearchOptions& options) {
-  const int32_t first = view.Layout().FirstVisiblePage();
-  const int32_t last = view.Layout().LastVisiblePage();
+  // In the continuous layout the edges of the pages before and after the one that is read are in sight too,
+  // and a search that began there would take the reader back or skip ahead.
+  const int32_t shown = view.Layout().CurrentPage();
   const std::optional<TextRange>& selection = view.Document().Selection();
-  if (selection && selection->end.page >= first && selection->start.page <= last) {
+  if (selection && selection->end.page >= shown && selection->start.page <= shown) {
     return options.backwards ? selection->end.Before() : selection->start.After();
   }
-  return {options.backwards ? last + 1 : first};
+  return {options.backwards ? shown + 1 : shown};
 }
 
 Searcher::Searcher(AppContext& ctx, viewer::PageViewContext& view, const TextPosition& start,

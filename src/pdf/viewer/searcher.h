@@ -13,8 +13,8 @@ class PageViewContext;
 
 namespace qv::pdf::textextract {
 
-/// Where a new search of the view begins: just past the selection if that touches the visible pages, and
-/// otherwise at the near end of those pages.
+/// Where a new search of the view begins: just past the selection if that touches the page of which most is
+/// in sight, and otherwise at the near end of that page.
 TextPosition SearchStart(const viewer::PageViewContext& view, const SearchOptions& options);
 
 /// One search through a view's document, on a fiber of its own.

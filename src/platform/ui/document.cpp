@@ -8,9 +8,8 @@
 #include "platform/ui/view.h"
 
 namespace platform::ui {
-namespace {
 
-void ReportFileError(CStringView path) {
+void CDocument::ReportFileError(CStringView path) {
   constexpr CStringView kPathMark = u"%1";
   const CWinApp& app = AfxGetApp();
   CString text(app.LoadFrameworkString(PathExists(path) ? FrameworkString::OpenFailed
@@ -19,8 +18,6 @@ void ReportFileError(CStringView path) {
     text.replace(mark, kPathMark.size(), path);
   app.GetMainWnd()->MessageBox(text, app.GetTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
-
-}  // namespace
 
 CDocument::CDocument() {
   MapCommands({{ID_FILE_CLOSE, [this] { OnCloseDocument(); }}});

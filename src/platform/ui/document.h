@@ -29,6 +29,10 @@ class CDocument : public CCmdTarget {
   /// Destroys the frame, which ends the program.
   virtual void OnCloseDocument();
 
+ protected:
+  /// Tells the user that the file at `path` could not be opened: "was not found" when it has gone.
+  static void ReportFileError(CStringView path);
+
  private:
   void SetTitle(CStringView title);
 

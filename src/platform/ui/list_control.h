@@ -16,6 +16,9 @@ class CListCtrl : public CWnd {
   void AddColumn(CStringView heading, ColumnFormat format, int width);
   /// A column never becomes narrower than its heading.
   void SetColumnWidth(int column, int width);
+  /// When the columns are together wider than the list, this one gives up the difference, even below its
+  /// heading, and its texts lose their middles rather than their ends.
+  void SetSqueezedColumn(int column);
 
   /// Appends a row with one text for each column.
   void AddItem(std::span<const CString> texts);

@@ -262,6 +262,32 @@ TEST_F(Search, GoesOnFromASelectionInViewAndComesBackToIt) {
   EXPECT_EQ(find_from_second(1, false), "1.0 0.0 0.1 0.2 0.3");
 }
 
+TEST_F(Search, StartsOnThePageShownWhenItsNeighboursShowToo) {
+  // At the width of the view a page is 78 pixels high. The view shows 30 of the first page, all of the
+  // second and 50 of the third.
+  for (const char* text : {"ab ab", "ab", "ab"}) AddPage(TextLine(700, "(" + std::string(text) + ") Tj"));
+  PageViewContext& view = Show({60, 160});
+  view.Navigation().SetPageLayout(LayoutMode::Continuous);
+  view.Navigation().SetZoom(ZoomMode::FitWidth);
+  const TextRange first = FindAllFrom({}, u"ab", {}).at(0);
+
+  for (const bool selected : {false, true}) {
+    for (const bool backwards : {false, true}) {
+      view.Navigation().FirstPage();
+      view.Navigation().GoToPage(1);
+      view.Navigation().ScrollUp(30);
+      host.Settle();
+      ASSERT_EQ(view.Layout().CurrentPage(), 1);
+      ASSERT_EQ(view.Layout().VisiblePages().first, 0);
+      ASSERT_EQ(view.Layout().VisiblePages().end, 3);
+      host.Document().ClearSelection();
+      if (selected) host.Document().SetSelection(first);
+      EXPECT_EQ(Starts(FindAll(u"ab", {.backwards = backwards})), backwards ? "1.0 0.3 0.0" : "1.0 2.0")
+          << selected << backwards;
+    }
+  }
+}
+
 TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
   ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
   EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <vector>
 
 #include "platform/ui/device.h"
 #include "platform/ui/list_control.h"
@@ -34,7 +35,43 @@ class ItemPeer : public Peer {
     return bar == SB_HORZ ? Widget().horizontalScrollBar() : Widget().verticalScrollBar();
   }
 
+  void SetColumnWidth(int column, int width) {
+    if (column >= std::ssize(m_widths)) m_widths.resize(column + 1);
+    m_widths[column] = width;
+    FitColumns();
+  }
+
+  void SetSqueezedColumn(int column) {
+    m_squeezed = column;
+    Widget().setTextElideMode(Qt::ElideMiddle);
+    FitColumns();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && watched == Widget().viewport()) FitColumns();
+    return Peer::eventFilter(watched, event);
+  }
+
  private:
+  /// No column is narrower than its heading, but for the squeezed one, which gives up the width that the
+  /// others need.
+  void FitColumns() {
+    QTreeWidget& list = Widget();
+    const auto least = [&](int column) { return list.header()->sectionSizeHint(column); };
+    int others = 0;
+    for (int column = 0; column < std::ssize(m_widths); ++column) {
+      if (column == m_squeezed) continue;
+      list.setColumnWidth(column, std::max(m_widths[column], least(column)));
+      others += list.columnWidth(column);
+    }
+    if (m_squeezed < 0 || m_squeezed >= std::ssize(m_widths)) return;
+    const int room = list.viewport()->width() - others;
+    const int wanted = std::max(m_widths[m_squeezed], least(m_squeezed));
+    const int narrowest = 3 * list.fontMetrics().horizontalAdvance(QChar(0x2026));
+    list.setColumnWidth(m_squeezed, wanted <= room ? wanted : std::max(room, narrowest));
+  }
+
   void OnControlPointer(MessageId id, QPoint point) override {
     const QModelIndex row = Widget().indexAt(point).siblingAtColumn(0);
     if (id == WM_LBUTTONDOWN) m_pressed = row;
@@ -44,6 +81,8 @@ class ItemPeer : public Peer {
   }
 
   QPersistentModelIndex m_pressed;
+  std::vector<int> m_widths;  ///< Those asked for.
+  int m_squeezed = -1;
 };
 
 class TreePeer final : public ItemPeer {
@@ -127,9 +166,10 @@ void CListCtrl::AddColumn(CStringView heading, ColumnFormat format, int width) {
 }
 
 void CListCtrl::SetColumnWidth(int column, int width) {
-  QTreeWidget& list = ListOf(*this);
-  list.setColumnWidth(column, std::max(width, list.header()->sectionSizeHint(column)));
+  static_cast<ItemPeer&>(GetPeer()).SetColumnWidth(column, width);
 }
+
+void CListCtrl::SetSqueezedColumn(int column) { static_cast<ItemPeer&>(GetPeer()).SetSqueezedColumn(column); }
 
 void CListCtrl::AddItem(std::span<const CString> texts) {
   auto* item = new QTreeWidgetItem(&ListOf(*this));

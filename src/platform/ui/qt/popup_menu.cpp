@@ -1,5 +1,6 @@
 #include "platform/ui/qt/popup_menu.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <algorithm>
@@ -59,6 +60,10 @@ QWidget* OpenPopupMenu(QWidget& screen, QPoint corner, CWnd& owner, std::vector<
   QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
   const QSize size = menu->sizeHint();
   menu->popup(screen.mapToGlobal(corner - QPoint(corner.x() > 0 ? size.width() : 0, size.height())));
+  // So that the first arrow or Return acts on the menu, as the phone's do. Unlike `setActiveAction`, the key
+  // highlights a submenu without opening it.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QCoreApplication::sendEvent(menu, &down);
   return menu;
 }
 
