@@ -10,7 +10,7 @@ from pathlib import Path
 
 from PIL import Image
 
-from desktop_test import await_that, choose_from_menu, write_page, xdotool
+from desktop_test import await_that, choose_from_menu, write_pages, xdotool
 
 RED = (255, 0, 0)
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
@@ -87,7 +87,7 @@ def run_from_elsewhere(command, home):
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
     folder = home / "documents"
     folder.mkdir()
-    write_page(folder / "red.pdf", RED)
+    write_pages(folder / "red.pdf", RED)
 
     viewer = subprocess.Popen([*command, "red.pdf"], cwd=folder)
     try:
