@@ -15,6 +15,13 @@ class SpanList {
  public:
   explicit SpanList(AppContext& ctx) : pieces_(ctx), samples_(ctx) {}
 
+  /// Makes room for what a region of that many rows with an edge at each end usually needs, so that the
+  /// lists seldom grow.
+  void Reserve(int32_t rows) {
+    pieces_.Reserve(3 * static_cast<size_t>(rows));
+    samples_.Reserve(4 * static_cast<size_t>(rows));
+  }
+
   bool IsEmpty() const { return pieces_.empty(); }
   bool HasCoverage() const { return !samples_.empty(); }
 
@@ -44,8 +51,34 @@ class SpanList {
     return samples_.data() + first;
   }
 
+  /// Adds the pixels of a run that have any coverage at all.
+  void AddCovered(const PlaneDescriptor& shape, PixelRun run) {
+    if (&shape == &kEmptyPlane) return;
+    if (&shape == &kFullPlane) return AddWhole(run.x0, run.x1);
+    const ptrdiff_t stride = shape.layout.pixel_stride;
+    const uint8_t* coverage = shape.At(run.x0, run.y);
+    for (int32_t x = run.x0; x < run.x1;) {
+      for (; x < run.x1 && *coverage == 0; ++x) coverage += stride;
+      const int32_t start = x;
+      const uint8_t* const first = coverage;
+      for (; x < run.x1 && *coverage != 0; ++x) coverage += stride;
+      if (start == x) continue;
+      uint8_t* out = AddPartial(start, x);
+      for (int32_t i = 0; i < x - start; ++i) out[i] = first[i * stride];
+    }
+  }
+
   /// Walks a and b together, and adds what `operation` makes of each stretch where they are alike.
   void AddCombination(ClipOperation operation, Spans a, Spans b) {
+    // Most clips meet the rectangle of the page or of a band, which only trims them.
+    if (operation == ClipOperation::Copy || b.empty()) {
+      if (operation != ClipOperation::Intersection) AddWithin(a, INT32_MIN, INT32_MAX);
+      return;
+    }
+    if (operation == ClipOperation::Intersection && b.size() == 1 && !b.front().coverage)
+      return AddWithin(a, b.front().x0, b.front().x1);
+    if (operation == ClipOperation::Intersection && a.size() == 1 && !a.front().coverage)
+      return AddWithin(b, a.front().x0, a.front().x1);
     int32_t x = std::min(a.empty() ? kEndOfRow : a.front().x0, b.empty() ? kEndOfRow : b.front().x0);
     const bool both = operation == ClipOperation::Intersection;
     while (both ? !a.empty() && !b.empty() : !a.empty() || !b.empty()) {
@@ -58,6 +91,20 @@ class SpanList {
       x = end;
       if (in_a && x == in_a->x1) a = a.subspan(1);
       if (in_b && x == in_b->x1) b = b.subspan(1);
+    }
+  }
+
+  /// Adds the part of `spans` that lies in columns [x0, x1).
+  void AddWithin(Spans spans, int32_t x0, int32_t x1) {
+    for (const ClipSpan& span : spans) {
+      const int32_t from = std::max(span.x0, x0);
+      const int32_t to = std::min(span.x1, x1);
+      if (from >= to) continue;
+      if (!span.coverage) {
+        AddWhole(from, to);
+      } else {
+        std::copy_n(span.coverage + (from - span.x0), to - from, AddPartial(from, to));
+      }
     }
   }
 
@@ -161,17 +208,16 @@ IntRect CombineBounds(ClipOperation operation, const IntRect& a, const IntRect& 
 
 }  // namespace
 
-template <typename RowSource>
-ClipRegion ClipRegion::Build(AppContext& ctx, TransientHeap& heap, ClipOperation operation,
-                             const IntRect& bounds, RowSource row_of_a, const ClipRegion& b) {
+template <typename RowWriter>
+ClipRegion ClipRegion::Build(AppContext& ctx, TransientHeap& heap, const IntRect& bounds, RowWriter write_row) {
   if (bounds.IsEmpty()) return {};
   const std::span<uint32_t> row_starts = heap.NewArray<uint32_t>(static_cast<size_t>(bounds.Height()) + 1);
   SpanList spans(ctx);
+  spans.Reserve(bounds.Height());
   uint32_t* row_start = row_starts.data();
   for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
     *row_start++ = spans.StartRow();
-    if (operation == ClipOperation::Intersection && b.Row(y).empty()) continue;
-    spans.AddCombination(operation, row_of_a(y), operation == ClipOperation::Copy ? Spans() : b.Row(y));
+    write_row(y, spans);
   }
   *row_start = spans.StartRow();
   if (spans.IsEmpty()) return {};
@@ -182,6 +228,15 @@ ClipRegion ClipRegion::Build(AppContext& ctx, TransientHeap& heap, ClipOperation
   region.spans_ = spans.Finish(heap).data();
   region.row_starts_ = row_starts.data();
   return region;
+}
+
+template <typename RowSource>
+ClipRegion ClipRegion::Build(AppContext& ctx, TransientHeap& heap, ClipOperation operation,
+                             const IntRect& bounds, RowSource row_of_a, const ClipRegion& b) {
+  return Build(ctx, heap, bounds, [&](int32_t y, SpanList& spans) {
+    if (operation == ClipOperation::Intersection && b.Row(y).empty()) return;
+    spans.AddCombination(operation, row_of_a(y), operation == ClipOperation::Copy ? Spans() : b.Row(y));
+  });
 }
 
 ClipRegion ClipRegion::InitFromRect(const IntRect& rect) {
@@ -198,6 +253,17 @@ ClipRegion ClipRegion::InitFromPainter(TransientHeap& heap, ClipOperation operat
                                        const ClipRegion& other) {
   const IntRect bounds = CombineBounds(operation, painter.Bounds(), other.bounds_);
   const IntRect painted = IntersectRect(bounds, painter.Bounds());
+  // Within a rectangle, which is the common case, every covered pixel of the painted area is inside.
+  if (operation == ClipOperation::Copy ||
+      (operation == ClipOperation::Intersection && other.IsRectangular())) {
+    return Build(walkers.Context(), heap, painted, [&](int32_t y, SpanList& spans) {
+      walkers.SetRow(y);
+      walkers.ForEachRun(painter, {y, painted.x0, painted.x1}, [&](PixelRun run) {
+        painter.Produce(run);
+        spans.AddCovered(painter.Planes().Shape(), run);
+      });
+    });
+  }
   PaintedRow row(walkers.Context(), walkers.Heap(), painted);
   const auto scan_row = [&](int32_t y) {
     row.Clear();

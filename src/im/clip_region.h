@@ -59,7 +59,11 @@ class ClipRegion {
   }
 
  private:
-  /// Makes the rows of `bounds` by combining row_of_a(y) with the rows of `b`.
+  /// Makes the rows of `bounds`, each added by write_row(y, spans) to a list of spans.
+  template <typename RowWriter>
+  static ClipRegion Build(AppContext& ctx, TransientHeap& heap, const IntRect& bounds, RowWriter write_row);
+
+  /// The same, combining row_of_a(y) with the rows of `b`.
   template <typename RowSource>
   static ClipRegion Build(AppContext& ctx, TransientHeap& heap, ClipOperation operation,
                           const IntRect& bounds, RowSource row_of_a, const ClipRegion& b);

@@ -49,10 +49,13 @@ TEST_F(Clipping, WeighsThePixelsAtItsEdgeByTheirCoverage) {
   EXPECT_LE(LargestDifference(clipped, filled), 1);
 }
 
+// Two turned squares that overlap, by 30 and by -45 degrees.
+const std::string kFirstClip = " 42.679 22.679 m 77.321 42.679 l 57.321 77.321 l 22.679 57.321 l h W n ";
+const std::string kSecondClip = " 6.716 60 m 35 31.716 l 63.284 60 l 35 88.284 l h W n ";
+
 TEST_F(Clipping, MultipliesTheCoverageOfNestedClips) {
-  // Two turned squares that overlap, by 30 and by -45 degrees.
-  const std::string first = " 42.679 22.679 m 77.321 42.679 l 57.321 77.321 l 22.679 57.321 l h W n ";
-  const std::string second = " 6.716 60 m 35 31.716 l 63.284 60 l 35 88.284 l h W n ";
+  const std::string& first = kFirstClip;
+  const std::string& second = kSecondClip;
   const DrawingOptions twice{.scale = 2_fx};
   const auto coverage = [](const Picture& picture, size_t i) { return 1 - picture.pixels[i].red / 255.0; };
   const Picture alone[] = {Paint(first + kFlood, "", twice), Paint(second + kFlood, "", twice)};
@@ -67,6 +70,10 @@ TEST_F(Clipping, MultipliesTheCoverageOfNestedClips) {
     }
     EXPECT_GT(partial, 100) << content;
   }
+}
+
+TEST_F(Clipping, WeighsItsEdgesWhateverAllocationFails) {
+  EXPECT_GT(SweepDrawing(File(kFirstClip + "q" + kSecondClip + "0 0 1 rg" + kFlood + "Q 0.5 g" + kFlood)), 10);
 }
 
 TEST_F(Clipping, PaintsItsOwnPathBeforeItClips) {

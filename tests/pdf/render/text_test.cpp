@@ -139,6 +139,7 @@ TEST_F(TextDrawing, ClipCoincidesWithTheFilledText) {
   EXPECT_GT(filled.Ink(), 100);
   // Where glyphs of two strings overlap, one mark over another rounds unlike the one coverage of both.
   EXPECT_LE(LargestDifference(Paint("1.3 0 0 1.1 0 0 cm BT 7" + text + kFlood, resources), filled), 1);
+  EXPECT_GT(SweepDrawing(File("1.3 0 0 1.1 0 0 cm BT 7" + text + kFlood, resources)), 10);
 }
 
 TEST_F(TextDrawing, ClippingTextWithoutGlyphsLetsNothingThrough) {
