@@ -69,9 +69,9 @@ TEST_F(MarkTest, AgreesWithSourceOverInFloatingPoint) {
                           MakeFastPixelBufferPainter(mark, source)});
 
         ForEachPixel(kArea, [&](int32_t x, int32_t y) {
-          const double weight =
-              Checks(x, y) == 0 ? 0
-                                : Stripes(x, y) / 255.0 * (alpha ? alpha->ToDouble() : Checks(x, y) / 255.0);
+          // The clip weighs as its coverage, and so does the mask where no constant alpha stands in.
+          const double clip = Checks(x, y) / 255.0;
+          const double weight = clip * Stripes(x, y) / 255.0 * (alpha ? alpha->ToDouble() : clip);
           const double kept = 1 - weight * Sample(source.Opacity(), 0, x, y);
           const double tolerance = weight == 0 ? 0 : 2 / 255.0;
           for (const auto plane : {&PlaneSet::Color, &PlaneSet::Opacity}) {

@@ -136,10 +136,10 @@ TEST_F(TextDrawing, ClipCoincidesWithTheFilledText) {
   const std::string resources = Squares();
   const std::string text = " Tr /H 20 Tf 0.9 0.4 -0.2 1 5 10 Tm (Fog) Tj 0 30 Td [(j) -900 (Q)] TJ ET";
   const Picture filled = Paint("1.3 0 0 1.1 0 0 cm BT 0" + text, resources);
-  Picture expected = filled;
-  for (im::DeviceColor& pixel : expected.pixels) pixel = pixel == kWhite ? kWhite : kBlack;
   EXPECT_GT(filled.Ink(), 100);
-  EXPECT_EQ(Paint("1.3 0 0 1.1 0 0 cm BT 7" + text + kFlood, resources), expected);
+  // Where glyphs of two strings overlap, one mark over another rounds unlike the one coverage of both.
+  EXPECT_LE(LargestDifference(Paint("1.3 0 0 1.1 0 0 cm BT 7" + text + kFlood, resources), filled), 1);
+  EXPECT_GT(SweepDrawing(File("1.3 0 0 1.1 0 0 cm BT 7" + text + kFlood, resources)), 10);
 }
 
 TEST_F(TextDrawing, ClippingTextWithoutGlyphsLetsNothingThrough) {
