@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 
 #include "headless/headless_app.h"
 #include "headless/headless_host.h"
@@ -12,8 +12,6 @@
 
 namespace qv::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kPages = 1000;
 constexpr int32_t kKidsPerNode = 10;
@@ -72,28 +70,29 @@ std::string MakeLongDocument() {
 /// last hundred pages, which should take no longer than the first hundred.
 void WholeDocument(benchmark::State& state) {
   static const std::string file = MakeLongDocument();
-  Clock::duration first_hundred{};
-  Clock::duration last_hundred{};
+  // Processor time, which other work on the machine disturbs less than the clock on the wall.
+  std::clock_t first_hundred = 0;
+  std::clock_t last_hundred = 0;
   for (auto _ : state) {
     headless::HeadlessApp app;
     headless::HeadlessHost host(app.Context());
     if (host.Open(MakeMemoryFile(app.Context(), file)))
       return state.SkipWithError("the document does not open");
     Discard sink;
-    Clock::time_point start = Clock::now();
+    std::clock_t start = std::clock();
     for (int32_t page = 0; page < kPages; ++page) {
       if (headless::DrawPagePicture(host, page, 1_fx, sink)) return state.SkipWithError("a page failed");
-      if (page == 99) first_hundred += Clock::now() - start;
-      if (page == kPages - 101) start = Clock::now();
+      if (page == 99) first_hundred += std::clock() - start;
+      if (page == kPages - 101) start = std::clock();
     }
-    last_hundred += Clock::now() - start;
+    last_hundred += std::clock() - start;
     state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
   }
-  const auto per_run = [&](Clock::duration total) {
-    return std::chrono::duration<double, std::milli>(total).count() / static_cast<double>(state.iterations());
+  const auto per_run = [&](std::clock_t total) {
+    return 1000.0 * static_cast<double>(total) / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
   };
-  state.counters["first_hundred_ms"] = per_run(first_hundred);
-  state.counters["last_hundred_ms"] = per_run(last_hundred);
+  state.counters["first_hundred_cpu_ms"] = per_run(first_hundred);
+  state.counters["last_hundred_cpu_ms"] = per_run(last_hundred);
   state.SetItemsProcessed(state.iterations() * kPages);
 }
 
