@@ -161,7 +161,10 @@ void Highlights::AppendQuadsOf(uint32_t owner, PathPoints& out) const {
 
 void HighlightRanges(const TextExtractContext& context, Highlights& highlights, int32_t page,
                      std::span<const TextRange> ranges) {
-  highlights.shares.Resize(highlights.shares.size() + ranges.size());
+  highlights.quads.Clear();
+  highlights.owners.Clear();
+  highlights.shares.Clear();
+  highlights.shares.Resize(ranges.size());
   Run(context, page, ranges, highlights.quads, &highlights);
 }
 

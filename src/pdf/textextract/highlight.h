@@ -36,7 +36,8 @@ struct Highlights {
   Vector<Share> shares;  ///< One for each range.
 };
 
-/// Finds for each range, ordered by their starts, what `HighlightRange` would append for it on that page.
+/// Finds for each range, ordered by their starts, what `HighlightRange` would append for it on that page, in
+/// place of what `highlights` held.
 /// May yield, and raises what the page's content raises before the last range has ended.
 void HighlightRanges(const TextExtractContext& context, Highlights& highlights, int32_t page,
                      std::span<const TextRange> ranges);
