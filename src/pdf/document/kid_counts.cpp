@@ -8,9 +8,9 @@
 namespace qv::pdf::document {
 namespace {
 
-/// The totals of a document of a hundred thousand pages or so, whatever the shape of its tree: a megabyte
-/// at most. Larger trees keep the rest in the cache, as memory allows.
-constexpr size_t kMostKeptKids = 131'072;
+/// The totals of a document of some sixty thousand pages, whatever the shape of its tree: under a megabyte
+/// with the room that they have to grow. Larger trees keep the rest in the cache, as memory allows.
+constexpr size_t kMostKeptKids = 65'536;
 
 /// A kid that is neither a node nor a page counts for nothing.
 int32_t CountPages(const store::Dictionary& kid) {
