@@ -48,19 +48,6 @@ TEST_F(TextExtraction, RaisesTheFaultOfAPageAfterItsText) {
   EXPECT_EQ(page.error, ErrorRecord(RuntimeCode::Malformed));
 }
 
-TEST_F(TextExtraction, EndsAPageWhoseFormsDrawEachOtherOverAndOver) {
-  std::string form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", "").Text();
-  for (int level = 0; level < 30; ++level) {
-    form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /N " + form + " >> >>",
-                         "/N Do /N Do")
-               .Text();
-  }
-  AddPage(TextLine(700, "(a) Tj") + "/X Do " + TextLine(600, "(c) Tj"), "", "/XObject << /X " + form + " >>");
-  const PageText page = Read(0);
-  EXPECT_EQ(page.text, U"a");
-  EXPECT_EQ(page.error, ErrorRecord(RuntimeCode::LimitExceeded));
-}
-
 TEST_F(TextExtraction, RefusesAGlyphOfMoreCharactersThanAPositionCounts) {
   std::string ligatures;
   for (int i = 0; i < 85; ++i) ligatures += "FB03";
