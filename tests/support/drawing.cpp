@@ -106,9 +106,15 @@ void DrawnDocument::DrawBands(int32_t page, const DrawingOptions& options, Drawi
     im::PixelBuffer band(ctx, ctx.Arena(), {0, top, bounds.x1, bottom}, im::kPageLayout);
     im::TransparencyGroup group(ctx, ctx.Arena(), band.Bounds(), band, im::PageBackdrop());
     const Finally keep_what_was_drawn([&] { CopyRows(band, drawing.picture); });
+    int64_t plays = options.plays;
     DrawPage(*list,
-             pdf::render::RenderTarget{
-                 group, matrix, {fonts_, color_spaces_}, listener, drawing.marks, options.greeking_size},
+             pdf::render::RenderTarget{.group = group,
+                                       .device_matrix = matrix,
+                                       .caches = {fonts_, color_spaces_},
+                                       .listener = listener,
+                                       .mark_count = drawing.marks,
+                                       .greeking_size = options.greeking_size,
+                                       .plays = &plays},
              on_painted);
   }
 }

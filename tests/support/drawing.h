@@ -53,6 +53,8 @@ struct DrawingOptions {
   int32_t band_height = INT32_MAX;  ///< The page is drawn that many rows at a time.
   /// Is told the count after each mark, and may raise.
   std::function<void(int32_t marks)> on_mark = nullptr;
+  /// The forms and glyph procedures played before each band, as by a drawing that it is part of.
+  int64_t plays = 0;
 };
 
 /// All that came of drawing a page.

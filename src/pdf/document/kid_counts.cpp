@@ -8,6 +8,10 @@
 namespace qv::pdf::document {
 namespace {
 
+/// The totals of a document of some sixty thousand pages, whatever the shape of its tree: under a megabyte
+/// with the room that they have to grow. Larger trees keep the rest in the cache, as memory allows.
+constexpr size_t kMostKeptKids = 65'536;
+
 /// A kid that is neither a node nor a page counts for nothing.
 int32_t CountPages(const store::Dictionary& kid) {
   if (IsInnerNode(kid)) return std::max(kid.GetInteger("Count"), 0);
@@ -24,8 +28,22 @@ bool IsInnerNode(const store::Dictionary& kid) {
 
 SharedRef<KidCounts> KidCounts::For(const store::Array& kids) {
   Require(kids.Context(), kids.Store());
-  return kids.Store()->PageTreeCache().FindOrCreate(kids.CacheKey(),
-                                                    [&] { return New<KidCounts>(kids.Context()); });
+  store::DocumentStore::KeptPageTreeCounts& kept = kids.Store()->KeptCounts();
+  const store::RepresentationCacheKey key = kids.CacheKey();
+  const auto place = [&] {
+    return static_cast<size_t>(
+        std::ranges::lower_bound(kept.values, key, {}, [](const auto& e) { return e.first; }) -
+        kept.values.begin());
+  };
+  if (const size_t at = place(); at < kept.values.size() && kept.values[at].first == key)
+    return SharedRef<KidCounts>(static_cast<KidCounts*>(kept.values[at].second.Get()));
+  if (kept.kids + kids.Size() > kMostKeptKids) {
+    return kids.Store()->PageTreeCache().FindOrCreate(key, [&] { return New<KidCounts>(kids.Context()); });
+  }
+  SharedRef<KidCounts> counts = New<KidCounts>(kids.Context());
+  kept.values.Insert(place(), {key, counts});
+  kept.kids += kids.Size();
+  return counts;
 }
 
 size_t KidCounts::KidWithPage(const store::Array& kids, int32_t index) {

@@ -19,11 +19,12 @@ constexpr std::array kDeviceSpaceNames = {NameOf(DeviceSpace::Gray), NameOf(Devi
 }  // namespace
 
 GStateConsumer::GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
-                               const content::ContentRecord& record, int32_t nesting)
+                               const content::ContentRecord& record, int32_t nesting, int64_t* plays)
     : ctx_(ctx),
       caches_(caches),
       outermost_state_(initial_state),
-      outermost_scope_{record, initial_state.Ctm(), nesting} {}
+      outermost_scope_{record, initial_state.Ctm(), nesting},
+      plays_(plays ? *plays : own_plays_) {}
 
 void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) {
   RunWithEnoughStack(ctx_, [&] {
@@ -60,6 +61,7 @@ void GStateConsumer::PlayNestedList(content::DisplayList& list) {
 
 void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
                                  const Matrix& pattern_base_matrix) {
+  if (++plays_ > kMostPlays) ThrowError(ctx_, RuntimeCode::LimitExceeded);
   ContentScope scope{list.Record(), pattern_base_matrix, InnerNesting()};
   const ScopedValue current_scope(scope_, &scope);
   const ScopedValue current_state(state_, &state);

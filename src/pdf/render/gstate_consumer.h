@@ -13,9 +13,14 @@ namespace qv::pdf::render {
 /// and paints nothing: the base of the renderer and of text extraction. A subclass shows the text.
 ///
 /// Every operation here that stands for an entry of the list ends by calling `AfterEntry`. Forms, glyph
-/// procedures and pattern cells that nest too deeply raise `StackExhausted`.
+/// procedures and pattern cells that nest too deeply raise `StackExhausted`, and a drawing that plays forms
+/// and glyph procedures more than a million times raises `LimitExceeded`.
 class GStateConsumer : public content::DLConsumer {
  public:
+  /// Forms that draw each other twice or more take twice as long with every level, and never end. No real
+  /// drawing comes near this: a plot may play some thousands of forms, a map a hundred thousand symbols.
+  static constexpr int64_t kMostPlays = 1'000'000;
+
   const content::ContentRecord& GetContentRecord() final { return scope_->record; }
   text::PDFFontCache& GetFontCache() final { return caches_.fonts; }
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
@@ -68,8 +73,9 @@ class GStateConsumer : public content::DLConsumer {
  protected:
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
   /// that of the list to be played, which lies `nesting` contents deep within a page.
+  /// `plays`, when given, is the count of a drawing that this one is part of.
   GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
-                 const content::ContentRecord& record, int32_t nesting = 0);
+                 const content::ContentRecord& record, int32_t nesting = 0, int64_t* plays = nullptr);
   ~GStateConsumer() = default;
 
   AppContext& Context() const { return ctx_; }
@@ -89,6 +95,8 @@ class GStateConsumer : public content::DLConsumer {
 
   /// The nesting of content that the current content calls on. Raises `StackExhausted` if that is too deep.
   int32_t InnerNesting() const;
+  /// How many forms and glyph procedures the drawing has played so far.
+  int64_t& PlayCount() const { return plays_; }
 
  private:
   /// What holds for the length of one content stream.
@@ -117,6 +125,8 @@ class GStateConsumer : public content::DLConsumer {
   ContentScope* scope_ = &outermost_scope_;
   Matrix text_matrix_;
   Matrix line_matrix_;
+  int64_t own_plays_ = 0;
+  int64_t& plays_;
 };
 
 }  // namespace qv::pdf::render

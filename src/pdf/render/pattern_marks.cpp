@@ -81,7 +81,8 @@ void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::Transpare
                                .listener = target_.listener,
                                .mark_count = mark_count,
                                .clip = clip,
-                               .nesting = InnerNesting()};
+                               .nesting = InnerNesting(),
+                               .plays = &PlayCount()};
   RenderConsumer consumer(Context(), target, list.Record());
   PlayDisplayList(list, consumer);
 }

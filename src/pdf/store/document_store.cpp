@@ -35,7 +35,8 @@ DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
       objects_(ctx),
       object_stream_indexes_(ctx),
       decoded_streams_(ctx),
-      page_tree_cache_(ctx) {
+      page_tree_cache_(ctx),
+      kept_counts_{Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx)} {
   Open();
 }
 
@@ -156,6 +157,7 @@ void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler)
   object_stream_indexes_.Clear();
   decoded_streams_.Clear();
   page_tree_cache_.Clear();
+  kept_counts_ = {Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx_)};
 }
 
 void DocumentStore::SetSecurityFilterName(std::string_view name) {

@@ -9,6 +9,7 @@
 #include "pdf/store/security_handler.h"
 #include "runtime/cache_set.h"
 #include "runtime/owned.h"
+#include "runtime/vector.h"
 
 namespace qv::pdf::store {
 
@@ -44,6 +45,15 @@ class DocumentStore {
 
   /// Where the walks of the page tree keep what they have counted, by the identity of each Kids array.
   CacheSet<RepresentationCacheKey>& PageTreeCache() { return page_tree_cache_; }
+
+  /// Counts of the page tree that purges leave alone, sorted by key, and how many kids they have room for.
+  /// Without them a run through a long document, once memory is full, would count its tree again for each
+  /// page. The walks decide what stays here, within a bound of their own.
+  struct KeptPageTreeCounts {
+    Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>> values;
+    size_t kids = 0;
+  };
+  KeptPageTreeCounts& KeptCounts() { return kept_counts_; }
 
   // The layout of the file.
 
@@ -88,6 +98,7 @@ class DocumentStore {
   CacheSet<int32_t> object_stream_indexes_;
   CacheSet<RepresentationCacheKey> decoded_streams_;
   CacheSet<RepresentationCacheKey> page_tree_cache_;
+  KeptPageTreeCounts kept_counts_;
   Owned<store::Linearization> linearization_;
   Owned<security::SecurityHandler> security_handler_;
   std::array<char, 100> security_filter_name_{};

@@ -8,12 +8,22 @@ namespace {
 /// A highlight is drawn without yielding, in a time that grows with the square of the runs that cross.
 constexpr int32_t kMostRuns = 4096;
 
-/// Looks into a run, and then into a glyph, only where an end of the range lies inside it.
+/// Looks into a run, and then into a glyph, only where an end of a range lies inside it. Each range is
+/// followed as though it were alone; the page is played until the last of them has ended.
 class HighlightDLConsumer final : public TextDLConsumer {
  public:
-  HighlightDLConsumer(const TextExtractContext& context, int32_t page, const TextRange& range,
-                      PathPoints& quads)
-      : TextDLConsumer(context, page), range_(range), quads_(quads) {}
+  /// `ranges` are ordered by their starts. With `highlights`, each quadrilateral is noted with its range.
+  HighlightDLConsumer(const TextExtractContext& context, int32_t page, std::span<const TextRange> ranges,
+                      PathPoints& quads, Highlights* highlights)
+      : TextDLConsumer(context, page), quads_(quads), highlights_(highlights), states_(Context()) {
+    for (const TextRange& range : ranges) {
+      states_.PushBack({range});
+      // Nothing of a range that leaves this page out can be on it.
+      if (page < range.start.page || page > range.end.page) Finish(states_.size() - 1);
+    }
+  }
+
+  bool HasWork() const { return first_ < states_.size(); }
 
  private:
   /// Page points on the baseline.
@@ -22,56 +32,140 @@ class HighlightDLConsumer final : public TextDLConsumer {
     FixedPoint to;
   };
 
+  struct State {
+    TextRange range;
+    int32_t whole_runs = 0;
+    std::optional<Stretch> covered;  ///< So far, of the current run.
+    bool in_run = false;             ///< It looks into the glyphs of the current run,
+    bool in_glyph = false;           ///< and into the characters of the current glyph.
+    bool done = false;
+  };
+
   bool BeginRun(const GlyphRun& run) override {
-    if (Position() >= range_.end) Stop();
-    if (!run.HasNonSpace()) return false;
     const TextPosition next = Position().NextEntry();
-    if (!IsCoveredUpTo(next)) return IsTouchedUpTo(next);
-    run.AppendBoxQuad(quads_, run.StartPoint(), run.EndPoint());
-    if (++whole_runs_ == kMostRuns) Stop();
-    return false;
+    bool look_inside = false;
+    for (size_t i = first_; i < states_.size() && states_[i].range.start < next; ++i) {
+      State& state = states_[i];
+      if (state.done) continue;
+      if (Position() >= state.range.end) {
+        Finish(i);
+      } else if (!run.HasNonSpace()) {
+        continue;
+      } else if (!IsCoveredUpTo(state.range, next)) {
+        state.in_run = IsTouchedUpTo(state.range, next);
+        look_inside |= state.in_run;
+      } else {
+        AppendQuad(i, run, run.StartPoint(), run.EndPoint());
+        if (++state.whole_runs == kMostRuns) Finish(i);
+      }
+    }
+    if (!HasWork()) Stop();
+    return look_inside;
   }
 
   void EndRun(const GlyphRun& run) override {
-    if (covered_) run.AppendBoxQuad(quads_, covered_->from, covered_->to);
-    covered_.reset();
-    // Whatever follows the range, a fault in the content included, does not concern it.
-    if (Position().NextEntry() > range_.end) Stop();
+    const TextPosition next = Position().NextEntry();
+    for (size_t i = first_; i < states_.size() && states_[i].range.start < next; ++i) {
+      State& state = states_[i];
+      if (!state.in_run) continue;
+      if (state.covered) AppendQuad(i, run, state.covered->from, state.covered->to);
+      state.covered.reset();
+      state.in_run = false;
+      // Whatever follows the range, a fault in the content included, does not concern it.
+      if (next > state.range.end) Finish(i);
+    }
+    if (!HasWork()) Stop();
   }
 
   bool BeginGlyph(const TextGlyph& glyph) override {
     const TextPosition next = Position().NextGlyph();
-    if (!IsCoveredUpTo(next)) return IsTouchedUpTo(next);
-    Cover({glyph.StartPoint(), glyph.EndPoint()});
-    return false;
+    bool look_inside = false;
+    for (size_t i = first_; i < states_.size() && states_[i].range.start < next; ++i) {
+      State& state = states_[i];
+      state.in_glyph = false;
+      if (!state.in_run) continue;
+      if (!IsCoveredUpTo(state.range, next)) {
+        state.in_glyph = IsTouchedUpTo(state.range, next);
+        look_inside |= state.in_glyph;
+      } else {
+        Cover(state, {glyph.StartPoint(), glyph.EndPoint()});
+      }
+    }
+    return look_inside;
   }
 
   void OnCharacter(const TextCharacter& character) override {
-    if (IsCoveredUpTo(Position().After())) Cover({character.StartPoint(), character.EndPoint()});
+    const TextPosition after = Position().After();
+    for (size_t i = first_; i < states_.size() && states_[i].range.start <= Position(); ++i) {
+      State& state = states_[i];
+      if (state.in_glyph && IsCoveredUpTo(state.range, after))
+        Cover(state, {character.StartPoint(), character.EndPoint()});
+    }
   }
 
   // Whether all, or some, of the text from the current position to `next` is in the range.
-  bool IsCoveredUpTo(const TextPosition& next) const {
-    return range_.start <= Position() && next <= range_.end;
+  bool IsCoveredUpTo(const TextRange& range, const TextPosition& next) const {
+    return range.start <= Position() && next <= range.end;
   }
-  bool IsTouchedUpTo(const TextPosition& next) const {
-    return range_.start < next && Position() < range_.end;
+  bool IsTouchedUpTo(const TextRange& range, const TextPosition& next) const {
+    return range.start < next && Position() < range.end;
   }
 
-  void Cover(const Stretch& more) { covered_ = {covered_.value_or(more).from, more.to}; }
+  static void Cover(State& state, const Stretch& more) {
+    state.covered = {state.covered.value_or(more).from, more.to};
+  }
 
-  TextRange range_;
+  void AppendQuad(size_t owner, const GlyphRun& run, FixedPoint from, FixedPoint to) {
+    const size_t before = quads_.size();
+    run.AppendBoxQuad(quads_, from, to);
+    if (!highlights_ || quads_.size() == before) return;
+    Highlights::Share& share = highlights_->shares[owner];
+    if (share.count++ == 0) share.first = static_cast<uint32_t>(highlights_->owners.size());
+    highlights_->owners.PushBack(static_cast<uint32_t>(owner));
+  }
+
+  void Finish(size_t i) {
+    states_[i].done = true;
+    states_[i].in_run = states_[i].in_glyph = false;
+    while (first_ < states_.size() && states_[first_].done) ++first_;
+  }
+
   PathPoints& quads_;
-  int32_t whole_runs_ = 0;
-  std::optional<Stretch> covered_;  ///< So far, of the current run.
+  Highlights* highlights_;
+  Vector<State> states_;
+  size_t first_ = 0;  ///< Every range before it has ended.
 };
+
+void Run(const TextExtractContext& context, int32_t page, std::span<const TextRange> ranges,
+         PathPoints& quads, Highlights* highlights) {
+  HighlightDLConsumer consumer(context, page, ranges, quads, highlights);
+  if (consumer.HasWork()) consumer.RunTextConsumer();
+}
 
 }  // namespace
 
 void HighlightRange(const TextExtractContext& context, PathPoints& quads, int32_t page,
                     const TextRange& range) {
-  if (page >= range.start.page && page <= range.end.page)
-    HighlightDLConsumer(context, page, range, quads).RunTextConsumer();
+  if (page >= range.start.page && page <= range.end.page) Run(context, page, {&range, 1}, quads, nullptr);
+}
+
+void Highlights::AppendQuadsOf(uint32_t owner, PathPoints& out) const {
+  const Share share = shares[owner];
+  auto quad = quads.begin() + static_cast<ptrdiff_t>(share.first) * kPointsPerQuad;
+  for (size_t q = share.first, found = 0; found < share.count; ++q, quad += kPointsPerQuad) {
+    if (owners[q] != owner) continue;
+    for (auto point = quad; point != quad + kPointsPerQuad; ++point) out.Push(*point);
+    ++found;
+  }
+}
+
+void HighlightRanges(const TextExtractContext& context, Highlights& highlights, int32_t page,
+                     std::span<const TextRange> ranges) {
+  highlights.quads.Clear();
+  highlights.owners.Clear();
+  highlights.shares.Clear();
+  highlights.shares.Resize(ranges.size());
+  Run(context, page, ranges, highlights.quads, &highlights);
 }
 
 }  // namespace qv::pdf::textextract

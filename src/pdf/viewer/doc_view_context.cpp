@@ -29,10 +29,22 @@ void DocViewContext::DocumentOpened(Owned<store::DocumentStore> store) {
 }
 
 void DocViewContext::SetSelection(const textextract::TextRange& range) {
-  if (std::exchange(selection_, range) != range) TellListeners();
+  if (selection_ == range) return;
+  known_highlight_.Reset();
+  selection_ = range;
+  TellListeners();
+}
+
+void DocViewContext::SetSelection(const textextract::TextRange& range, int32_t page, PathPoints quads) {
+  if (selection_ == range) return;
+  known_page_ = page;
+  known_highlight_.Set(std::move(quads));
+  selection_ = range;
+  TellListeners();
 }
 
 void DocViewContext::ClearSelection() {
+  known_highlight_.Reset();
   selection_.reset();
   TellListeners();
 }

@@ -6,6 +6,8 @@
 #include "pdf/textextract/text_position.h"
 #include "pdf/viewer/doc_info_manager.h"
 #include "pdf/viewer/host_interfaces.h"
+#include "runtime/optional.h"
+#include "runtime/packed_point.h"
 #include "runtime/thread_handle.h"
 
 namespace qv::pdf::viewer {
@@ -54,6 +56,14 @@ class DocViewContext {
 
   /// Tells the listeners unless the range is selected already.
   void SetSelection(const textextract::TextRange& range);
+  /// The same, by one who has found its highlight on `page` already: the quadrilaterals that
+  /// `textextract::HighlightRange` would give there.
+  void SetSelection(const textextract::TextRange& range, int32_t page, PathPoints quads);
+
+  /// The highlight of the selection on `page`, when it came with the selection; otherwise null.
+  const PathPoints* KnownHighlight(int32_t page) const {
+    return selection_ && known_highlight_ && known_page_ == page ? &*known_highlight_ : nullptr;
+  }
 
   /// Tells the listeners even if nothing was selected.
   void ClearSelection();
@@ -69,6 +79,8 @@ class DocViewContext {
   CTessikDocBase& host_;
   data_io::StoreRef source_;
   std::optional<textextract::TextRange> selection_;
+  int32_t known_page_ = -1;
+  Optional<PathPoints> known_highlight_;  ///< Of the selection, on that page.
   DoublyLinkedList<DocViewContextListener> listeners_;
 
   // Each of these uses those above it, and so is destroyed before them.

@@ -1,6 +1,9 @@
 #include "pdf/viewer/searcher.h"
 
+#include <algorithm>
+
 #include "pdf/document/page_tree.h"
+#include "pdf/textextract/highlight.h"
 #include "pdf/textextract/search_dl_consumer.h"
 #include "pdf/viewer/document_caches.h"
 #include "pdf/viewer/page_view_context.h"
@@ -12,13 +15,21 @@ namespace qv::pdf::textextract {
 class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClient {
  public:
   SearcherThreadImpl(AppContext& ctx, Searcher& searcher)
-      : ThreadImpl(ctx), searcher_(searcher), view_(searcher.view_), match_stack_(ctx, kMatchesPerChunk) {}
+      : ThreadImpl(ctx),
+        searcher_(searcher),
+        view_(searcher.view_),
+        match_stack_(ctx, kMatchesPerChunk),
+        pending_(ctx) {}
 
  private:
   /// A page can only be read forwards; this turns its matches round.
   using MatchStack = ChunkedStack<TextRange>;
 
   static constexpr size_t kMatchesPerChunk = 10;
+  static constexpr size_t kPointsPerChunk = 64;
+  /// Matches whose highlights are found together, in one replay of their page. Finding each alone would make
+  /// a page of many matches cost the square of their number.
+  static constexpr size_t kMatchesPerReplay = 1024;
 
   void Run() override {
     const auto error = Try(Context(), [&] {
@@ -58,27 +69,63 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
   void SearchPage(int32_t page) {
     viewer::DocViewContext& document = view_.Document();
     SearchWindow window(Context(), searcher_.pattern_, *this);
-    for (; document.PageInfos().PageAvailable(page); ++page) {
-      SearchDLConsumer(document.Caches().ForText(), page, window).RunTextConsumer();
-      YieldIfAllowed(Context());
-      if (window.Flush()) break;
+    const auto error = Try(Context(), [&] {
+      for (; document.PageInfos().PageAvailable(page); ++page) {
+        SearchDLConsumer(document.Caches().ForText(), page, window).RunTextConsumer();
+        YieldIfAllowed(Context());
+        if (window.Flush()) break;
+      }
+    });
+    // The matches before a fault are shown all the same.
+    DeliverPending(false);
+    if (error) ThrowError(Context(), *error);
+    while (!match_stack_.empty()) {
+      for (; !match_stack_.empty() && pending_.size() < kMatchesPerReplay; match_stack_.Pop())
+        pending_.PushBack(match_stack_.Back());
+      std::ranges::reverse(pending_);
+      DeliverPending(true);
     }
-    for (; !match_stack_.empty(); match_stack_.Pop()) Deliver(match_stack_.Back());
   }
 
   void OnMatch(const TextRange& match) override {
     if (searcher_.backwards_) {
       if (range_.Contains(match.end)) match_stack_.Push(match);
     } else if (range_.Contains(match.start)) {
-      Deliver(match);
+      pending_.PushBack(match);
+      if (pending_.size() == kMatchesPerReplay) DeliverPending(false);
     }
   }
 
-  void Deliver(const TextRange& match) {
+  /// Delivers the pending matches, which are in the order of their starts, each with its highlight on the
+  /// page where it begins.
+  void DeliverPending(bool last_first) {
+    if (pending_.empty()) return;
+    viewer::DocViewContext& document = view_.Document();
+    const int32_t page = pending_[0].start.page;
+    Highlights highlights(Context());
+    const bool known =
+        document.PageInfos().IsPageAvailable(page) && std::ranges::is_sorted(pending_, {}, &TextRange::start);
+    if (known) HighlightRanges(document.Caches().ForText(), highlights, page, pending_);
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      const size_t at = last_first ? pending_.size() - 1 - i : i;
+      const TextRange match = pending_[at];
+      PathPoints quads(Context(), kPointsPerChunk);
+      if (known && match.start.page == page) highlights.AppendQuadsOf(static_cast<uint32_t>(at), quads);
+      Deliver(match, known && match.start.page == page ? &quads : nullptr);
+    }
+    pending_.Clear();
+  }
+
+  /// `highlight` is that of the match on its first page, when it is known.
+  void Deliver(const TextRange& match, PathPoints* highlight) {
     ++match_count_;
     view_.Host().EndBusy();
     view_.Document().ClearSelection();
-    view_.Document().SetSelection(match);
+    if (highlight) {
+      view_.Document().SetSelection(match, match.start.page, std::move(*highlight));
+    } else {
+      view_.Document().SetSelection(match);
+    }
     ScrollSelectionIntoView(view_, viewer::ScrollPlacement::Nearest);
     searcher_.find_next_.Wait();
   }
@@ -87,6 +134,7 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
   viewer::PageViewContext& view_;
   TextRange range_;  ///< Of the present pass.
   MatchStack match_stack_;
+  Vector<TextRange> pending_;  ///< Matches of one page that wait for their highlights.
   int32_t match_count_ = 0;
 };
 

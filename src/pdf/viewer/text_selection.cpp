@@ -62,8 +62,10 @@ namespace qv::pdf::textextract {
 
 void HighlightRange(viewer::DocViewContext& document, PathPoints& quads, int32_t page,
                     const TextRange& range) {
-  if (document.PageInfos().IsPageAvailable(page))
-    HighlightRange(document.Caches().ForText(), quads, page, range);
+  if (!document.PageInfos().IsPageAvailable(page)) return;
+  const PathPoints* known = document.Selection() == range ? document.KnownHighlight(page) : nullptr;
+  if (!known) return HighlightRange(document.Caches().ForText(), quads, page, range);
+  for (const PackedPoint point : known->All()) quads.Push(point);
 }
 
 }  // namespace qv::pdf::textextract

@@ -42,6 +42,42 @@ TEST_F(PageTreeTest, FindsPagesByIndexAndBack) {
   EXPECT_EQ(ErrorOf([&] { GetPageIndex(document, {orphan.number, 0}); }), kMalformed);
 }
 
+TEST_F(PageTreeTest, FindsPagesAndTheirIndicesAfterEachPurge) {
+  // Three levels, as many writers make them, with pages between the nodes.
+  PdfBuilder pdf;
+  std::vector<Reference> pages;
+  const auto page_under = [&](PdfRef parent) {
+    const PdfRef page = pdf.Add("<< /Type /Page /Parent " + parent + " >>");
+    pages.push_back({page.number, 0});
+    return page.Text() + " ";
+  };
+  std::string root_kids = page_under(pdf.kPages);
+  for (int i = 0; i < 3; ++i) {
+    const PdfRef middle = pdf.Reserve();
+    std::string middle_kids;
+    for (int j = 0; j < 4; ++j) {
+      const PdfRef lower = pdf.Reserve();
+      std::string lower_kids;
+      for (int k = 0; k < 25; ++k) lower_kids += page_under(lower);
+      pdf.Set(lower, "<< /Type /Pages /Parent " + middle + " /Count 25 /Kids [" + lower_kids + "] >>");
+      middle_kids += lower.Text() + " ";
+    }
+    pdf.Set(middle, "<< /Type /Pages /Parent 2 0 R /Count 100 /Kids [" + middle_kids + "] >>");
+    root_kids += middle.Text() + " " + page_under(pdf.kPages);
+  }
+  pdf.Set(pdf.kPages, "<< /Type /Pages /Count 304 /Kids [" + root_kids + "] >>");
+  TestDocument document(ctx, pdf);
+
+  ASSERT_EQ(pages.size(), 304u);
+  for (int32_t step = 0, i = 0; step < 304; ++step, i = (i + 113) % 304) {
+    ctx.PurgeCaches();
+    EXPECT_EQ(PageRefByIndex(document, i), pages[i]) << i;
+    ctx.PurgeCaches();
+    EXPECT_EQ(GetPageIndex(document, pages[i]), i) << i;
+  }
+  EXPECT_EQ(ErrorOf([&] { GetPage(document, 304); }), kMalformed);
+}
+
 TEST_F(PageTreeTest, CirclesEndInErrors) {
   PdfBuilder pdf;
   pdf.Set(pdf.kPages, "<< /Count 1 /Kids [2 0 R] /Parent 2 0 R /Limits [(a) (z)] >>");

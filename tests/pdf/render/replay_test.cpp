@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "pdf/render/gstate_consumer.h"
 #include "support/drawing.h"
 #include "type3_fonts.h"
 
@@ -79,6 +80,42 @@ TEST_F(Replay, CyclesEndInAnErrorThatKeepsWhatWasDrawn) {
   for (const auto& [content, resources] : cases) {
     const Drawing drawing = Draw("0 0 5 5 re f " + content, resources);
     EXPECT_EQ(drawing.error, RuntimeCode::StackExhausted) << resources;
+    EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
+  }
+}
+
+TEST_F(Replay, ADrawingEndsWhenItHasPlayedAMillionFormsAndGlyphs) {
+  using pdf::render::GStateConsumer;
+  // Each level, of forms or of glyphs, draws the next twice.
+  const auto nest = [&](int levels) {
+    std::string form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", "").Text();
+    std::string font = pdf.Add(Type3Font(pdf, kColoredGlyph)).Text();
+    for (int level = 0; level < levels; ++level) {
+      form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /N " + form + " >> >>",
+                           "/N Do /N Do")
+                 .Text();
+      font = pdf.Add(Type3Font(pdf, kColoredGlyph + "BT /N 1 Tf (aa) Tj ET",
+                               "/Resources << /Font << /N " + font + " >> >>"))
+                 .Text();
+    }
+    return std::pair{"/XObject << /X " + form + " >>", "/Font << /F " + font + " >>"};
+  };
+  constexpr int kLevels = 5;
+  constexpr int64_t kPlays = (int64_t{2} << kLevels) - 1;
+  const auto [small_forms, small_fonts] = nest(kLevels);
+  const auto [huge_forms, huge_fonts] = nest(30);
+  const std::tuple<std::string, std::string, int64_t, std::optional<ErrorRecord>> cases[] = {
+      {"/X Do", small_forms, GStateConsumer::kMostPlays - kPlays, std::nullopt},
+      {"/X Do", small_forms, GStateConsumer::kMostPlays - kPlays + 1, RuntimeCode::LimitExceeded},
+      {"BT /F 8 Tf (a) Tj ET", small_fonts, GStateConsumer::kMostPlays - kPlays, std::nullopt},
+      {"BT /F 8 Tf (a) Tj ET", small_fonts, GStateConsumer::kMostPlays - kPlays + 1,
+       RuntimeCode::LimitExceeded},
+      {"/X Do", huge_forms, GStateConsumer::kMostPlays - 1000, RuntimeCode::LimitExceeded},
+      {"BT /F 8 Tf (a) Tj ET", huge_fonts, GStateConsumer::kMostPlays - 1000, RuntimeCode::LimitExceeded},
+  };
+  for (const auto& [content, resources, before, error] : cases) {
+    const Drawing drawing = Draw("0 0 5 5 re f " + content, resources, {.plays = before});
+    EXPECT_EQ(drawing.error, error) << resources << " after " << before;
     EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
   }
 }

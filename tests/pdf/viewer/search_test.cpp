@@ -357,6 +357,51 @@ TEST_F(Search, ShowsThePageOfAMatchThatTakesUpNoRoom) {
   EXPECT_TRUE(view.Layout().IsPageFullyVisible(2));
 }
 
+TEST_F(Search, HighlightsEachOfThousandsOfMatchesOnOnePage) {
+  // Every letter but the last begins a match, which overlaps the next and may go on to the next line.
+  constexpr int kLines = 40;
+  constexpr int kLetters = 60;
+  constexpr int kMatches = kLines * kLetters - 1;
+  std::string content;
+  for (int line = 0; line < kLines; ++line)
+    content += TextLine(700 - 15 * line, "(" + std::string(kLetters, 'a') + ") Tj");
+  AddPage(content);
+  Show();
+  // The letters are 10 points wide from x = 100, their boxes 8 points below the baseline and 17 above.
+  const auto letters = [](int line, int first, int count) {
+    const int y = 700 - 15 * line;
+    return IntRect{100 + 10 * first, y - 8, 100 + 10 * (first + count), y + 17};
+  };
+  std::vector<std::vector<IntRect>> expected;
+  for (int i = 0; i < kMatches; ++i) {
+    const int line = i / kLetters;
+    const int letter = i % kLetters;
+    if (letter + 1 < kLetters) {
+      expected.push_back({letters(line, letter, 2)});
+    } else {
+      expected.push_back({letters(line, letter, 1), letters(line + 1, 0, 1)});
+    }
+  }
+
+  for (const bool backwards : {false, true}) {
+    host.log.clear();
+    Searcher searcher(ctx, host.View(), {backwards ? 1 : 0}, u"aa", {.backwards = backwards});
+    std::vector<std::vector<IntRect>> found;
+    while (FindNext(searcher)) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, 0, *host.Document().Selection());
+      std::vector<IntRect>& boxes = found.emplace_back();
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        boxes.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+    }
+    if (backwards) std::ranges::reverse(found);
+    EXPECT_EQ(found, expected) << backwards;
+    EXPECT_THAT(host.log, ElementsAre("found " + std::to_string(kMatches)));
+  }
+}
+
 TEST_F(Search, ADragSelectsAcrossPagesInEitherDirection) {
   for (int i = 0; i < 2; ++i) AddPage(TextLine(700, "(abcde) Tj"));
   PageViewContext& view = Show({400, 1024});

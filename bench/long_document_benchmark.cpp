@@ -1,0 +1,138 @@
+// Whole documents: a run through every page once the budget is full, and a page with very many matches.
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include "headless/headless_app.h"
+#include "headless/headless_host.h"
+#include "headless/page_picture.h"
+#include "support/test_document.h"
+#include "support/text_font.h"
+
+namespace qv::test {
+namespace {
+
+constexpr int32_t kPages = 1000;
+constexpr int32_t kKidsPerNode = 10;
+
+class Discard final : public headless::PictureSink {
+ public:
+  void Begin(pdf::viewer::ViewSize /*size*/) override {}
+  void AddRow(std::span<const uint8_t> /*pixels*/) override {}
+};
+
+/// Pages `first` to `first + count` under `parent`, in nodes of ten kids; returns the kids of `parent`.
+std::string AddPageTree(PdfBuilder& pdf, PdfRef parent, int32_t first, int32_t count,
+                        const std::vector<PdfRef>& contents, const std::string& resources) {
+  std::string kids;
+  if (count <= kKidsPerNode) {
+    for (int32_t page = first; page < first + count; ++page) {
+      kids += pdf.Add("<< /Type /Page /Parent " + parent + " /Resources " + resources + " /Contents " +
+                      contents[page] + " >>")
+                  .Text() +
+              " ";
+    }
+    return kids;
+  }
+  int32_t part = 1;
+  while (part * kKidsPerNode < count) part *= kKidsPerNode;
+  for (int32_t start = first; start < first + count; start += part) {
+    const int32_t size = std::min(part, first + count - start);
+    const PdfRef node = pdf.Reserve();
+    pdf.Set(node, "<< /Type /Pages /Parent " + parent + " /Count " + std::to_string(size) + " /Kids [" +
+                      AddPageTree(pdf, node, start, size, contents, resources) + "] >>");
+    kids += node.Text() + " ";
+  }
+  return kids;
+}
+
+/// Pages of forty lines of text and a bar, in a tree three levels deep, as many writers make it.
+std::string MakeLongDocument() {
+  PdfBuilder pdf;
+  const std::string resources = "<< /Font << /F " + AddTextFont(pdf) + " >> >>";
+  std::vector<PdfRef> contents;
+  for (int32_t page = 0; page < kPages; ++page) {
+    std::string content = "BT /F 10 Tf 12 TL 60 740 Td ";
+    for (int line = 0; line < 40; ++line) {
+      content += "(Page " + std::to_string(page + 1) + ", line " + std::to_string(line) +
+                 ": the quick brown fox jumps over the lazy dog.) ' ";
+    }
+    content += "ET 0.2 0.4 0.8 rg 60 30 " + std::to_string(1 + page % 490) + " 8 re f";
+    contents.push_back(pdf.AddFlateStream("", content));
+  }
+  pdf.Set(pdf.kPages, "<< /Type /Pages /MediaBox [0 0 612 792] /Count " + std::to_string(kPages) +
+                          " /Kids [" + AddPageTree(pdf, pdf.kPages, 0, kPages, contents, resources) + "] >>");
+  return pdf.Build();
+}
+
+/// Draws every page in order, as a tour or a continuous layout would. The budget is full long before the
+/// last hundred pages, which should take no longer than the first hundred.
+void WholeDocument(benchmark::State& state) {
+  static const std::string file = MakeLongDocument();
+  // Processor time, which other work on the machine disturbs less than the clock on the wall.
+  std::clock_t first_hundred = 0;
+  std::clock_t last_hundred = 0;
+  for (auto _ : state) {
+    headless::HeadlessApp app;
+    headless::HeadlessHost host(app.Context());
+    if (host.Open(MakeMemoryFile(app.Context(), file)))
+      return state.SkipWithError("the document does not open");
+    Discard sink;
+    std::clock_t start = std::clock();
+    for (int32_t page = 0; page < kPages; ++page) {
+      if (headless::DrawPagePicture(host, page, 1_fx, sink)) return state.SkipWithError("a page failed");
+      if (page == 99) first_hundred += std::clock() - start;
+      if (page == kPages - 101) start = std::clock();
+    }
+    last_hundred += std::clock() - start;
+    state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
+  }
+  const auto per_run = [&](std::clock_t total) {
+    return 1000.0 * static_cast<double>(total) / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
+  };
+  state.counters["first_hundred_cpu_ms"] = per_run(first_hundred);
+  state.counters["last_hundred_cpu_ms"] = per_run(last_hundred);
+  state.SetItemsProcessed(state.iterations() * kPages);
+}
+
+/// `matches` times "ab", in lines of forty, spread evenly over the pages.
+std::string MakeMatches(int32_t pages, int32_t matches) {
+  PdfBuilder pdf;
+  const PdfRef font = AddTextFont(pdf);
+  for (int32_t page = 0; page < pages; ++page) {
+    std::string content = "BT /F 3 Tf 1 TL 10 780 Td ";
+    for (int32_t left = matches / pages; left > 0; left -= 40) {
+      std::string line;
+      for (int32_t i = 0; i < std::min(left, 40); ++i) line += "ab ";
+      content += "(" + line + ") ' ";
+    }
+    pdf.AddPage(content + "ET", "/Font << /F " + font + " >>");
+  }
+  return pdf.Build();
+}
+
+/// Counts the matches from cold caches.
+void ManyMatches(benchmark::State& state, int32_t pages) {
+  constexpr int32_t kMatches = 32'000;
+  headless::HeadlessApp app;
+  headless::HeadlessHost host(app.Context());
+  if (host.Open(MakeMemoryFile(app.Context(), MakeMatches(pages, kMatches)))) {
+    return state.SkipWithError("the document does not open");
+  }
+  host.ShowView({});
+  for (auto _ : state) {
+    app.Context().PurgeCaches();
+    const headless::SearchResult result = host.CountMatches(u"ab");
+    if (result.error || result.match_count != kMatches) state.SkipWithError("the search went wrong");
+  }
+  state.SetItemsProcessed(state.iterations() * kMatches);
+  state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
+}
+
+BENCHMARK(WholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(ManyMatches, OnOnePage, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ManyMatches, OnEightyPages, 80)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qv::test
