@@ -108,8 +108,7 @@ TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
 
 TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
   for (const std::string& entries :
-       {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding /StandardEncoding"),
-        Standard("Courier", "/Encoding 5"), Standard("Courier", "/Encoding << /Differences [/a] >>"),
+       {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding 5"), Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
         Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
         Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
@@ -117,6 +116,18 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
   }
   EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
+}
+
+TEST_F(SimpleFont, EncodingNamesBeyondThePredefinedStandForTheProgramsOwn) {
+  EXPECT_EQ(GlyphNames(*Font(Standard("Courier", "/Encoding /StandardEncoding")), "'`"), "quoteright quoteleft");
+  EXPECT_EQ(GlyphNames(*Font(Standard("Times-Roman", "/Encoding << /BaseEncoding /Odd /Differences [65 /B] >>")),
+                       "'A"),
+            "quoteright B");
+  EXPECT_EQ(GlyphNames(*Font(Described("", "/Encoding /StandardEncoding")), "'A"), "quoteright A");
+  for (const std::string& file : {EmbedNameKeyed(), EmbedTrueType()}) {
+    EXPECT_EQ(Glyphs(*Font(Described(file, "/Encoding /StandardEncoding")), "ABab"),
+              Glyphs(*Font(Described(file)), "ABab"));
+  }
 }
 
 TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
