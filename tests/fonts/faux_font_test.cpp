@@ -34,7 +34,8 @@ Ink InkOf(Font& font, uint32_t glyph) {
 }
 
 Ink InkOf(Font& font, std::string_view name) {
-  return InkOf(font, std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin());
+  return InkOf(font,
+               std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin());
 }
 
 Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view name,

@@ -48,8 +48,12 @@ std::string Read(test::TestContext& ctx, const Bytes& bytes, int64_t length = 0)
 
 Bytes Segment(const std::string& text) {
   const auto size = static_cast<uint32_t>(text.size());
-  return Bytes{0x80, 1, static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
-               static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)} +
+  return Bytes{0x80,
+               1,
+               static_cast<uint8_t>(size),
+               static_cast<uint8_t>(size >> 8),
+               static_cast<uint8_t>(size >> 16),
+               static_cast<uint8_t>(size >> 24)} +
          BytesOf(text);
 }
 
