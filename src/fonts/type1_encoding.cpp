@@ -59,13 +59,13 @@ class Tokens {
     }
   }
 
-  /// Strings nest by their parentheses, and a backslash escapes the next byte.
+  /// Strings nest by their parentheses, and a backslash escapes the next byte, if there is one.
   void SkipString() {
     int depth = 0;
     for (; at_ < text_.size(); ++at_) {
       const char c = text_[at_];
       if (c == '\\') {
-        ++at_;
+        if (++at_ == text_.size()) return;
       } else if (c == '(') {
         ++depth;
       } else if (c == ')' && --depth == 0) {

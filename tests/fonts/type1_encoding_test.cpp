@@ -80,8 +80,9 @@ TEST(Type1Encoding, FindsNoneInWhatIsNotAnEncoding) {
        {std::string(), std::string("/Encoding"), std::string("/Encoding 256 array readonly def"),
         std::string("currentfile eexec /Encoding StandardEncoding def"),
         std::string("/Notice (unclosed /Encoding StandardEncoding def"),
-        std::string("% /Encoding StandardEncoding def"), std::string("/Encoding MacRomanEncoding def"),
-        std::string(300, '\xFF'), std::string("\x80\x01\x05\0\0\0", 6) + "/Encoding StandardEncoding def"}) {
+        std::string("/Encoding 256 array (\\"), std::string("% /Encoding StandardEncoding def"),
+        std::string("/Encoding MacRomanEncoding def"), std::string(300, '\xFF'),
+        std::string("\x80\x01\x05\0\0\0", 6) + "/Encoding StandardEncoding def"}) {
     EXPECT_EQ(Read(ctx, BytesOf(text)), "none") << text;
   }
   EXPECT_EQ(Read(ctx, Bytes{0x80, 1, 0}), "none");

@@ -116,7 +116,7 @@ std::optional<NamesOverProgram> ReadNamesOverProgram(const store::Dictionary& de
   const auto error = Try(ctx, [&] {
     const fonts::GlyphNames built_in = EncodingOfType1Program(descriptor);
     if (!encoding.IsDictionary() && built_in.empty()) return;
-    read.emplace(ReadCodeNames(encoding, built_in));
+    read = NamesOverProgram{.names = ReadCodeNames(encoding, built_in)};
     const auto differences =
         encoding.IsDictionary() ? encoding.AsDictionary().GetOptionalArray("Differences") : std::nullopt;
     if (!differences) return;
