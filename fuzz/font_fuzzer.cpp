@@ -1,8 +1,10 @@
-// Loads the input as an embedded font, and asks it for everything that a page can ask for.
+// Loads the input as an embedded font, and asks it for everything that a page can ask for. A Type 1 program,
+// which is not loaded, is asked for its encoding.
 
 #include <cstdlib>
 
 #include "fonts/font_loading.h"
+#include "fonts/type1_encoding.h"
 
 namespace qv::fonts {
 namespace {
@@ -22,6 +24,7 @@ void Step(AppContext& ctx, FunctionRef<void()> step) {
 
 void Fuzz(AppContext& ctx, data_io::ByteSpan input) {
   const data_io::StoreRef data = New<data_io::RawDataStore>(ctx, input);
+  Step(ctx, [&] { ReadType1Encoding(ctx, data, static_cast<int64_t>(input.size()) - 1); });
   const SharedRef<Font> font = pdf::text::LoadEmbeddedFont(ctx, SniffFontFormat(ctx, data), data, false);
   if (!font) return;
 

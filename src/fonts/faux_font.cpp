@@ -43,14 +43,16 @@ struct FauxFont::Family {
   int32_t cap_height;
 };
 
-FauxFont::FauxFont(AppContext& ctx, const FontDescriptor& descriptor, const resources::GlyphWidths& widths)
-    : FauxFont(ctx, Family::For(descriptor), descriptor, widths) {}
+FauxFont::FauxFont(AppContext& ctx, const FontDescriptor& descriptor, const resources::GlyphWidths& widths,
+                   const LigatureWidths& ligature_widths)
+    : FauxFont(ctx, Family::For(descriptor), descriptor, widths, ligature_widths) {}
 
 FauxFont::FauxFont(AppContext& ctx, const Family& family, const FontDescriptor& descriptor,
-                   const resources::GlyphWidths& widths)
+                   const resources::GlyphWidths& widths, const LigatureWidths& ligature_widths)
     : CFF(ctx, New<data_io::RawDataStore>(ctx, family.program)),
       metrics_(family.metrics),
       widths_(widths),
+      ligature_widths_(ligature_widths),
       stem_(descriptor.stem_v == 0 ? metrics_.default_stem
                                    : std::clamp<int32_t>(descriptor.stem_v, kThinnestStem, kThickestStem)),
       capitals_only_(descriptor.flags & (kAllCap | kSmallCap)),
@@ -66,18 +68,68 @@ FauxFont::FauxFont(AppContext& ctx, const Family& family, const FontDescriptor& 
   }
 }
 
-Matrix FauxFont::GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) {
-  if (glyph >= widths_.size() || widths_[glyph] == 0) return matrix;
-
+std::pair<uint32_t, Fixed16_16> FauxFont::Drawn(uint32_t glyph) const {
   const uint32_t capital = resources::kCapitalForms[glyph];
-  const uint32_t drawn = capitals_only_ ? capital : glyph;
-  const Fixed16_16 scale = glyph == capital ? capital_scale_ : lowercase_scale_;
+  return {capitals_only_ ? capital : glyph, glyph == capital ? capital_scale_ : lowercase_scale_};
+}
+
+Matrix FauxFont::GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) {
+  if (glyph >= widths_.size()) return GetLigatureOutline(path, glyph - widths_.size(), matrix);
+  if (widths_[glyph] == 0) return matrix;
+
+  const auto [drawn, scale] = Drawn(glyph);
   const resources::MasterGlyph& masters = metrics_.glyphs[drawn];
   const GlyphFit fit =
       FitGlyph({Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_,
                widths_[glyph]);
   const Matrix shape = {.a = scale * fit.compression, .c = scale * slant_, .d = scale};
   return GetBlendedOutline(path, drawn, MatrixConcat(shape, matrix), &fit.weights);
+}
+
+/// Each letter gets the share of the ligature's width that its own width has of theirs together, and is
+/// fitted to it like a glyph of its own. Letters of the same case share a scale, so one matrix maps them all
+/// once each letter's points are moved along and compressed.
+Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix) {
+  if (ligature >= kLigatureCount || ligature_widths_[ligature] == 0) return matrix;
+
+  const auto master_glyph = [](char letter) {
+    const std::string_view name(&letter, 1);
+    return static_cast<uint32_t>(std::ranges::find(resources::kMasterGlyphNames, name) -
+                                 resources::kMasterGlyphNames.begin());
+  };
+  const std::string_view letters = kLigatureNames[ligature];
+  const auto natural_width = [&](uint32_t glyph) -> int32_t {
+    if (widths_[glyph] != 0) return widths_[glyph];
+    const resources::PerMaster<int16_t>& advances = metrics_.glyphs[glyph].advances;
+    return std::max((advances[0] + advances[1] + advances[2] + advances[3]) / 4, 1);
+  };
+  int32_t total = 0;
+  for (const char letter : letters) total += natural_width(master_glyph(letter));
+
+  const Fixed16_16 scale = Drawn(master_glyph(letters[0])).second;
+  const Matrix common = MatrixConcat({.a = scale, .c = scale * slant_, .d = scale}, matrix);
+  Matrix to_device = common;
+  int64_t offset = 0;
+  for (const char letter : letters) {
+    const uint32_t glyph = master_glyph(letter);
+    const int32_t share =
+        static_cast<int32_t>(int64_t{ligature_widths_[ligature]} * natural_width(glyph) / total);
+    const uint32_t drawn = Drawn(glyph).first;
+    const resources::MasterGlyph& masters = metrics_.glyphs[drawn];
+    const GlyphFit fit = FitGlyph(
+        {Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_, share);
+
+    const auto first = static_cast<ptrdiff_t>(path.size());
+    to_device = GetBlendedOutline(path, drawn, common, &fit.weights);
+    const Fixed16_16 shift = Fixed16_16::FromInt(static_cast<int32_t>(offset)) / scale;
+    for (auto point = path.begin() + first; point != path.end(); ++point) {
+      if (point->Code() == PathCode::Close) continue;
+      const FixedPoint p = point->Position();
+      *point = PackedPoint(point->Code(), {p.x * fit.compression + shift, p.y});
+    }
+    offset += share;
+  }
+  return to_device;
 }
 
 }  // namespace qv::fonts::substitution

@@ -6,13 +6,20 @@
 
 namespace qv::fonts::substitution {
 
+/// The ligatures that a substitute draws from their letters, the masters having none. Their glyphs follow the
+/// masters'.
+inline constexpr std::string_view kLigatureNames[] = {"ff", "ffi", "ffl"};
+inline constexpr uint32_t kLigatureCount = std::size(kLigatureNames);
+using LigatureWidths = std::array<uint16_t, kLigatureCount>;
+
 /// Stands in for a font that is not embedded. It blends each glyph of a built-in master font, sans or serif,
 /// to the stem of the missing font and to the glyph's own advance, so that lines keep their colour and
 /// length.
 class FauxFont final : public parsers::CFF {
  public:
-  /// A glyph of width 0 is blank.
-  FauxFont(AppContext& ctx, const FontDescriptor& descriptor, const resources::GlyphWidths& widths);
+  /// A glyph of width 0 is blank. Without `ligature_widths` the ligatures are.
+  FauxFont(AppContext& ctx, const FontDescriptor& descriptor, const resources::GlyphWidths& widths,
+           const LigatureWidths& ligature_widths = {});
 
   Matrix GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) override;
   GlyphNames GetGlyphNames() override { return resources::kMasterGlyphNames; }
@@ -23,10 +30,15 @@ class FauxFont final : public parsers::CFF {
   struct Family;
 
   FauxFont(AppContext& ctx, const Family& family, const FontDescriptor& descriptor,
-           const resources::GlyphWidths& widths);
+           const resources::GlyphWidths& widths, const LigatureWidths& ligature_widths);
+
+  /// The master glyph, and the scale, that stand for a glyph.
+  std::pair<uint32_t, Fixed16_16> Drawn(uint32_t glyph) const;
+  Matrix GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix);
 
   const resources::MasterMetrics& metrics_;
   resources::GlyphWidths widths_;
+  LigatureWidths ligature_widths_;
   int32_t stem_;
   bool capitals_only_;
   Fixed16_16 slant_;

@@ -19,10 +19,8 @@ struct Ink {
   double across;
 };
 
-Ink InkOf(Font& font, std::string_view name) {
+Ink InkOf(Font& font, uint32_t glyph) {
   constexpr int32_t kScale = 8;
-  const uint32_t glyph =
-      std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin();
   const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
   const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
   const GlyphBitmap& bitmap = cache->GetGlyph(glyph, font, {}, {});
@@ -33,6 +31,11 @@ Ink InkOf(Font& font, std::string_view name) {
     ink.across = std::accumulate(row.begin(), row.end(), 0) * kScale / 255.0;
   }
   return ink;
+}
+
+Ink InkOf(Font& font, std::string_view name) {
+  return InkOf(font,
+               std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin());
 }
 
 Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view name,
@@ -82,6 +85,25 @@ TEST(FauxFont, SmallCapitalsTakeTheWidthOfTheLowercaseLetter) {
   EXPECT_NEAR(box.y1, 480, 9);
   EXPECT_NEAR(box.x1, 380, 25);
   EXPECT_TRUE(InkOf(ctx, {.flags = kSmallCap}, "L", widths).box.IsEmpty());
+}
+
+TEST(FauxFont, DrawsTheLigaturesThatItLacksFromTheirLettersWithinTheirWidths) {
+  test::TestContext ctx;
+  const uint32_t ff = resources::kMasterGlyphCount;
+  const SharedRef<Font> font = New<FauxFont>(ctx, FontDescriptor{.stem_v = 88}, resources::kHelveticaWidths,
+                                             LigatureWidths{600, 850, 0});
+  const Ink f = InkOf(*font, "f");
+  const Ink i = InkOf(*font, "i");
+  const Ink two = InkOf(*font, ff);
+  const Ink three = InkOf(*font, ff + 1);
+  // Helvetica's f is 278 wide and its i 222, so the first ligature gives each f 300 and the second 328.
+  EXPECT_NEAR(two.across, 2 * f.across, 10);
+  EXPECT_NEAR(two.box.x0, f.box.x0, 10);
+  EXPECT_NEAR(two.box.x1, 300 + f.box.x1, 40);
+  EXPECT_NEAR(three.across, 2 * f.across + i.across, 15);
+  EXPECT_NEAR(three.box.x1, 656 + i.box.x1, 40);
+  EXPECT_TRUE(InkOf(*font, ff + 2).box.IsEmpty());
+  EXPECT_TRUE(InkOf(*New<FauxFont>(ctx, FontDescriptor{}, resources::kHelveticaWidths), ff).box.IsEmpty());
 }
 
 TEST(DesignSpace, MeetsTheStemFirstAndThenTheAdvance) {

@@ -7,11 +7,12 @@ namespace {
 
 using fonts::EncodingKind;
 
-const CodeNames& RequireEncoding(const store::Name& name) {
+/// A name that is none of the predefined encodings, such as StandardEncoding, stands for the program's own
+/// encoding: a page is not given up for it.
+const CodeNames& NamedEncoding(const store::Name& name, const CodeNames& otherwise) {
   if (name == "PDFDocEncoding") return resources::kWinAnsiNames;
   const CodeNames* names = EncodingNames(EncodingKindOf(name));
-  Require(name.Context(), names);
-  return *names;
+  return names ? *names : otherwise;
 }
 
 /// The named codes, by the hash of their names: a font may have thousands of glyphs to hold against them.
@@ -69,10 +70,11 @@ CodeNames ReadCodeNames(const store::Object& encoding, fonts::GlyphNames fallbac
     Require(encoding.Context(), !fallback.empty());
     return names;
   }
-  if (encoding.IsName()) return RequireEncoding(encoding.AsName());
+  const CodeNames& built_in = fallback.empty() ? resources::kStandardNames : names;
+  if (encoding.IsName()) return NamedEncoding(encoding.AsName(), built_in);
 
   const store::Dictionary dictionary = encoding.AsDictionary();
-  if (const auto base = dictionary.GetOptionalName("BaseEncoding")) names = RequireEncoding(*base);
+  if (const auto base = dictionary.GetOptionalName("BaseEncoding")) names = NamedEncoding(*base, built_in);
   ApplyDifferences(dictionary, names);
   return names;
 }

@@ -18,8 +18,9 @@ fonts::EncodingKind EncodingKindOf(const store::Object& encoding);
 /// Null for `Other`.
 const CodeNames* EncodingNames(fonts::EncodingKind kind);
 
-/// The names that an Encoding gives. `fallback`, which may be empty, holds where it names no base. The names
-/// last as long as `fallback` and the caller's frame of the fiber's arena.
+/// The names that an Encoding gives. `fallback`, the program's own encoding, which may be empty, holds where
+/// it names no base, and where it names one that is not predefined; StandardEncoding stands in for an empty
+/// one there. The names last as long as `fallback` and the caller's frame of the fiber's arena.
 CodeNames ReadCodeNames(const store::Object& encoding, fonts::GlyphNames fallback);
 
 /// Gives each name of a Differences array with its code, which may be too large but is never negative.

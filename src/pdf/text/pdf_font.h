@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/built_in_data.h"
 #include "fonts/font.h"
 #include "pdf/content/resources.h"
 #include "pdf/text/glyph_info.h"
@@ -29,6 +30,10 @@ class PDFFont : public CacheValue {
   virtual bool IsSymbolic() const { return false; }
 
   virtual bool IsType3() const { return false; }
+
+  /// The character of each code by the name that the font gives it, where the font's Encoding alone does not
+  /// tell it; null for most fonts.
+  virtual const resources::CodeCharacters* CharactersByName() const { return nullptr; }
 
   /// Whether each glyph must be drawn by `DrawGlyph`, there being no program to give its bitmap.
   bool DrawsGlyphsDirectly() const { return IsUsable() && !program_; }

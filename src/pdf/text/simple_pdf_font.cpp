@@ -1,7 +1,11 @@
 #include "pdf/text/simple_pdf_font.h"
 
+#include "data_io/data_store_from_stream.h"
 #include "fonts/faux_font.h"
+#include "fonts/type1_encoding.h"
+#include "pdf/store/stream_data.h"
 #include "pdf/text/encodings.h"
+#include "pdf/text/glyph_list.h"
 #include "pdf/text/substitute_descriptor.h"
 #include "pdf/text/widths.h"
 #include "runtime/app_context.h"
@@ -70,6 +74,76 @@ bool IsPlainEncoding(const store::Object& encoding) {
   return encoding.IsName() || (encoding.IsDictionary() && !HasDifferences(encoding));
 }
 
+/// The masters' glyphs and then the ligatures drawn from their letters.
+using SubstituteNames =
+    std::array<std::string_view, resources::kMasterGlyphCount + fonts::substitution::kLigatureCount>;
+
+const SubstituteNames& SubstituteGlyphNames() {
+  static const SubstituteNames names = [] {
+    SubstituteNames all;
+    std::ranges::copy(fonts::substitution::kLigatureNames,
+                      std::ranges::copy(resources::kMasterGlyphNames, all.begin()).out);
+    return all;
+  }();
+  return names;
+}
+
+/// The encoding of the Type 1 program in the descriptor's FontFile, which is not otherwise read.
+fonts::GlyphNames EncodingOfType1Program(const store::Dictionary& descriptor) {
+  const store::Object file = descriptor.Get("FontFile");
+  if (!file.IsStream()) return {};
+  AppContext& ctx = descriptor.Context();
+  const data_io::StoreRef data =
+      New<data_io::DataStoreFromStream>(ctx, data_io::OpenStreamData(file, {.abbreviations = true}));
+  const store::Object length = file.AsDictionary().Get("Length1");
+  return fonts::ReadType1Encoding(ctx, data, length.IsInteger() ? length.AsInteger() : 0);
+}
+
+/// The names that a font gives its codes, over the encoding of its rejected program.
+struct NamesOverProgram {
+  CodeNames names;
+  /// The codes that the Differences name. Only these are sure to have widths for their names: typesetters
+  /// give the widths of another encoding to the others.
+  PerCode<bool> differ{};
+};
+
+/// None when the font names no codes, or its Encoding is damaged: such a font has always been left out, and
+/// still is.
+std::optional<NamesOverProgram> ReadNamesOverProgram(const store::Dictionary& descriptor,
+                                                     const store::Object& encoding) {
+  AppContext& ctx = descriptor.Context();
+  std::optional<NamesOverProgram> read;
+  const auto error = Try(ctx, [&] {
+    const fonts::GlyphNames built_in = EncodingOfType1Program(descriptor);
+    if (!encoding.IsDictionary() && built_in.empty()) return;
+    read = NamesOverProgram{.names = ReadCodeNames(encoding, built_in)};
+    const auto differences =
+        encoding.IsDictionary() ? encoding.AsDictionary().GetOptionalArray("Differences") : std::nullopt;
+    if (!differences) return;
+    ForEachDifference(*differences, [&](size_t code, std::string_view) {
+      if (code < read->differ.size()) read->differ[code] = true;
+    });
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
+  return error ? std::nullopt : read;
+}
+
+/// Whether the substitute can stand for a font whose codes have these glyphs: at least half of the named
+/// codes are glyphs of the masters, and not all of those are spaces. Math and symbol fonts fail.
+bool IsLatin(const PerCode<uint32_t>& glyphs, const CodeNames& names) {
+  size_t named = 0;
+  size_t latin = 0;
+  bool more_than_spaces = false;
+  for (size_t code = 0; code < names.size(); ++code) {
+    if (names[code].empty() || names[code] == fonts::kNotDefined) continue;
+    ++named;
+    if (glyphs[code] == 0 || glyphs[code] >= resources::kMasterGlyphCount) continue;
+    ++latin;
+    more_than_spaces |= names[code] != "space";
+  }
+  return more_than_spaces && 2 * latin >= named;
+}
+
 }  // namespace
 
 /// What a program knows of codes and names, as far as the Encoding needs it. It lies in the fiber's arena.
@@ -103,14 +177,35 @@ TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dic
   const TransientHeap::Frame frame(ctx.Arena());
   ProgramTables tables;
   const auto read_tables = [&](fonts::Font& program) { return tables.Read(program, encoding, is_symbolic_); };
-  SharedRef<fonts::Font> program = descriptor ? FindEmbeddedFont(*descriptor, read_tables).program : nullptr;
+  const EmbeddedFont embedded = descriptor ? FindEmbeddedFont(*descriptor, read_tables) : EmbeddedFont{};
+  SharedRef<fonts::Font> program = embedded.program;
   if (!program && (program = fonts::MakeStandardFont(ctx, standard))) read_tables(*program);
 
   if (program) {
     UseProgram(font, descriptor, standard, program, tables);
   } else if (descriptor && (!is_symbolic_ || IsPlainEncoding(encoding))) {
-    UseSubstitute(font, *descriptor);
+    const CodeNames names = ReadCodeNames(encoding, resources::kStandardNames);
+    UseSubstitute(font, *descriptor, GlyphsByName(names, resources::kMasterGlyphNames));
+  } else if (descriptor && embedded.failed) {
+    UseSubstituteForRejectedProgram(font, *descriptor, encoding);
   }
+}
+
+/// A symbolic font may still be Latin: typesetters mark every font so, and name its glyphs by Differences
+/// or by the encoding of an embedded Type 1 program, which is rejected.
+void TrueTypeOrType1PDFFont::UseSubstituteForRejectedProgram(const store::Dictionary& font,
+                                                             const store::Dictionary& descriptor,
+                                                             const store::Object& encoding) {
+  const std::optional<NamesOverProgram> read = ReadNamesOverProgram(descriptor, encoding);
+  if (!read) return;
+  const PerCode<uint32_t> glyphs = GlyphsByName(read->names, SubstituteGlyphNames());
+  if (!IsLatin(glyphs, read->names)) return;
+
+  const bool has_differences = std::ranges::find(read->differ, true) != read->differ.end();
+  UseSubstitute(font, descriptor, glyphs, has_differences ? &read->differ : nullptr);
+  resources::CodeCharacters characters;
+  std::ranges::transform(read->names, characters.begin(), GlyphListCharacter);
+  characters_by_name_ = New<resources::CodeCharacters>(font.Context(), characters);
 }
 
 void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
@@ -130,20 +225,28 @@ void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
   SetGlyphSource(MakeWalk(font.Context(), glyphs, widths), program);
 }
 
-void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font,
-                                           const store::Dictionary& descriptor) {
+void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font, const store::Dictionary& descriptor,
+                                           const PerCode<uint32_t>& glyphs, const PerCode<bool>* first) {
   AppContext& ctx = font.Context();
-  const PerCode<uint32_t> glyphs = GlyphsByName(
-      ReadCodeNames(font.Get("Encoding"), resources::kStandardNames), resources::kMasterGlyphNames);
   const PerCode<Fixed16_16> widths = ListedWidths(font, descriptor);
 
-  resources::GlyphWidths glyph_widths{};
+  // A glyph takes the largest width of the codes that reach it; of the `first` codes alone when one does.
+  std::array<uint16_t, SubstituteNames().size()> glyph_widths{};
+  std::array<bool, SubstituteNames().size()> reached_first{};
   for (size_t code = 0; code < glyphs.size(); ++code) {
+    const bool is_first = !first || (*first)[code];
     uint16_t& width = glyph_widths[glyphs[code]];
-    width = std::max(width, static_cast<uint16_t>(widths[code].Floor()));
+    if (is_first && !std::exchange(reached_first[glyphs[code]], true)) width = 0;
+    if (is_first || !reached_first[glyphs[code]])
+      width = std::max(width, static_cast<uint16_t>(widths[code].Floor()));
   }
+  resources::GlyphWidths master_widths;
+  fonts::substitution::LigatureWidths ligature_widths;
+  std::ranges::copy(std::span(glyph_widths).first(master_widths.size()), master_widths.begin());
+  std::ranges::copy(std::span(glyph_widths).subspan(master_widths.size()), ligature_widths.begin());
   SetGlyphSource(MakeWalk(ctx, glyphs, widths),
-                 New<fonts::substitution::FauxFont>(ctx, ReadSubstituteDescriptor(descriptor), glyph_widths));
+                 New<fonts::substitution::FauxFont>(ctx, ReadSubstituteDescriptor(descriptor), master_widths,
+                                                    ligature_widths));
 }
 
 }  // namespace qv::pdf::text

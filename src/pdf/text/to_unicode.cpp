@@ -179,8 +179,12 @@ CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx) { return MakeIdentityMap(
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
   if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) return MapByStream(font, stream);
   if (font.GetName("Subtype") == "Type0") return MapByCollection(font);
+  // Text is extracted from fonts already made for its showing, so asking for the font first costs nothing.
+  const PDFFontRef made = FindOrCreatePDFFont(fonts, font);
+  if (const CodeCharacters* characters = made->CharactersByName())
+    return New<SimpleToUnicodeCharCodeMap>(font.Context(), *characters);
   if (const CharCodeMapRef map = MapByEncoding(font.Get("Encoding"))) return map;
-  return MapByProgram(font.Context(), *FindOrCreatePDFFont(fonts, font));
+  return MapByProgram(font.Context(), *made);
 }
 
 }  // namespace qv::pdf::text

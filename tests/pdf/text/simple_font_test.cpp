@@ -1,5 +1,6 @@
 #include "pdf/text/font_fixture.h"
 #include "pdf/text/substitute_descriptor.h"
+#include "support/text_font.h"
 
 namespace qv::pdf::text {
 namespace {
@@ -108,8 +109,8 @@ TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
 
 TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
   for (const std::string& entries :
-       {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding /StandardEncoding"),
-        Standard("Courier", "/Encoding 5"), Standard("Courier", "/Encoding << /Differences [/a] >>"),
+       {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding 5"),
+        Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
         Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
         Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
@@ -119,11 +120,72 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
   EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
 }
 
+/// OT1, the encoding of a typesetter's first fonts, in part.
+const std::vector<std::string> kTypesetNames = {"11 /ff",  "12 /fi",         "14 /ffi",
+                                                "15 /ffl", "39 /quoteright", "65 /A",
+                                                "97 /a",   "123 /endash",    "124 /emdash"};
+
+TEST_F(SimpleFont, TypesetFontsAreDrawnByTheSubstituteThroughTheirProgramsEncoding) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "fi quoteright A endash emdash"},
+      {"/Encoding << /Differences [65 /B] >>", "fi quoteright B endash emdash"},
+      {"/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [12 /fl] >>",
+       "fl quotesingle A braceleft bar"},
+      {"/Encoding << /BaseEncoding /StandardEncoding /Differences [65 /B] >>",
+       "fi quoteright B endash emdash"}};
+  for (const auto& [encoding, names] : cases) {
+    const PDFFontRef font = Font(test::TypesetFont(pdf, kTypesetNames, encoding));
+    ASSERT_TRUE(font->IsUsable()) << encoding;
+    EXPECT_EQ(GlyphNames(*font, "\x0c'A{|"), names) << encoding;
+    EXPECT_THAT(Widths(*font, "\x0c'A"), ElementsAre(500, 500, 500));
+  }
+  // The ligatures that the masters lack follow their glyphs.
+  const uint32_t ff = resources::kMasterGlyphCount;
+  EXPECT_THAT(Glyphs(*Font(test::TypesetFont(pdf, kTypesetNames)), "\x0b\x0e\x0f"),
+              ElementsAre(ff, ff + 1, ff + 2));
+  // Without an encoding in the program, the Differences name what they name.
+  EXPECT_EQ(GlyphNames(*Font(test::TypesetFont(pdf, {}, "/Encoding << /Differences [65 /A /B] >>")), "ABC"),
+            "A B .notdef");
+}
+
+TEST_F(SimpleFont, TypesetFontsWithoutLatinNamesStayUnusable) {
+  const std::string cmsy =
+      "/Encoding << /Differences [0 /minus /periodcentered 20 /lessequal 49 /infinity /element] >>";
+  for (const std::string& entries :
+       {test::TypesetFont(pdf, {}), test::TypesetFont(pdf, {}, cmsy),
+        test::TypesetFont(pdf,
+                          {"0 /minus", "1 /periodcentered", "20 /lessequal", "49 /infinity", "50 /element"}),
+        test::TypesetFont(pdf, {"32 /space", "33 /a1", "34 /a2"}),
+        test::TypesetFont(pdf, {"32 /space"}, "/Encoding << /Differences [33 /.notdef] >>"),
+        test::TypesetFont(pdf, kTypesetNames, "/Encoding << /Differences [/a] >>"),
+        Described("/Flags 4", "/Encoding << /Differences [65 /A /B] >>")}) {
+    EXPECT_FALSE(Font(entries)->IsUsable()) << entries.substr(0, 80);
+  }
+  EXPECT_TRUE(Font(test::TypesetFont(pdf, {"65 /A", "66 /bullet", "67 /a1"}))->IsUsable());
+}
+
+TEST_F(SimpleFont, EncodingNamesBeyondThePredefinedStandForTheProgramsOwn) {
+  EXPECT_EQ(GlyphNames(*Font(Standard("Courier", "/Encoding /StandardEncoding")), "'`"),
+            "quoteright quoteleft");
+  EXPECT_EQ(
+      GlyphNames(*Font(Standard("Times-Roman", "/Encoding << /BaseEncoding /Odd /Differences [65 /B] >>")),
+                 "'A"),
+      "quoteright B");
+  EXPECT_EQ(GlyphNames(*Font(Described("", "/Encoding /StandardEncoding")), "'A"), "quoteright A");
+  for (const std::string& file : {EmbedNameKeyed(), EmbedTrueType()}) {
+    EXPECT_EQ(Glyphs(*Font(Described(file, "/Encoding /StandardEncoding")), "ABab"),
+              Glyphs(*Font(Described(file)), "ABab"));
+  }
+}
+
 TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
   for (const std::string& descriptor : {std::string(), EmbedTrueType(), EmbedNameKeyed()}) {
     const store::Dictionary font = Open(Described(descriptor, "/Encoding << /Differences [1 /a] >>"));
     EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u);
   }
+  const store::Dictionary typeset =
+      Open(test::TypesetFont(pdf, kTypesetNames, "/Encoding << /Differences [1 /a] >>"));
+  EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), typeset); }), 3u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "pdf/text/font_fixture.h"
 #include "support/mapped_text.h"
+#include "support/text_font.h"
 
 namespace qv::pdf::text {
 namespace {
@@ -64,6 +65,15 @@ TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {
                  " /Widths [0]",
                  "a"),
             "61?");
+}
+
+TEST_F(ToUnicode, ATypesetFontDrawnByTheSubstituteGivesTheCharactersOfItsNames) {
+  const std::vector<std::string> names = {"11 /ff", "12 /fi", "39 /quoteright", "65 /A", "123 /endash"};
+  EXPECT_EQ(Read(test::TypesetFont(pdf, names), "\x0b\x0c'A{"), "fb00 fb01 2019 41 2013");
+  EXPECT_EQ(Read(test::TypesetFont(pdf, names, "/Encoding << /Differences [65 /B] >>"), "\x0c'A{"),
+            "fb01 2019 42 2013");
+  // A font left out has no text to give.
+  EXPECT_EQ(Read(test::TypesetFont(pdf, {"0 /minus", "1 /lessequal", "2 /infinity"}), "\x01"), "1?");
 }
 
 TEST_F(ToUnicode, CompositeFontsGoThroughTheirCollection) {

@@ -223,6 +223,21 @@ TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
   EXPECT_EQ(Starts(FindAll(u"cat", {.whole_word = true})), "0.18 0.0 0.5 1.0 2.0");
 }
 
+TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
+  const test::PdfRef typeset =
+      pdf.Add("<< " +
+              test::TypesetFont(pdf, {"11 /ff", "12 /fi", "100 /d", "101 /e", "105 /i", "110 /n", "99 /c",
+                                      "114 /r", "121 /y", "116 /t", "102 /f", "32 /space"}) +
+              " >>");
+  pdf.AddPage(TextLine(700, "(di\\013erence \\014fty) Tj (indi\\013erence) Tj"),
+              "/Font << /F " + typeset + " >>");
+  Show();
+  EXPECT_EQ(Starts(FindAll(u"difference", {.whole_word = true})), "0.0");
+  EXPECT_EQ(Starts(FindAll(u"fifty")), "0.10");
+  host.Document().ClearSelection();
+  EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
+}
+
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
   Navigator& navigator = ShowPages({"ab ab a", "b ab", "ab"}).Navigation();
   const struct {
