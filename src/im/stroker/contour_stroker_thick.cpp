@@ -24,13 +24,21 @@ std::optional<Vector2> SegmentCrossing(Vector2 a, Vector2 b, Vector2 c, Vector2 
 ContourStrokerThick::ContourStrokerThick(StrokeJob& job, StrokeOutput& out)
     : job_(job), out_(out), radius_squared_(job.half_width * job.half_width) {}
 
+StrokeSegment ContourStrokerThick::InPenSpace(const StrokeSegment& segment) const {
+  StrokeSegment mapped = segment;
+  for (Vector2* p : {&mapped.curve.p0, &mapped.curve.p1, &mapped.curve.p2, &mapped.curve.p3})
+    *p = job_.to_pen(*p);
+  return mapped;
+}
+
 void ContourStrokerThick::StrokeContour(const ContourRange& contour) {
-  if (contour.size() == 1 && !contour[0].is_curve) return SingleLineStroke(contour[0]);
+  const StrokeSegment first = InPenSpace(contour[0]);
+  if (contour.size() == 1 && !first.is_curve) return SingleLineStroke(first);
 
   for (Side side : {Side::Left, Side::Right}) {
     if (!OffsetSide(contour, side)) {
       if (first_) break;
-      return DotCap(contour[0].At(contour[0].t0));
+      return DotCap(first.At(first.t0));
     }
     if (contour.IsClosed()) {
       Join(*first_, false);
@@ -50,7 +58,8 @@ void ContourStrokerThick::CloseOutline() {
 bool ContourStrokerThick::OffsetSide(const ContourRange& contour, Side side) {
   last_.reset();
   for (size_t i = 0; i < contour.size(); ++i) {
-    OffsetSegment(side == Side::Left ? contour[i] : contour[contour.size() - 1 - i].Reversed());
+    OffsetSegment(side == Side::Left ? InPenSpace(contour[i])
+                                     : InPenSpace(contour[contour.size() - 1 - i]).Reversed());
   }
   return last_.has_value();
 }
