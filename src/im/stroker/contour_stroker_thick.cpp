@@ -24,21 +24,17 @@ std::optional<Vector2> SegmentCrossing(Vector2 a, Vector2 b, Vector2 c, Vector2 
 ContourStrokerThick::ContourStrokerThick(StrokeJob& job, StrokeOutput& out)
     : job_(job), out_(out), radius_squared_(job.half_width * job.half_width) {}
 
-StrokeSegment ContourStrokerThick::InPenSpace(const StrokeSegment& segment) const {
-  StrokeSegment mapped = segment;
-  for (Vector2* p : {&mapped.curve.p0, &mapped.curve.p1, &mapped.curve.p2, &mapped.curve.p3})
-    *p = job_.to_pen(*p);
-  return mapped;
-}
-
 void ContourStrokerThick::StrokeContour(const ContourRange& contour) {
-  const StrokeSegment first = InPenSpace(contour[0]);
-  if (contour.size() == 1 && !first.is_curve) return SingleLineStroke(first);
+  if (contour.size() == 1 && !contour[0].is_curve) {
+    StrokeSegment line = contour[0];
+    MapToPenSpace(line);
+    return SingleLineStroke(line);
+  }
 
   for (Side side : {Side::Left, Side::Right}) {
     if (!OffsetSide(contour, side)) {
       if (first_) break;
-      return DotCap(first.At(first.t0));
+      return DotCap(job_.to_pen(contour[0].At(contour[0].t0)));
     }
     if (contour.IsClosed()) {
       Join(*first_, false);
@@ -58,8 +54,9 @@ void ContourStrokerThick::CloseOutline() {
 bool ContourStrokerThick::OffsetSide(const ContourRange& contour, Side side) {
   last_.reset();
   for (size_t i = 0; i < contour.size(); ++i) {
-    OffsetSegment(side == Side::Left ? InPenSpace(contour[i])
-                                     : InPenSpace(contour[contour.size() - 1 - i]).Reversed());
+    StrokeSegment segment = side == Side::Left ? contour[i] : contour[contour.size() - 1 - i].Reversed();
+    MapToPenSpace(segment);
+    OffsetSegment(segment);
   }
   return last_.has_value();
 }

@@ -29,7 +29,12 @@ class ContourStrokerThick {
     bool ends_at_vertex;
   };
 
-  StrokeSegment InPenSpace(const StrokeSegment& segment) const;
+  void MapToPenSpace(StrokeSegment& segment) const {
+    if (job_.to_pen.is_identity) return;
+    for (Vector2* p : {&segment.curve.p0, &segment.curve.p1, &segment.curve.p2, &segment.curve.p3}) {
+      *p = job_.to_pen(*p);
+    }
+  }
 
   /// Continues the outline, or starts one, along a whole side. Returns false when the contour has no length.
   bool OffsetSide(const ContourRange& contour, Side side);

@@ -31,10 +31,11 @@ double EffectiveWidth(AppContext& ctx, const StrokeParams& params, const Matrix&
 /// that matters, the pen becomes an ellipse: a quarter of a pixel across a line that is thinner than that,
 /// and the line's own width where it is not. Returns how much the pen's space shrinks user space across the
 /// line, 1 when the pen stays round.
-double ShapePen(StrokeJob& job, const Matrix& m, double effective_width) {
+double ShapePen(StrokeJob& job, const Matrix& m, ScaleFactors scale, double effective_width) {
   job.half_width = effective_width / 2;
   constexpr double kRound = 1 - 1e-9;
   const double width = job.params.width.ToDouble();
+  if (scale.major == scale.minor || width * scale.minor.ToDouble() >= kThinnestLine) return 1;
   const double a = m.a.ToDouble(), b = m.b.ToDouble(), c = m.c.ToDouble(), d = m.d.ToDouble();
   // The squared stretches are the eigenvalues of the matrix's transpose times itself.
   const double xx = a * a + b * b, yy = c * c + d * d, xy = a * c + b * d;
@@ -53,7 +54,7 @@ double ShapePen(StrokeJob& job, const Matrix& m, double effective_width) {
   const Vector2 across{-std::sin(angle), std::cos(angle)};
   const auto scaled_across = [&](double factor) {
     return LinearMap{1 + (factor - 1) * across.x * across.x, (factor - 1) * across.x * across.y,
-                     (factor - 1) * across.x * across.y, 1 + (factor - 1) * across.y * across.y};
+                     (factor - 1) * across.x * across.y, 1 + (factor - 1) * across.y * across.y, false};
   };
   job.to_pen = scaled_across(squeeze);
   job.from_pen = scaled_across(1 / squeeze);
@@ -99,7 +100,7 @@ StrokeJob::StrokeJob(AppContext& ctx, const StrokeParams& params, const IntRect&
   pixel = scale.major > 0_fx ? 1 / scale.major.ToDouble() : kLargestValue;
   // The pen's space is squeezed only where user space is stretched least, so a pixel spans as much of it.
   tolerance = std::max(kTolerance * pixel, kLeastTolerance);
-  const double squeeze = ShapePen(*this, matrix, EffectiveWidth(ctx, params, matrix, scale.minor));
+  const double squeeze = ShapePen(*this, matrix, scale, EffectiveWidth(ctx, params, matrix, scale.minor));
   StrokeCullRect(*this, clip, matrix, squeeze);
 }
 

@@ -9,14 +9,18 @@
 
 namespace qv::im::stroker {
 
-/// A linear map of the plane: p goes to (xx·x + xy·y, yx·x + yy·y).
+/// A linear map of the plane: p goes to (xx·x + xy·y, yx·x + yy·y). Nearly always the identity, which costs
+/// nothing.
 struct LinearMap {
-  Vector2 operator()(Vector2 p) const { return {xx * p.x + xy * p.y, yx * p.x + yy * p.y}; }
+  Vector2 operator()(Vector2 p) const {
+    return is_identity ? p : Vector2{xx * p.x + xy * p.y, yx * p.x + yy * p.y};
+  }
 
   double xx = 1;
   double xy = 0;
   double yx = 0;
   double yy = 1;
+  bool is_identity = true;
 };
 
 /// What all the steps of one stroke share: the line style as the device shapes it, in user units.

@@ -38,7 +38,7 @@ class StrokeOutput {
   }
 
   PathPoints& path_;
-  const LinearMap& from_pen_;
+  const LinearMap from_pen_;
   Vector2 last_start_;
   Vector2 current_;
 };
