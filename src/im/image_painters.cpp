@@ -13,13 +13,21 @@ using Channels = ImageSamplerRasterPainter::Channels;
 
 RasterPainter& MakeSamplePainter(PlaneWalkerGroup& walkers, const IntRect& band, const DecodedImage& image,
                                  Channels channels) {
-  const SamplerRequest request{image.placement.matrix, image.samples, image.samples.Bounds(), band};
+  const SamplerRequest request{image.placement.matrix, image.samples, image.filled, band};
   return walkers.New<ImageSamplerRasterPainter>(
       MakePDFImageSampler(walkers.Context(), walkers.Heap(), request), channels);
 }
 
 RasterPainter& MakeEdgePainter(PlaneWalkerGroup& walkers, const IntRect& band, const DecodedImage& image) {
-  return MakeRectMaskPainter(walkers, band, image.placement.matrix, image.samples.Bounds());
+  return MakeRectMaskPainter(walkers, band, image.placement.matrix, image.filled);
+}
+
+/// The anti-aliased outline of the image, less what its data or its mask's did not fill.
+RasterPainter& MakeCoveragePainter(PlaneWalkerGroup& walkers, const IntRect& band, const DecodedImage& image,
+                                   const DecodedImage* mask) {
+  RasterPainter& edge = MakeEdgePainter(walkers, band, image);
+  if (!mask || !mask->IsCut()) return edge;
+  return ComposePainter(walkers, kShapeLayout, band, edge, MakeEdgePainter(walkers, band, *mask));
 }
 
 /// Rules, and pictures cut into strips, would fade or show their seams if their edges were anti-aliased.
@@ -47,7 +55,7 @@ ImageSamplerRasterPainter::ImageSamplerRasterPainter(base_image_sampler& sampler
 
 RasterPainter& ComposeImagePainter(PlaneWalkerGroup& walkers, const IntRect& band,
                                    const DecodedImage& stencil) {
-  if (stencil.placement.IsEmpty()) return MakeEmptyPainter();
+  if (stencil.placement.IsEmpty() || stencil.filled.IsEmpty()) return MakeEmptyPainter();
   RasterPainter& edge = MakeEdgePainter(walkers, band, stencil);
   return ComposePainter(walkers, kShapeLayout, band, edge,
                         MakeSamplePainter(walkers, band, stencil, Channels::Mask));
@@ -55,14 +63,17 @@ RasterPainter& ComposeImagePainter(PlaneWalkerGroup& walkers, const IntRect& ban
 
 IntRect ComposeImageMaskPainter(AppContext& ctx, TransparencyGroup& group, const ClipRegion& clip,
                                 const DecodedImage& image, const DecodedImage* mask) {
-  if (image.placement.IsEmpty() || (mask && mask->placement.IsEmpty())) return {};
+  const auto is_empty = [](const DecodedImage& part) {
+    return part.placement.IsEmpty() || part.filled.IsEmpty();
+  };
+  if (is_empty(image) || (mask && is_empty(*mask))) return {};
   TransientHeap::Frame frame(ctx.Arena());
   PlaneWalkerGroup walkers(ctx);
   const IntRect band = IntersectRect(group.Bounds(), clip.Bounds());
-  const bool has_hard_edge = !mask && IsUprightStrip(image.placement);
+  const bool has_hard_edge = !mask && !image.IsCut() && IsUprightStrip(image.placement);
   return PaintComposition(
       group, walkers, clip,
-      {has_hard_edge ? MakeFullCoveragePainter() : MakeEdgePainter(walkers, band, image),
+      {has_hard_edge ? MakeFullCoveragePainter() : MakeCoveragePainter(walkers, band, image, mask),
        mask ? MakeSamplePainter(walkers, band, *mask, Channels::Mask) : MakeFullCoveragePainter(),
        MakeSamplePainter(walkers, band, image, Channels::Color)});
 }

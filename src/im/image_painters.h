@@ -35,6 +35,12 @@ struct DecodedImage {
 
   /// Over placement.ReducedSamples(), in ImageLayout(3) for an image and in ImageLayout(1) for a mask.
   const PixelBuffer& samples;
+
+  /// The part of the samples that the data filled. Where an image's data stops short, the rest is left
+  /// unpainted.
+  IntRect filled = samples.Bounds();
+
+  bool IsCut() const { return filled != samples.Bounds(); }
 };
 
 /// The coverage of a stencil mask within `band`: its samples, times its anti-aliased outline. The samples

@@ -8,17 +8,13 @@
 namespace qv::im {
 namespace {
 
-/// A huge box with a tiny step would otherwise play the pattern's content a billion times for one mark.
-constexpr int32_t kMaxCells = 1 << 14;
-
-/// Clears `area` of the buffer and draws every cell that reaches into it.
+/// Clears `area` of the buffer and draws every cell that reaches into it. A large box with a small step makes
+/// many cells reach in, each of which is drawn, yielding in between.
 void RenderPatternCells(AppContext& ctx, const TilingPattern& pattern, const Matrix& matrix,
                         PixelBuffer& buffer, const IntRect& area, PatternCellRenderer render_cell) {
   TransientHeap::Frame frame(ctx.Arena());
   TransparencyGroup group(ctx, ctx.Arena(), area, buffer, IsolatedBackdrop());
-  int32_t cells = 0;
   ForEachLatticeCell(pattern, matrix, area, [&](const Matrix& cell_matrix) {
-    if (++cells > kMaxCells) ThrowError(ctx, RuntimeCode::LimitExceeded);
     TransientHeap::Frame cell_frame(ctx.Arena());
     const IntRect clip =
         IntersectRect(FixedRectToIntRect(TransformRectBounds(pattern.bbox, cell_matrix)), area);

@@ -14,8 +14,8 @@ using PatternCellRenderer =
 /// A painter that tiles `band`, which must be finite and should be no larger than the mark, with a pattern.
 ///
 /// A small cell is drawn once, oversampled, and then repeated by a sampler; a large one is drawn wherever it
-/// meets the band. All drawing is over when this returns; it may yield, and passes on what `render_cell`
-/// raises. Raises `LimitExceeded` if that takes absurdly many cells.
+/// meets the band. All drawing is over when this returns; it yields between cells, and passes on what
+/// `render_cell` raises.
 ///
 /// A coloured pattern gives a colour source. An uncoloured one gives a shape, to which ComposePainter with
 /// kTranslucentLayout adds the colour. A degenerate pattern paints nothing.

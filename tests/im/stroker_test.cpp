@@ -137,6 +137,42 @@ TEST_F(Stroker, ACircleIsFittedWithFewCurvesAndStrokedInUserSpace) {
   EXPECT_NEAR(Stroke(Path().Circle({0, 0}, 20), {.width = 6}, squeeze).Area(), 2 * (2 * pi * 20 * 6), 6);
 }
 
+TEST_F(Stroker, AThinLineUnderASqueezingMatrixIsAsThinAsOnePaintedInDeviceSpace) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(8, 72);
+  // Stretched much more one way than the other: upright, sheared, and turned.
+  const Matrix matrices[] = {{2_fx, 0_fx, 0_fx, 0.0625_fx, 0_fx, 0_fx},
+                             {1_fx, 0_fx, 2_fx, 1_fx, -80_fx, 0_fx},
+                             {0.1_fx, 0.1_fx, -1.5_fx, 1.5_fx, 60_fx, -30_fx}};
+  for (const Matrix& m : matrices) {
+    const auto to_user = [&](Vector2 p) {
+      const double det = m.a.ToDouble() * m.d.ToDouble() - m.b.ToDouble() * m.c.ToDouble();
+      const Vector2 q = p - Vector2{m.e.ToDouble(), m.f.ToDouble()};
+      return Vector2{(m.d.ToDouble() * q.x - m.c.ToDouble() * q.y) / det,
+                     (m.a.ToDouble() * q.y - m.b.ToDouble() * q.x) / det};
+    };
+    for (int round = 0; round < 20; ++round) {
+      TestPath user = Path();
+      TestPath device = Path();
+      Vector2 start = {coordinate(random), coordinate(random)};
+      user.Move(to_user(start));
+      device.Move(start);
+      for (int i = 0; i < 3; ++i) {
+        const Vector2 c1 = {coordinate(random), coordinate(random)};
+        const Vector2 c2 = {coordinate(random), coordinate(random)};
+        const Vector2 end = {coordinate(random), coordinate(random)};
+        user.Curve(to_user(c1), to_user(c2), to_user(end));
+        device.Curve(c1, c2, end);
+      }
+      // A line this thin is fitted roughly, so the two outlines differ by some per cent.
+      const Style style = {.width = 0, .cap = LineCap::Round, .join = LineJoin::Round};
+      const Coverage expected = Stroke(device, style, {}, {0, 0, 80, 80});
+      const Coverage squeezed = Stroke(user, style, m, {0, 0, 80, 80});
+      EXPECT_NEAR(squeezed.Area(), expected.Area(), 0.1 * expected.Area()) << "round " << round;
+    }
+  }
+}
+
 TEST_F(Stroker, DashesFollowThePatternAndThePhase) {
   const struct {
     Style style;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace qv::test {
@@ -66,6 +67,20 @@ std::string Deflate(std::string_view data) {
   compress(reinterpret_cast<Bytef*>(compressed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
            data.size());
   compressed.resize(size);
+  return compressed;
+}
+
+std::string DeflateCutShort(std::string_view data, size_t kept) {
+  z_stream stream = {};
+  deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+  std::string compressed(deflateBound(&stream, kept) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(std::min(kept, data.size()));
+  stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+  stream.avail_out = static_cast<uInt>(compressed.size());
+  deflate(&stream, Z_SYNC_FLUSH);
+  compressed.resize(stream.total_out);
+  deflateEnd(&stream);
   return compressed;
 }
 

@@ -66,4 +66,8 @@ std::string StreamSource(std::string_view entries, std::string_view data);
 /// `data` as FlateDecode expects it.
 std::string Deflate(std::string_view data);
 
+/// What a writer that stopped after the first `kept` bytes of `data` leaves behind: those bytes, compressed
+/// and flushed, in a stream that never ends.
+std::string DeflateCutShort(std::string_view data, size_t kept);
+
 }  // namespace qv::test

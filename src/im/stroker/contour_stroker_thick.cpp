@@ -25,12 +25,16 @@ ContourStrokerThick::ContourStrokerThick(StrokeJob& job, StrokeOutput& out)
     : job_(job), out_(out), radius_squared_(job.half_width * job.half_width) {}
 
 void ContourStrokerThick::StrokeContour(const ContourRange& contour) {
-  if (contour.size() == 1 && !contour[0].is_curve) return SingleLineStroke(contour[0]);
+  if (contour.size() == 1 && !contour[0].is_curve) {
+    StrokeSegment line = contour[0];
+    MapToPenSpace(line);
+    return SingleLineStroke(line);
+  }
 
   for (Side side : {Side::Left, Side::Right}) {
     if (!OffsetSide(contour, side)) {
       if (first_) break;
-      return DotCap(contour[0].At(contour[0].t0));
+      return DotCap(job_.to_pen(contour[0].At(contour[0].t0)));
     }
     if (contour.IsClosed()) {
       Join(*first_, false);
@@ -50,7 +54,9 @@ void ContourStrokerThick::CloseOutline() {
 bool ContourStrokerThick::OffsetSide(const ContourRange& contour, Side side) {
   last_.reset();
   for (size_t i = 0; i < contour.size(); ++i) {
-    OffsetSegment(side == Side::Left ? contour[i] : contour[contour.size() - 1 - i].Reversed());
+    StrokeSegment segment = side == Side::Left ? contour[i] : contour[contour.size() - 1 - i].Reversed();
+    MapToPenSpace(segment);
+    OffsetSegment(segment);
   }
   return last_.has_value();
 }

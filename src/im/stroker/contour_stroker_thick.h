@@ -11,7 +11,8 @@ namespace qv::im::stroker::stroker_detail {
 /// reverse.
 ///
 /// The outline is filled by the non-zero rule, so it may overlap itself freely as long as it always winds the
-/// same way. That is why the inside of a corner can simply go through the centre line.
+/// same way. That is why the inside of a corner can simply go through the centre line. All of this happens in
+/// the space where the job's pen is round.
 class ContourStrokerThick {
  public:
   ContourStrokerThick(StrokeJob& job, StrokeOutput& out);
@@ -27,6 +28,13 @@ class ContourStrokerThick {
     bool starts_at_vertex;
     bool ends_at_vertex;
   };
+
+  void MapToPenSpace(StrokeSegment& segment) const {
+    if (job_.to_pen.is_identity) return;
+    for (Vector2* p : {&segment.curve.p0, &segment.curve.p1, &segment.curve.p2, &segment.curve.p3}) {
+      *p = job_.to_pen(*p);
+    }
+  }
 
   /// Continues the outline, or starts one, along a whole side. Returns false when the contour has no length.
   bool OffsetSide(const ContourRange& contour, Side side);

@@ -108,7 +108,8 @@ inline Vector2 OffsetCurve::OffsetNormal(double t) const {
 
   // Only the tail of a curve is cut short for being out of sight: anything earlier would make the visible
   // pieces after it depend on the clip, and a scrolled page would show seams.
-  if ((end - start).ManhattanLength() < tolerance || (to == end_ && job_.Culls({start_center, end_center}))) {
+  if ((end - start).ManhattanLength() < tolerance ||
+      (to == end_ && job_.Culls({job_.from_pen(start_center), job_.from_pen(end_center)}))) {
     return OffsetPiece{start_center, end_center, {start, start, end, end}, true};
   }
 

@@ -1,6 +1,7 @@
 #include "im/stroker/stroke_job.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "im/raster_geometry.h"
@@ -25,8 +26,44 @@ double EffectiveWidth(AppContext& ctx, const StrokeParams& params, const Matrix&
   return width;
 }
 
+/// A pen that is round in user space keeps the thinnest line a quarter of a pixel thick across the direction
+/// that the device squeezes most, and so makes it far thicker along the one that it squeezes least. Where
+/// that matters, the pen becomes an ellipse: a quarter of a pixel across a line that is thinner than that,
+/// and the line's own width where it is not. Returns how much the pen's space shrinks user space across the
+/// line, 1 when the pen stays round.
+double ShapePen(StrokeJob& job, const Matrix& m, ScaleFactors scale, double effective_width) {
+  job.half_width = effective_width / 2;
+  constexpr double kRound = 1 - 1e-9;
+  const double width = job.params.width.ToDouble();
+  if (scale.major == scale.minor || width * scale.minor.ToDouble() >= kThinnestLine) return 1;
+  const double a = m.a.ToDouble(), b = m.b.ToDouble(), c = m.c.ToDouble(), d = m.d.ToDouble();
+  // The squared stretches are the eigenvalues of the matrix's transpose times itself.
+  const double xx = a * a + b * b, yy = c * c + d * d, xy = a * c + b * d;
+  const double mean = (xx + yy) / 2;
+  const double spread = std::hypot((xx - yy) / 2, xy);
+  const double major = std::sqrt(mean + spread);
+  const double minor = std::sqrt(std::max(mean - spread, 0.0));
+  if (!(minor > 0) || width * minor >= kThinnestLine) return 1;
+
+  const double pen_width = std::max(width, kThinnestLine / major);
+  const double squeeze = pen_width * minor / std::max(width * minor, kThinnestLine);
+  if (squeeze >= kRound) return 1;
+
+  // Along the direction that is stretched most the pen keeps its user-space width; across it, it shrinks.
+  const double angle = std::atan2(2 * xy, xx - yy) / 2;
+  const Vector2 across{-std::sin(angle), std::cos(angle)};
+  const auto scaled_across = [&](double factor) {
+    return LinearMap{1 + (factor - 1) * across.x * across.x, (factor - 1) * across.x * across.y,
+                     (factor - 1) * across.x * across.y, 1 + (factor - 1) * across.y * across.y, false};
+  };
+  job.to_pen = scaled_across(squeeze);
+  job.from_pen = scaled_across(1 / squeeze);
+  job.half_width = pen_width / 2;
+  return squeeze;
+}
+
 /// Sets the rectangle of user space outside which the centre line leaves no mark in the clip.
-void StrokeCullRect(StrokeJob& job, const IntRect& clip, const Matrix& m) {
+void StrokeCullRect(StrokeJob& job, const IntRect& clip, const Matrix& m, double squeeze) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   job.cull_low = {-kInfinity, -kInfinity};
   job.cull_high = {kInfinity, kInfinity};
@@ -39,7 +76,7 @@ void StrokeCullRect(StrokeJob& job, const IntRect& clip, const Matrix& m) {
   if (determinant == 0 || miter > kLongestCulledMiter) return;
 
   std::swap(job.cull_low, job.cull_high);
-  const double reach = 4 * miter * job.half_width;
+  const double reach = 4 * miter * job.half_width / squeeze;
   for (const double x : {clip.x0, clip.x1}) {
     for (const double y : {clip.y0, clip.y1}) {
       const Vector2 corner = Vector2{x, y} - Vector2::From({m.e, m.f});
@@ -61,9 +98,10 @@ StrokeJob::StrokeJob(AppContext& ctx, const StrokeParams& params, const IntRect&
     : params(params), work(ctx) {
   const ScaleFactors scale = MatrixScaleFactors(matrix);
   pixel = scale.major > 0_fx ? 1 / scale.major.ToDouble() : kLargestValue;
+  // The pen's space is squeezed only where user space is stretched least, so a pixel spans as much of it.
   tolerance = std::max(kTolerance * pixel, kLeastTolerance);
-  half_width = EffectiveWidth(ctx, params, matrix, scale.minor) / 2;
-  StrokeCullRect(*this, clip, matrix);
+  const double squeeze = ShapePen(*this, matrix, scale, EffectiveWidth(ctx, params, matrix, scale.minor));
+  StrokeCullRect(*this, clip, matrix, squeeze);
 }
 
 bool StrokeJob::Culls(std::initializer_list<Vector2> points) const {

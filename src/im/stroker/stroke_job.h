@@ -9,6 +9,20 @@
 
 namespace qv::im::stroker {
 
+/// A linear map of the plane: p goes to (xx·x + xy·y, yx·x + yy·y). Nearly always the identity, which costs
+/// nothing.
+struct LinearMap {
+  Vector2 operator()(Vector2 p) const {
+    return is_identity ? p : Vector2{xx * p.x + xy * p.y, yx * p.x + yy * p.y};
+  }
+
+  double xx = 1;
+  double xy = 0;
+  double yx = 0;
+  double yy = 1;
+  bool is_identity = true;
+};
+
 /// What all the steps of one stroke share: the line style as the device shapes it, in user units.
 struct StrokeJob {
   /// Raises `LimitExceeded` for a line too wide to be mapped.
@@ -20,9 +34,15 @@ struct StrokeJob {
 
   const StrokeParams& params;
   WorkCounter work;
-  double pixel;       ///< The least length that a device pixel stands for.
-  double tolerance;   ///< How far the outline may stray.
-  double half_width;  ///< Of the line as it is drawn.
+  double pixel;  ///< The least length that a device pixel stands for.
+
+  // The pen is round in a space of its own, which is user space unless the device squeezes one direction so
+  // much that a round pen wide enough across it would be a bar along it. The outline is built there; the
+  // centre line and the culling stay in user space.
+  LinearMap to_pen;
+  LinearMap from_pen;
+  double tolerance;   ///< How far the outline may stray, in the pen's space.
+  double half_width;  ///< Of the line as it is drawn, in the pen's space, and nowhere less in user space.
   Vector2 cull_low;
   Vector2 cull_high;
 };

@@ -10,7 +10,11 @@ namespace {
 class ContourCollector {
  public:
   ContourCollector(AppContext& ctx, StrokeJob& job, PathPoints& outline)
-      : job_(job), segments_(ctx), output_(outline), thick_(job, output_), dashed_(job, thick_) {}
+      : job_(job),
+        segments_(ctx),
+        output_(outline, job.from_pen),
+        thick_(job, output_),
+        dashed_(job, thick_) {}
 
   void MoveTo(FixedPoint p) {
     Finish();

@@ -1,5 +1,6 @@
 #include "pdf/render/image_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -45,12 +46,19 @@ im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement) {
   const auto& buffer = *arena.New<im::PixelBuffer>(ctx, arena, bounds, im::ImageLayout(Channels()));
 
   TransientHeap::Frame frame(arena);
-  ImagePipe& pipe = BuildImagePipeChain(ctx, MakeSourcePipe(placement), attributes_, placement, scope_);
-  for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
+  StreamImagePipe* stream = nullptr;
+  ImagePipe& pipe =
+      BuildImagePipeChain(ctx, MakeSourcePipe(placement, stream), attributes_, placement, scope_);
+  IntRect filled = bounds;
+  for (int32_t y = bounds.y0; y < filled.y1; ++y) {
     std::memcpy(buffer.Raster().At(bounds.x0, y), pipe.NextRow(), pipe.RowBytes());
     YieldBetweenRows(ctx, y - bounds.y0);
+    // A reduced row is drawn only if all the rows that it averages had data.
+    if (stream && stream->HasEnded()) {
+      filled.y1 = std::clamp(stream->RowsWithData() >> placement.reduction_shift, bounds.y0, filled.y1);
+    }
   }
-  return {placement, buffer};
+  return {placement, buffer, filled};
 }
 
 data_io::StreamRef ImageReader::OpenData() {
@@ -59,13 +67,14 @@ data_io::StreamRef ImageReader::OpenData() {
   return data;
 }
 
-ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement) {
+ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement, StreamImagePipe*& stream) {
   TransientHeap& arena = dictionary_.Context().Arena();
   if (!inline_samples_.empty()) return *arena.New<BufferImagePipe>(attributes_, inline_samples_);
 
   const data_io::StreamRef data = unread_data_ ? std::move(unread_data_) : OpenData();
   if (auto* jpeg = std::exchange(jpeg_, nullptr)) jpeg->Start(1 << placement.dct_shift);
-  return *arena.New<StreamImagePipe>(attributes_, data, IntRect{0, 0, placement.width, placement.height});
+  stream = arena.New<StreamImagePipe>(attributes_, data, IntRect{0, 0, placement.width, placement.height});
+  return *stream;
 }
 
 }  // namespace qv::pdf::render

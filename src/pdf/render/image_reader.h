@@ -4,6 +4,7 @@
 #include "pdf/content/inline_image.h"
 #include "pdf/render/image_attributes.h"
 #include "pdf/render/image_pipe_chain.h"
+#include "pdf/render/image_source_pipes.h"
 #include "pdf/store/stream_data.h"
 
 namespace qv::pdf::render {
@@ -25,13 +26,15 @@ class ImageReader {
   /// The memory that `Read` leaves in use.
   int64_t BufferBytes(const im::ImagePlacement& placement) const;
 
-  /// Decodes a placement that is not empty into the current frame of the fiber's arena.
+  /// Decodes a placement that is not empty into the current frame of the fiber's arena. Where the data stops
+  /// short, the rows that it reached are read and the rest left out.
   im::DecodedImage Read(const im::ImagePlacement& placement);
 
  private:
   int32_t Channels() const { return attributes_.IsCoverage() ? 1 : im::kRGBChannels; }
   data_io::StreamRef OpenData();
-  ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement);
+  /// Points `stream` at the pipe if it reads a stream.
+  ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement, StreamImagePipe*& stream);
 
   store::Dictionary dictionary_;
   ColorScope scope_;

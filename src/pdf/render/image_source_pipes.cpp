@@ -5,13 +5,19 @@
 namespace qv::pdf::render {
 
 const uint8_t* StreamImagePipe::NextRow() {
+  if (zeros_) return zeros_;
   const std::span<const uint8_t> bytes = data_.Read(RowBytes());
   data_.Advance(std::min(bytes.size(), RowBytes()));
-  if (bytes.size() >= RowBytes()) return bytes.data();
+  if (bytes.size() >= RowBytes()) {
+    ++rows_with_data_;
+    return bytes.data();
+  }
 
-  AppContext& ctx = data_.Context();
-  Require(ctx, !std::exchange(has_padded_, true));
-  const std::span<uint8_t> padded = ctx.Arena().NewArray<uint8_t>(RowBytes(), 0);
+  TransientHeap& arena = data_.Context().Arena();
+  zeros_ = arena.NewArray<uint8_t>(RowBytes(), 0).data();
+  if (bytes.empty()) return zeros_;
+  ++rows_with_data_;
+  const std::span<uint8_t> padded = arena.NewArray<uint8_t>(RowBytes(), 0);
   std::ranges::copy(bytes, padded.begin());
   return padded.data();
 }

@@ -8,8 +8,7 @@
 
 namespace qv::pdf::render {
 
-/// The rows of a stream. The first that the data does not fill is padded with zeros; another raises
-/// `Malformed`.
+/// The rows of a stream. A row that the data ends in is padded with zeros, and those after it are zeros.
 class StreamImagePipe final : public ImagePipe {
  public:
   /// `decoded` is the image as the stream delivers it, which for a scaled JPEG is smaller than it is written.
@@ -18,9 +17,16 @@ class StreamImagePipe final : public ImagePipe {
 
   const uint8_t* NextRow() override;
 
+  /// Whether the data has ended before the rows asked for so far.
+  bool HasEnded() const { return zeros_ != nullptr; }
+
+  /// How many rows from the top the data reached. Only final once it has ended.
+  int32_t RowsWithData() const { return rows_with_data_; }
+
  private:
   data_io::BufferedDataBlockStream data_;
-  bool has_padded_ = false;
+  int32_t rows_with_data_ = 0;
+  const uint8_t* zeros_ = nullptr;
 };
 
 /// The rows of an inline image, where they lie. `data` must hold them all.

@@ -247,9 +247,57 @@ TEST_F(Images, AnUnsupportedEncodingIsSkippedAndReported) {
   EXPECT_EQ(drawing.picture.Ink(), 25);
 }
 
-TEST_F(Images, TheLastRowMayBeMissing) {
-  const Picture picture = Paint(kWholePage, Image(Size(2, 2) + kGray8, "\xFF\xFF"));
-  EXPECT_EQ(picture, Paint("0 0 100 50 re f"));
+TEST_F(Images, OnesWhoseDataStopsShortShowTheRowsThatItReached) {
+  const std::string rows = Bytes({255, 255, 255, 255, 255, 255, 0, 0, 128, 128, 128, 128, 64, 64, 64, 64});
+  const std::string noise = Noise(400 * 400);
+  const std::string flate = "/Filter /FlateDecode ";
+  // Black and white stripes by libtiff, as Group 4, and cut after the codes of their sixth row.
+  const std::string fax_entries = Size(32, 16) +
+                                  "/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode "
+                                  "/DecodeParms << /K -1 /Columns 32 >>";
+  const std::string fax =
+      "\x33\x14\xcc\x5f\x26\xa2\x99\x8b\xf9\x98\xa6\x62\xf9\x35\x14\xcc\x5f\xcc\xc5\x33\x17\xc9\xa8\xa6"
+      "\x62\xfe\x66\x29\x98\xbe\x4d\x45\x33\x17\xf0\x01\x00\x10";
+  const PdfRef opaque = pdf.AddStream(Size(4, 4) + kGray8, std::string(16, '\xFF'));
+  const PdfRef opaque_half = pdf.AddStream(Size(4, 4) + kGray8, std::string(8, '\xFF'));
+  struct Case {
+    std::string whole_entries;
+    std::string whole;
+    std::string cut_entries;
+    std::string cut;
+    std::string matrix;
+    std::string reached;  ///< The rectangle of the page that the rows with data cover.
+  };
+  const Case cases[] = {
+      {Size(4, 4) + kGray8, rows, Size(4, 4) + kGray8, rows.substr(0, 8), "100 0 0 100 0 0", "0 50 100 50"},
+      // A row that the data ends in is padded with zeros.
+      {Size(4, 4) + kGray8, rows, Size(4, 4) + kGray8, rows.substr(0, 6), "100 0 0 100 0 0", "0 50 100 50"},
+      {Size(4, 4) + kGray8, rows, Size(4, 4) + kGray8, "", "100 0 0 100 0 0", "0 0 0 0"},
+      {Size(4, 4) + kGray8 + flate, Deflate(rows), Size(4, 4) + kGray8 + flate, DeflateCutShort(rows, 12),
+       "100 0 0 100 0 0", "0 25 100 75"},
+      // Reduced by 4, and turned.
+      {Size(400, 400) + kGray8 + flate, Deflate(noise), Size(400, 400) + kGray8 + flate,
+       DeflateCutShort(noise, 400 * 200), "0 100 -100 0 100 0", "0 0 50 100"},
+      {fax_entries, fax, fax_entries, fax.substr(0, 13), "96 0 0 48 0 0", "0 30 96 18"},
+      {Size(4, 4) + kGray8 + "/SMask " + opaque, std::string(16, '\0'),
+       Size(4, 4) + kGray8 + "/SMask " + opaque_half, std::string(16, '\0'), "100 0 0 100 0 0",
+       "0 50 100 50"},
+      {Size(8, 4) + "/ImageMask true", Bytes({0x0F, 0, 0, 0}), Size(8, 4) + "/ImageMask true", Bytes({0x0F}),
+       "100 0 0 100 0 0", "0 75 100 25"},
+      // Less than one row of a huge image shows nothing.
+      {Size(20'000, 20'000) + kRGB8, "abcd", Size(20'000, 20'000) + kRGB8, "abcd", "100 0 0 100 0 0",
+       "0 0 0 0"},
+      // Data beyond the last row is ignored.
+      {Size(4, 4) + kGray8, rows, Size(4, 4) + kGray8, rows + rows, "100 0 0 100 0 0", "0 0 100 100"},
+  };
+  for (const Case& c : cases) {
+    const std::string blue = "0 0 1 rg 0 0 100 100 re f 0 g ";
+    const Drawing cut = Draw(blue + c.matrix + " cm /I Do", Image(c.cut_entries, c.cut));
+    const Picture expected =
+        Paint(blue + c.reached + " re W n " + c.matrix + " cm /I Do", Image(c.whole_entries, c.whole));
+    EXPECT_EQ(cut.error, std::nullopt) << c.cut_entries;
+    EXPECT_LE(LargestDifference(cut.picture, expected), 2) << c.cut_entries << " " << c.matrix;
+  }
 }
 
 TEST_F(Images, AFaultyOneEndsThePageAndKeepsWhatWasDrawn) {
@@ -257,8 +305,6 @@ TEST_F(Images, AFaultyOneEndsThePageAndKeepsWhatWasDrawn) {
   const std::pair<std::string, RuntimeCode> cases[] = {
       {Size(0, 1) + kGray8, RuntimeCode::Malformed},
       {Size(1, -1) + kGray8, RuntimeCode::Malformed},
-      {Size(4, 3) + kGray8, RuntimeCode::Malformed},
-      {Size(20'000, 20'000) + kRGB8, RuntimeCode::Malformed},
       {Size(INT32_MAX, INT32_MAX) + kRGB8, RuntimeCode::LimitExceeded},
       {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", RuntimeCode::Malformed},
       {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", RuntimeCode::Malformed},
@@ -278,6 +324,9 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
   const std::string entries = Size(64, 64) + kGray8 + "/Decode [1 0] /Filter /DCTDecode /Mask " + mask;
   const std::string file = File(kWholePage, Image(entries, EncodeJpeg({64, 64, 1}, Noise(64 * 64))));
   EXPECT_GT(SweepDrawing(file), 20);
+  const std::string cut = Size(64, 64) + kGray8 + "/Filter /FlateDecode /SMask " +
+                          pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
+  EXPECT_GT(SweepDrawing(File(kWholePage, Image(cut, DeflateCutShort(Noise(64 * 64), 64 * 30)))), 20);
 }
 
 }  // namespace

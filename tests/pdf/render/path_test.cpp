@@ -33,6 +33,17 @@ TEST_F(PathDrawing, InkMatchesClosedForms) {
       {"/Round gs 20 50 m 80 50 l S", 600 + 25 * kPi},
       {"0 w 10 50.5 m 90 50.5 l S", 20},
       {"0 w 50.5 10 m 50.5 90 l S", 20},
+      // Under a matrix that squeezes one direction, the thinnest line is a quarter of a pixel either way, and
+      // a line that is wider than that in one direction keeps its width there.
+      {"0.5 0 0 0.03125 0 0 cm 0 w 101 320 m 101 2880 l S", 20},
+      {"0.5 0 0 0.03125 0 0 cm 0 w 20 1616 m 180 1616 l S", 20},
+      {"0.5 0 0 0.03125 0 0 cm 1 w 101 320 m 101 2880 l S", 40},
+      {"0.5 0 0 0.03125 0 0 cm 1 w 20 1616 m 180 1616 l S", 20},
+      {"0.5 0 0 0.03125 0 0 cm 16 w 101 320 m 101 2880 l S", 640},
+      {"0.5 0 0 0.03125 0 0 cm 16 w 20 1616 m 180 1616 l S", 40},
+      {"1 0 2 1 -101 0 cm 0 w 10 50.5 m 90 50.5 l S", 20},
+      {"1 0 2 1 -101 0 cm 0 w 131.5 10 m -28.5 90 l S", 20},
+      {"0.5 0 0 0.03125 0 0 cm 0 w [640 640] 0 d 101 320 m 101 2880 l S", 10},
       {"10 w 1 M 10 -4 m 90 -4 l S", 80},
       {"3000 0 0 3000 -29995 -29995 cm 9 9 1 1 re f", 25},
       {"q 0 0 0 0 0 0 cm 0 0 9 9 re f Q 0 0 5 5 re f", 25},

@@ -104,13 +104,26 @@ TEST_F(TilingPatterns, FaultyOnesEndThePageAndKeepWhatWasDrawn) {
       {Pattern("/PaintType 1 /TilingType 4 " + kLattice, ""), RuntimeCode::Malformed},
       {Pattern(kUncolored + kLattice, ""), RuntimeCode::Malformed},
       {Pattern(kColored + kLattice, "/Tinted cs"), RuntimeCode::Malformed},
-      {Pattern(kColored + "/BBox [0 0 999 999] /XStep 1 /YStep 1", ""), RuntimeCode::LimitExceeded},
       {itself, RuntimeCode::StackExhausted},
   };
   for (const auto& [resources, code] : cases) {
     const Drawing drawing = Draw("0 0 5 5 re f " + kFillPage, resources);
     EXPECT_EQ(drawing.error, ErrorRecord(code)) << resources;
     EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
+  }
+}
+
+TEST_F(TilingPatterns, ALargeBoxWithASmallStepDrawsAllItsCells) {
+  // Each cell inks a quarter of its area. Some are smaller than a pixel.
+  for (const auto& [entries, cell] :
+       {std::pair{"/BBox [0 0 1000 1000] /XStep 4 /YStep 4", "0 0 2 2 re f"},
+        std::pair{"/BBox [-300 0 300 300] /XStep 2 /YStep 2", "0 0 1 1 re f"},
+        std::pair{"/BBox [0 0 100 100] /XStep 0.5 /YStep 0.5", "0 0 .25 .25 re f"}}) {
+    const Drawing drawing =
+        Draw("/Pattern cs /P scn 20 20 60 60 re f 0 g 0 0 5 5 re f", Pattern(kColored + entries, cell));
+    EXPECT_EQ(drawing.error, std::nullopt) << entries;
+    EXPECT_NEAR(drawing.picture.Ink({20, 20, 80, 80}), 60 * 60 / 4, 36) << entries;
+    EXPECT_EQ(drawing.picture.Ink({0, 0, 5, 5}), 25) << entries;
   }
 }
 

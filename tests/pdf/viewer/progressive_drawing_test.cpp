@@ -119,6 +119,21 @@ TEST_F(Drawing, APageThatLeavesTheViewIsDrawnNoFurther) {
   EXPECT_EQ(Settled().Count(kRed), 0u);
 }
 
+TEST_F(Drawing, APatternOfCountlessCellsIsDrawnNoFurtherOnceItsPageLeavesTheView) {
+  const PdfRef tiles = pdf.AddStream(
+      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30000 30000] /XStep 1 /YStep 1", "0 0 .5 .5 re f");
+  pdf.AddPage("/Pattern cs /P scn 0 0 100 100 re f", "/Pattern << /P " + tiles + " >>", MediaBox(100, 100));
+  AddPages(1, 100, 100);
+  ShowSmallPage();
+  SlowDown();
+  RunRounds(40);
+  ASSERT_TRUE(ctx.Scheduler().HasWork());
+  ASSERT_TRUE(host.wait_cursor);
+  Go().NextPage();
+  RunRounds(30);
+  EXPECT_FALSE(ctx.Scheduler().HasWork());
+}
+
 TEST_F(Drawing, DamagedPagesShowWhatCameFirstAndThenRest) {
   pdf.AddPage(Stripes(10) + "/Missing Do 0 0 99 99 re f", "", MediaBox(100, 100));
   pdf.AddBarePage("/MediaBox 7");
