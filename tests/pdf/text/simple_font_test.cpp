@@ -106,17 +106,23 @@ TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
   }
 }
 
-TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
+TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
   for (const std::string& entries :
        {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding /StandardEncoding"),
         Standard("Courier", "/Encoding 5"), Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
         Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
         Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
-        Described(EmbedNameKeyed(), "/Widths null")}) {
+        Described(EmbedNameKeyed(), "/Widths null"), std::string("/Subtype /TrueType /BaseFont (Arial)")}) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
+    const store::Dictionary dictionary = Open(entries);
+    const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
+    EXPECT_FALSE(font->IsUsable() || font->DrawsGlyphsDirectly()) << entries;
+    EXPECT_EQ(FindOrCreatePDFFont(Fonts(), dictionary), font);
   }
+  // Not a font in its own right: not a damaged one either.
   EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
+  EXPECT_EQ(Try(ctx, [&] { Font("/Subtype /CIDFontType2"); }), RuntimeCode::Unsupported);
 }
 
 TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
@@ -124,6 +130,8 @@ TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
     const store::Dictionary font = Open(Described(descriptor, "/Encoding << /Differences [1 /a] >>"));
     EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u);
   }
+  const store::Dictionary damaged = Open(Described("", "/LastChar 67"));
+  EXPECT_GE(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), damaged); }), 3u);
 }
 
 }  // namespace
