@@ -1,3 +1,5 @@
+#include <set>
+
 #include "pdf/text/font_fixture.h"
 #include "pdf/text/substitute_descriptor.h"
 
@@ -70,6 +72,30 @@ TEST_F(SimpleFont, EmbeddedStandardFontsGetTheirWidthsByName) {
     EXPECT_LT(font->GetFontProgram()->GetGlyphCount(), 20u);
     EXPECT_EQ(GlyphNames(*font, "Ag\xBD"), "A g onehalf");
     EXPECT_THAT(Widths(*font, "Ag\xBD"), ElementsAre(722, 500, 750));
+  }
+}
+
+TEST_F(SimpleFont, TrueTypeDifferencesFindGlyphsByCharacterWhereNotByName) {
+  // The same program without glyph names: its 'post' table of version 3.
+  std::string unnamed = ReadProgram("seed.ttf");
+  const size_t record = unnamed.find("post");
+  ASSERT_LT(record, 12u + 16 * 32);
+  size_t post = 0;
+  for (size_t i = 8; i < 12; ++i) post = post << 8 | static_cast<uint8_t>(unnamed[record + i]);
+  unnamed.replace(post, 4, std::string("\0\3\0\0", 4));
+
+  const std::string truetype = "/Subtype /TrueType";
+  const std::vector<uint32_t> expected =
+      Glyphs(*Font(Described(EmbedTrueType(), truetype + " /Encoding /WinAnsiEncoding")), "Aag% \xBD\xE9");
+  ASSERT_EQ(std::set(expected.begin(), expected.end()).size(), expected.size());
+  for (const std::string& program : {EmbedTrueType(), Embed("FontFile2", unnamed)}) {
+    const std::string encoding =
+        " /Encoding << /Differences [1 /A /uni0061 /u0067 /percent /spacehackarabic /uni00BD /u00E9 "
+        "/Whatever] >>";
+    const PDFFontRef font = Font(Described(program, truetype + encoding));
+    EXPECT_EQ(Glyphs(*font, "\1\2\3\4\5\6\7"), expected);
+    // A name that gives no character leaves the code to the cmap.
+    EXPECT_EQ(Glyphs(*font, "\10"), Glyphs(*Font(Described(program, truetype)), "\10"));
   }
 }
 
