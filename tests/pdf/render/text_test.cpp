@@ -78,6 +78,9 @@ TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
   // With no font before it, a font that the resources lack is one that cannot be made.
   EXPECT_LE(LargestDifference(Paint("BT 10 50 Td /Missing 8 Tf (aa) Tj" + after, resources), expected), 1);
   EXPECT_EQ(Draw("BT 10 50 Td (a) Tj" + after, resources).error, ErrorRecord(RuntimeCode::Malformed));
+  EXPECT_GT(SweepDrawing(
+                File("BT 10 50 Td /Missing 8 Tf (a) Tj /B0 8 Tf (a) Tj /B3 8 Tf (a) Tj" + after, resources)),
+            20);
 }
 
 TEST_F(TextDrawing, WritesDownwardsFromTheVerticalOrigin) {
