@@ -147,8 +147,9 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
     EXPECT_EQ(FindOrCreatePDFFont(Fonts(), dictionary), font);
   }
   // Not a font in its own right: not a damaged one either.
-  EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
-  EXPECT_EQ(Try(ctx, [&] { Font("/Subtype /CIDFontType2"); }), RuntimeCode::Unsupported);
+  const std::string descendant = "/Subtype /CIDFontType2";
+  EXPECT_EQ(ErrorOf(descendant), RuntimeCode::Unsupported);
+  EXPECT_EQ(Try(ctx, [&] { Font(descendant); }), RuntimeCode::Unsupported);
 }
 
 TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
