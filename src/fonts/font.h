@@ -63,6 +63,12 @@ class Font : public CacheValue {
     return {};
   }
 
+  /// The glyph of each character by the font's own Unicode cmap, 0 where it has none; empty when the font has
+  /// no such cmap.
+  virtual std::span<const uint16_t> MapCharactersToGlyphs(std::span<const char16_t> /*characters*/) {
+    return {};
+  }
+
   /// Whether the font has all that a simple PDF font needs.
   virtual bool IsValid() const { return true; }
 

@@ -84,6 +84,13 @@ std::span<const uint16_t> TrueType::MapCodeToGlyph(EncodingKind encoding, bool s
   return ReadCodeToGlyphTable(stream, *cmap, tables_.profile.glyphs, encoding, symbolic);
 }
 
+std::span<const uint16_t> TrueType::MapCharactersToGlyphs(std::span<const char16_t> characters) {
+  const std::optional<SfntTable> cmap = tables_.directory.FindTable(Tag("cmap"));
+  if (!cmap) return {};
+  BufferedDataStore stream(Context(), Data());
+  return ReadUnicodeGlyphs(stream, *cmap, tables_.profile.glyphs, characters);
+}
+
 bool TrueType::IsValid() const { return tables_.directory.FindTable(Tag("cmap")).has_value(); }
 
 size_t TrueType::MemorySize() const {

@@ -24,6 +24,7 @@ class TrueType final : public Font {
   SelectionKind GetSelectionKind() const override { return SelectionKind::ByCmap; }
   GlyphNames GetGlyphNames() override;
   std::span<const uint16_t> MapCodeToGlyph(EncodingKind encoding, bool symbolic) override;
+  std::span<const uint16_t> MapCharactersToGlyphs(std::span<const char16_t> characters) override;
   bool IsValid() const override;
   size_t MemorySize() const override;
 

@@ -51,7 +51,12 @@ struct Subtable {
   int64_t offset;
 };
 
-Subtable ChooseSubtable(BufferedStream& stream, int64_t cmap, EncodingKind encoding, bool symbolic) {
+/// The subtables that a PDF font can use; the last of each kind counts.
+struct Subtables {
+  std::optional<Subtable> mac, symbol, unicode;
+};
+
+Subtables FindSubtables(BufferedStream& stream, int64_t cmap) {
   // The platform in the upper half, its encoding in the lower.
   constexpr uint32_t kMacRoman = 0x0001'0000;
   constexpr uint32_t kWindowsSymbol = 0x0003'0000;
@@ -59,15 +64,19 @@ Subtable ChooseSubtable(BufferedStream& stream, int64_t cmap, EncodingKind encod
 
   stream.Seek(cmap);
   Require(stream.Context(), stream.ReadU16BE() == 0);
-  std::optional<Subtable> mac, symbol, unicode;
+  Subtables found;
   for (uint16_t left = stream.ReadU16BE(); left > 0; --left) {
     const uint32_t id = stream.ReadUIntBE(4);
     const int64_t offset = cmap + stream.ReadUIntBE(4);
-    if (id == kMacRoman) mac = {SubtableKind::MacRoman, offset};
-    if (id == kWindowsSymbol) symbol = {SubtableKind::WindowsSymbol, offset};
-    if (id == kWindowsUnicode) unicode = {SubtableKind::WindowsUnicode, offset};
+    if (id == kMacRoman) found.mac = {SubtableKind::MacRoman, offset};
+    if (id == kWindowsSymbol) found.symbol = {SubtableKind::WindowsSymbol, offset};
+    if (id == kWindowsUnicode) found.unicode = {SubtableKind::WindowsUnicode, offset};
   }
+  return found;
+}
 
+Subtable ChooseSubtable(BufferedStream& stream, int64_t cmap, EncodingKind encoding, bool symbolic) {
+  const auto [mac, symbol, unicode] = FindSubtables(stream, cmap);
   if (unicode && encoding == EncodingKind::WinAnsi) return *unicode;
   if (symbol && symbolic) return *symbol;
   if (mac) return *mac;
@@ -133,18 +142,24 @@ uint16_t MapThroughSegments(SegmentMap& map, SubtableKind kind, uint8_t code, En
   return map.Find(by_code ? code : UnicodeOf(code, encoding));
 }
 
+enum Format : uint16_t { kBytes = 0, kSegments = 4, kTrimmed = 6 };
+
+/// Reads a subtable's format and goes on to what follows its length and language.
+uint16_t EnterSubtable(BufferedStream& stream, const Subtable& subtable) {
+  constexpr size_t kLengthAndLanguageSize = 4;
+  stream.Seek(subtable.offset);
+  const uint16_t format = stream.ReadU16BE();
+  stream.Advance(kLengthAndLanguageSize);
+  return format;
+}
+
 }  // namespace
 
 std::span<const uint16_t> ReadCodeToGlyphTable(BufferedStream& stream, const truetype::SfntTable& cmap,
                                                uint16_t glyph_count, EncodingKind encoding, bool symbolic) {
-  enum Format : uint16_t { kBytes = 0, kSegments = 4, kTrimmed = 6 };
-  constexpr size_t kLengthAndLanguageSize = 4;
-
   const Subtable subtable = ChooseSubtable(stream, cmap.offset, encoding, symbolic);
   const std::span<uint16_t> glyphs = stream.Context().Arena().NewArray<uint16_t>(kCodeCount, 0);
-  stream.Seek(subtable.offset);
-  const uint16_t format = stream.ReadU16BE();
-  stream.Advance(kLengthAndLanguageSize);
+  const uint16_t format = EnterSubtable(stream, subtable);
 
   if (format == kBytes) {
     std::ranges::copy(stream.Take(kCodeCount), glyphs.begin());
@@ -159,6 +174,38 @@ std::span<const uint16_t> ReadCodeToGlyphTable(BufferedStream& stream, const tru
     }
   } else {
     ThrowError(stream.Context(), RuntimeCode::Malformed);
+  }
+  return glyphs;
+}
+
+std::span<const uint16_t> ReadUnicodeGlyphs(BufferedStream& stream, const truetype::SfntTable& cmap,
+                                            uint16_t glyph_count, std::span<const char16_t> characters) {
+  const std::optional<Subtable> unicode = FindSubtables(stream, cmap.offset).unicode;
+  if (!unicode) return {};
+  const std::span<uint16_t> glyphs = stream.Context().Arena().NewArray<uint16_t>(characters.size(), 0);
+  const uint16_t format = EnterSubtable(stream, *unicode);
+
+  if (format == kBytes) {
+    const data_io::ByteSpan bytes = stream.Take(kCodeCount);
+    for (size_t i = 0; i < characters.size(); ++i) {
+      if (characters[i] != 0 && characters[i] < kCodeCount) glyphs[i] = bytes[characters[i]];
+    }
+  } else if (format == kTrimmed) {
+    const char16_t first = stream.ReadU16BE();
+    const uint16_t count = stream.ReadU16BE();
+    const int64_t start = stream.Position();
+    for (size_t i = 0; i < characters.size(); ++i) {
+      if (characters[i] == 0 || characters[i] < first || characters[i] - first >= count) continue;
+      stream.Seek(start + 2 * (characters[i] - first));
+      glyphs[i] = stream.ReadU16BE();
+    }
+  } else if (format == kSegments) {
+    SegmentMap map(stream, glyph_count);
+    for (size_t i = 0; i < characters.size(); ++i) {
+      if (characters[i] != 0) glyphs[i] = map.Find(characters[i]);
+    }
+  } else {
+    return {};
   }
   return glyphs;
 }

@@ -12,4 +12,10 @@ std::span<const uint16_t> ReadCodeToGlyphTable(data_io::BufferedStream& stream,
                                                const truetype::SfntTable& cmap, uint16_t glyph_count,
                                                EncodingKind encoding, bool symbolic);
 
+/// The glyph of each character by the Windows Unicode subtable, in the fiber's transient arena; 0 for a
+/// character that it lacks and for the character 0. Empty when there is no such subtable or its format is
+/// another than 0, 4 or 6. Raises `Malformed` when the subtable is damaged.
+std::span<const uint16_t> ReadUnicodeGlyphs(data_io::BufferedStream& stream, const truetype::SfntTable& cmap,
+                                            uint16_t glyph_count, std::span<const char16_t> characters);
+
 }  // namespace qv::fonts::parsers

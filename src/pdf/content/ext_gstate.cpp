@@ -18,13 +18,29 @@ auto Read(const store::Dictionary& dictionary, std::string_view key, Convert con
   return std::invoke(convert, value);
 }
 
-Fixed16_16 ToLineWidth(const Object& value) { return CheckNotNegative(value.Context(), value.AsFixed()); }
+/// The same for a conversion that may decline the value.
+template <class Convert>
+auto ReadInRange(const store::Dictionary& dictionary, std::string_view key, Convert convert)
+    -> std::invoke_result_t<Convert, const Object&> {
+  return Read(dictionary, key, convert).value_or(std::nullopt);
+}
+
+// Writers put values out of range in graphics states where the operators would not have them. Such an entry
+// is left unapplied; one of the wrong type still raises.
+
+std::optional<Fixed16_16> ToLineWidth(const Object& value) {
+  const Fixed16_16 width = value.AsFixed();
+  return width >= 0_fx ? std::optional(width) : std::nullopt;
+}
+
 Fixed16_16 ToAlpha(const Object& value) { return ClampToUnit(value.AsFixed()); }
 RenderingIntent ToIntent(const Object& value) { return RenderingIntentFromName(value.AsName().Text()); }
 
 template <auto kLast>
-auto UpTo(const Object& value) {
-  return CheckEnumerator(value.Context(), value.AsInteger(), kLast);
+std::optional<decltype(kLast)> UpTo(const Object& value) {
+  const int32_t number = value.AsInteger();
+  if (number < 0 || number > static_cast<int32_t>(kLast)) return std::nullopt;
+  return static_cast<decltype(kLast)>(number);
 }
 
 DashPattern ToDash(TransientHeap& arena, const store::Array& dash) {
@@ -58,9 +74,9 @@ BlendMode ToBlendMode(const Object& value) {
 
 SetFromExtGStateDLEntry::SetFromExtGStateDLEntry(TransientHeap& arena, const store::Dictionary& dictionary)
     : state_{
-          .line_width = Read(dictionary, "LW", ToLineWidth),
-          .line_cap = Read(dictionary, "LC", UpTo<LineCap::Square>),
-          .line_join = Read(dictionary, "LJ", UpTo<LineJoin::Bevel>),
+          .line_width = ReadInRange(dictionary, "LW", ToLineWidth),
+          .line_cap = ReadInRange(dictionary, "LC", UpTo<LineCap::Square>),
+          .line_join = ReadInRange(dictionary, "LJ", UpTo<LineJoin::Bevel>),
           .miter_limit = dictionary.GetOptionalFixed("ML"),
           .dash = Read(dictionary, "D", [&](const Object& dash) { return ToDash(arena, dash.AsArray()); }),
           .alpha_is_shape = Read(dictionary, "AIS", &Object::AsBoolean),

@@ -39,7 +39,8 @@ struct ExtGState {
 /// gs. A list reads each of its dictionaries once, into one of these.
 class SetFromExtGStateDLEntry final : public DLEntry {
  public:
-  /// The dash lengths go into the arena. Raises `Malformed` for a value of the wrong type or out of range.
+  /// The dash lengths go into the arena. A line width, cap or join out of range is left unset. Raises
+  /// `Malformed` for a value of the wrong type, or for dash lengths that the d operator would refuse.
   SetFromExtGStateDLEntry(TransientHeap& arena, const store::Dictionary& dictionary);
 
   void Play(AppContext& ctx, DLConsumer& consumer) override;

@@ -8,8 +8,9 @@
 #include "runtime/line_style.h"
 #include "runtime/rendering_intent.h"
 
-// The values that operators and ExtGState dictionaries give to the graphics state. Both go through the same
-// checks, each of which raises `Malformed`.
+// The values that operators and ExtGState dictionaries give to the graphics state. The operators' go through
+// these checks, each of which raises `Malformed`; a dictionary leaves a line width, cap or join out of range
+// unapplied instead.
 
 namespace qv::pdf::content {
 

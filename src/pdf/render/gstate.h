@@ -61,6 +61,7 @@ class GState {
   /// Takes over all that the dictionary sets, except its font.
   void Apply(const content::ExtGState& parameters);
 
+  bool HasFont() const { return static_cast<bool>(font_); }
   /// Raises `Malformed` when no font has been set.
   const text::PDFFontRef& GetFont() const {
     Require(*ctx_, static_cast<bool>(font_));

@@ -150,6 +150,9 @@ void GStateConsumer::SetFont(Fixed16_16 size, std::string_view name) {
   if (const auto font =
           content::FindOptionalResourceDictionary(scope_->record.GetResources(), "Font", name)) {
     state_->SetFont(FindOrCreatePDFFont(caches_.fonts, *font), size);
+  } else if (!state_->HasFont()) {
+    // The font that went before stays; with none, the text is left out and what follows it is not.
+    state_->SetFont(text::MakeMissingPDFFont(ctx_), size);
   }
   EndEntry();
 }

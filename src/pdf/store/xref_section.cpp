@@ -21,6 +21,26 @@ struct XRefEntryBlock final : CacheValue {
   MemoryBuffer<XRefEntry> entries;
 };
 
+/// The length of the line that begins here, when it has the shape of an entry ("0000000000 65535 f") and
+/// ends in one to three bytes of space or line end; else the usual length, which the entries then fail at.
+/// Reads no further than such a line.
+int64_t MeasureLine(BufferedStream& input) {
+  constexpr int64_t kShortest = XRefSection::kLineLength - 1;
+  constexpr int64_t kLongest = XRefSection::kLineLength + 1;
+  const int64_t start = input.Position();
+  const auto skip = [&](auto in_class) {
+    while (input.Position() - start < kLongest && in_class(input.Peek())) input.Advance(1);
+  };
+  skip([](int byte) { return byte == ' ' || (byte >= '0' && byte <= '9'); });
+  if (input.Peek() != 'n' && input.Peek() != 'f') return XRefSection::kLineLength;
+  input.Advance(1);
+  skip([](int byte) { return byte == ' '; });
+  if (input.Peek() == '\r') input.Advance(1);
+  if (input.Peek() == '\n') input.Advance(1);
+  const int64_t length = input.Position() - start;
+  return length >= kShortest && length <= kLongest ? length : XRefSection::kLineLength;
+}
+
 }  // namespace
 
 SharedRef<XRefSection> XRefSection::Create(DocumentStore& store, int64_t offset) {
@@ -37,9 +57,9 @@ bool XRefSection::AtClassicTable(BufferedStream& input) {
 XRefSection::XRefSection(DocumentStore& store)
     : ctx_(store.Context()), store_(store), subsections_(ctx_), blocks_(ctx_) {}
 
-void XRefSection::AddSubsection(int32_t first, int32_t count, int64_t start) {
+void XRefSection::AddSubsection(int32_t first, int32_t count, int64_t start, int64_t width) {
   Require(ctx_, first >= 0 && count >= 0 && int64_t{first} + count - 1 <= INT32_MAX);
-  if (count > 0) subsections_.PushBack({first, count, start});
+  if (count > 0) subsections_.PushBack({first, count, start, width});
 }
 
 void XRefSection::ReadTrailer(BufferedStream& input) {
@@ -73,7 +93,7 @@ XRefEntry XRefSection::FindEntry(int32_t number) {
 XRefEntry XRefSection::GetBlockEntry(const XRefSubsectionRecord& subsection, int32_t index) {
   const size_t index_in_block = index % kEntriesPerBlock;
   const int32_t first_in_block = index - index % kEntriesPerBlock;
-  const int64_t start = subsection.start + EntryWidth() * first_in_block;
+  const int64_t start = subsection.start + subsection.width * first_in_block;
   const SharedRef<XRefEntryBlock> block = blocks_.FindOrCreate(start, [&] {
     auto decoded = New<XRefEntryBlock>(ctx_, std::min(kEntriesPerBlock, subsection.count - first_in_block));
     DecodeEntries(start, decoded->entries.Span());
@@ -89,8 +109,11 @@ XRefNormalSection::XRefNormalSection(DocumentStore& store, BufferedStream& input
     const int32_t first = Lexer::ReadInteger(input);
     const int32_t count = Lexer::ReadInteger(input);
     Lexer::SkipWhitespace(input);
-    AddSubsection(first, count, input.Position());
-    input.Advance(kLineLength * count);
+    const int64_t start = input.Position();
+    const int64_t width = count > 0 ? MeasureLine(input) : kLineLength;
+    AddSubsection(first, count, start, width);
+    input.Seek(start);
+    input.Advance(width * count);
     YieldIfAllowed(ctx_);
   }
   Lexer::ExpectKeyword(input, "trailer");
@@ -136,7 +159,7 @@ void XRefStreamSection::ReadIndex(const Array& index) {
 }
 
 int64_t XRefStreamSection::AddRun(int32_t first, int32_t count, int64_t start) {
-  AddSubsection(first, count, start);
+  AddSubsection(first, count, start, EntryWidth());
   const int64_t length = CheckedMul(ctx_, EntryWidth(), count, RuntimeCode::Malformed);
   return CheckedAdd(ctx_, start, length, RuntimeCode::Malformed);
 }

@@ -32,7 +32,8 @@ struct XRefEntry {
 class XRefSection : public CacheValue {
  public:
   static constexpr int32_t kEntriesPerBlock = 128;
-  /// The length of a line of a classic table.
+  /// The length of a line of a classic table, as its format has it. Writers also end a line with one byte or
+  /// with three, which each subsection shows in its first line.
   static constexpr int64_t kLineLength = 20;
 
   /// Reads the section at `offset`, of whichever kind. Raises `Malformed`.
@@ -51,12 +52,11 @@ class XRefSection : public CacheValue {
  protected:
   explicit XRefSection(DocumentStore& store);
 
-  /// `start` is where the first entry lies, in the terms of `DecodeEntries`.
-  void AddSubsection(int32_t first, int32_t count, int64_t start);
+  /// `start` is where the first entry lies, in the terms of `DecodeEntries`, and `width` the bytes of each.
+  void AddSubsection(int32_t first, int32_t count, int64_t start, int64_t width);
   void ReadTrailer(data_io::BufferedStream& input);
   XRefEntry MakeInUseEntry(int32_t stated_offset, int32_t generation) const;
 
-  virtual int64_t EntryWidth() const = 0;
   virtual void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const = 0;
 
   AppContext& ctx_;
@@ -67,6 +67,7 @@ class XRefSection : public CacheValue {
     int32_t first;
     int32_t count;
     int64_t start;
+    int64_t width;
   };
 
   XRefEntry GetBlockEntry(const XRefSubsectionRecord& subsection, int32_t index);
@@ -83,7 +84,6 @@ class XRefNormalSection final : public XRefSection {
   XRefNormalSection(DocumentStore& store, data_io::BufferedStream& input);
 
  private:
-  int64_t EntryWidth() const override { return kLineLength; }
   void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
 };
 
@@ -93,8 +93,9 @@ class XRefStreamSection final : public XRefSection {
   XRefStreamSection(DocumentStore& store, data_io::BufferedStream& input);
 
  private:
-  int64_t EntryWidth() const override { return int64_t{widths_[0]} + widths_[1] + widths_[2]; }
   void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
+
+  int64_t EntryWidth() const { return int64_t{widths_[0]} + widths_[1] + widths_[2]; }
 
   void ReadIndex(const Array& index);
   /// Adds a subsection whose entries begin at `start` in the decoded data, and returns where they end.

@@ -1,5 +1,7 @@
 #include "pdf/text/glyph_list.h"
 
+#include <optional>
+
 #include "runtime/search.h"
 
 namespace qv::pdf::text {
@@ -33,12 +35,47 @@ std::string_view NameOf(const resources::GlyphListRecord& record) {
   return {resources::kGlyphListNames + record.offset, record.length};
 }
 
+/// The number that the digits spell; none when one of them is not a hexadecimal digit.
+std::optional<uint32_t> HexNumber(std::string_view digits) {
+  uint32_t number = 0;
+  for (const char digit : digits) {
+    const int value = digit >= '0' && digit <= '9'   ? digit - '0'
+                      : digit >= 'A' && digit <= 'F' ? digit - 'A' + 10
+                      : digit >= 'a' && digit <= 'f' ? digit - 'a' + 10
+                                                     : -1;
+    if (value < 0) return std::nullopt;
+    number = number * 16 + value;
+  }
+  return number;
+}
+
+/// The character that a name spells by its number.
+uint32_t SpelledCharacter(std::string_view name) {
+  std::optional<uint32_t> number;
+  if (name.size() == 7 && name.starts_with("uni"))
+    number = HexNumber(name.substr(3));
+  else if (name.size() >= 5 && name.size() <= 7 && name.starts_with('u'))
+    number = HexNumber(name.substr(1));
+  return number.value_or(0);
+}
+
 }  // namespace
 
 uint16_t GlyphListCharacter(std::string_view name) {
   const auto* record =
       BinarySearch(std::span(resources::kGlyphListRecords, resources::kGlyphListSize), name, NameOf);
   return record ? record->character : 0;
+}
+
+uint16_t NameCharacter(std::string_view name) {
+  constexpr uint32_t kFirstSurrogate = 0xD800;
+  constexpr uint32_t kLastSurrogate = 0xDFFF;
+  constexpr uint32_t kLastOfFirstPlane = 0xFFFF;
+  if (const uint16_t character = GlyphListCharacter(name)) return character;
+  const uint32_t character = SpelledCharacter(name);
+  if (character > kLastOfFirstPlane || (character >= kFirstSurrogate && character <= kLastSurrogate))
+    return 0;
+  return static_cast<uint16_t>(character);
 }
 
 const resources::CodeCharacters* EncodingUnicodeTable(fonts::EncodingKind kind) {

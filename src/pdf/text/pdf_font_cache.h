@@ -25,7 +25,12 @@ class PDFFontCache {
   Type3Environment type3_;
 };
 
-/// The one font that `MakePDFFont` makes of this dictionary, for as long as memory allows.
+/// The one font that `MakePDFFont` makes of this dictionary, for as long as memory allows. A dictionary that
+/// it finds damaged gives an unusable font, whose text is left out. May yield. Raises what the factory raises
+/// other than `Malformed`.
 PDFFontRef FindOrCreatePDFFont(PDFFontCache& cache, const store::Dictionary& dictionary);
+
+/// An unusable font that stands for one that the resources lack.
+PDFFontRef MakeMissingPDFFont(AppContext& ctx);
 
 }  // namespace qv::pdf::text

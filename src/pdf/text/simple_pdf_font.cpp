@@ -21,13 +21,29 @@ bool HasDifferences(const store::Object& encoding) {
   return encoding.IsDictionary() && encoding.AsDictionary().Has("Differences");
 }
 
-PerCode<uint32_t> GlyphsByCmap(const store::Object& encoding, std::span<const uint16_t> mapped,
-                               fonts::GlyphNames glyph_names) {
+/// Sets the glyph of each named code by the character of its name, where the program's Unicode cmap has it.
+/// A damaged cmap leaves the codes as they were.
+void AssignGlyphsByCharacter(AppContext& ctx, const CodeNames& names, fonts::Font& program,
+                             PerCode<uint32_t>& glyphs) {
+  std::array<char16_t, fonts::kCodeCount> characters;
+  std::ranges::transform(names, characters.begin(), NameCharacter);
+  std::span<const uint16_t> found;
+  const auto error = Try(ctx, [&] { found = program.MapCharactersToGlyphs(characters); });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
+  for (size_t code = 0; code < found.size(); ++code) {
+    if (found[code] != 0) glyphs[code] = found[code];
+  }
+}
+
+/// A name of the Differences goes by the program's glyph names, and failing those by its character.
+PerCode<uint32_t> GlyphsByCmap(const store::Object& encoding, fonts::Font& program,
+                               std::span<const uint16_t> mapped, fonts::GlyphNames glyph_names) {
   PerCode<uint32_t> glyphs{};
   std::ranges::copy(mapped, glyphs.begin());
-  if (HasDifferences(encoding) && !glyph_names.empty()) {
+  if (HasDifferences(encoding)) {
     CodeNames differences;
     ApplyDifferences(encoding.AsDictionary(), differences);
+    AssignGlyphsByCharacter(encoding.Context(), differences, program, glyphs);
     AssignGlyphsByName(differences, glyph_names, Homonym::First, glyphs);
   }
   return glyphs;
@@ -217,8 +233,9 @@ void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
   std::optional<CodeNames> names;
   if (program->GetSelectionKind() == SelectionKind::ByName)
     names = ReadCodeNames(encoding, tables.built_in_encoding);
-  const PerCode<uint32_t> glyphs = names ? GlyphsByName(*names, tables.glyph_names)
-                                         : GlyphsByCmap(encoding, tables.glyphs_by_code, tables.glyph_names);
+  const PerCode<uint32_t> glyphs =
+      names ? GlyphsByName(*names, tables.glyph_names)
+            : GlyphsByCmap(encoding, *program, tables.glyphs_by_code, tables.glyph_names);
   const PerCode<Fixed16_16> widths = descriptor && font.Has("Widths")
                                          ? ListedWidths(font, *descriptor)
                                          : StandardWidths(encoding, standard, names);

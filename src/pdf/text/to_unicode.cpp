@@ -131,8 +131,11 @@ CharCodeMapRef MapByCollection(const store::Dictionary& font) {
       cmap::FindOrCreateCMap(ctx, *ucs2, CMapMode::ToUnicode));
 }
 
-/// Null when the Encoding alone does not tell.
-CharCodeMapRef MapByEncoding(const store::Object& encoding) {
+/// Null when the Encoding alone does not tell. A TrueType font finds the glyphs of its Differences by the
+/// characters that their names spell too, so those characters are its text.
+CharCodeMapRef MapByEncoding(const store::Dictionary& font) {
+  const store::Object encoding = font.Get("Encoding");
+  const auto character_of = font.Get("Subtype").IsName("TrueType") ? NameCharacter : GlyphListCharacter;
   AppContext& ctx = encoding.Context();
   const CodeCharacters* base = EncodingUnicodeTable(EncodingKindOf(encoding));
   const store::Object differences = encoding.IsNull() || encoding.IsName()
@@ -144,7 +147,7 @@ CharCodeMapRef MapByEncoding(const store::Object& encoding) {
   if (differences.IsArray()) {
     ForEachDifference(differences.AsArray(), [&](size_t code, std::string_view name) {
       Require(ctx, code < characters.size());
-      characters[code] = GlyphListCharacter(name);
+      characters[code] = character_of(name);
     });
   }
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
@@ -155,7 +158,7 @@ CharCodeMapRef MapByStream(const store::Dictionary& font, const store::Object& s
   const CharCodeMapRef map =
       New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
   if (font.Get("Subtype").IsName("Type0") || !HasLongCodes(*map)) return map;
-  return New<NarrowedToUnicodeCharCodeMap>(ctx, map, MapByEncoding(font.Get("Encoding")));
+  return New<NarrowedToUnicodeCharCodeMap>(ctx, map, MapByEncoding(font));
 }
 
 CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
@@ -183,7 +186,7 @@ CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictio
   const PDFFontRef made = FindOrCreatePDFFont(fonts, font);
   if (const CodeCharacters* characters = made->CharactersByName())
     return New<SimpleToUnicodeCharCodeMap>(font.Context(), *characters);
-  if (const CharCodeMapRef map = MapByEncoding(font.Get("Encoding"))) return map;
+  if (const CharCodeMapRef map = MapByEncoding(font)) return map;
   return MapByProgram(font.Context(), *made);
 }
 

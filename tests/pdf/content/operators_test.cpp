@@ -106,13 +106,17 @@ TEST_F(Operators, ExtGStateSetsOnlyWhatItNames) {
       {"/BM /Overlay /SMask /None", "gs BM 0"},
       {"/SMask << >> /ca -1 /CA 2", "gs ca 0 CA 1 SMask"},
       {"/Font [" + pdf.Add("<< /Type /Font >>") + " 12]", "gs Font Font 12"},
+      // Out of range, unlike of the wrong type, is left out.
+      {"/LW -1 /LC 3 /LJ -1 /ML 4", "gs ML 4"},
+      {"/LW -0.5 /LC 2 /LJ 3", "gs LC 2"},
+      {"/LC -1 /LJ 1", "gs LJ 1"},
   };
   for (const Case& c : cases) {
     resources = "/ExtGState << /G << " + c.content + " >> /Empty << >> >>";
     Check({{"/G gs /Empty gs /G gs", c.trace + " gs " + c.trace}});
   }
   for (const std::string bad :
-       {"/LW -1", "/LC 3", "/LJ 1.0", "/D [[0] 0]", "/BM 1", "/TK 1", "/Font [<< >> 1]"}) {
+       {"/LW /Thin", "/LC 1.5", "/LJ 1.0", "/D [[0] 0]", "/BM 1", "/TK 1", "/Font [<< >> 1]"}) {
     resources = "/ExtGState << /G << " + bad + " >> >>";
     Check({{"/G gs", "!2"}});
   }

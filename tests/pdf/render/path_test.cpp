@@ -31,6 +31,7 @@ TEST_F(PathDrawing, InkMatchesClosedForms) {
       {"4 w [6 4] 0 d 10 50 m 90 50 l S", 192},
       {"1 0 0 3 0 0 cm 2 w 10 10 m 90 10 l S", 480},
       {"/Round gs 20 50 m 80 50 l S", 600 + 25 * kPi},
+      {"10 w 1 J /OutOfRange gs 20 50 m 80 50 l S", 600 + 25 * kPi},
       {"0 w 10 50.5 m 90 50.5 l S", 20},
       {"0 w 50.5 10 m 50.5 90 l S", 20},
       // Under a matrix that squeezes one direction, the thinnest line is a quarter of a pixel either way, and
@@ -49,7 +50,10 @@ TEST_F(PathDrawing, InkMatchesClosedForms) {
       {"q 0 0 0 0 0 0 cm 0 0 9 9 re f Q 0 0 5 5 re f", 25},
   };
   for (const auto& [content, area] : cases) {
-    EXPECT_NEAR(Paint(content, "/ExtGState << /Round << /LW 10 /LC 1 >> >>").Ink(), area, 0.5 + area / 200)
+    EXPECT_NEAR(
+        Paint(content, "/ExtGState << /Round << /LW 10 /LC 1 >> /OutOfRange << /LW -3 /LC 3 /LJ 9 >> >>")
+            .Ink(),
+        area, 0.5 + area / 200)
         << content;
   }
 }

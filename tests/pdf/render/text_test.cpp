@@ -51,6 +51,38 @@ TEST_F(TextDrawing, SetsGlyphsWhereTheTextStateSays) {
   }
 }
 
+TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
+  const std::string composite = "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts ";
+  const std::string damaged[] = {
+      "/Subtype /Type1 /BaseFont (Helvetica)",
+      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 97 /Widths [500] /FontDescriptor << >>",
+      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 98 /Widths [500] /FontDescriptor << /Flags 32 "
+      ">>",
+      composite + "[null]",
+      composite +
+          "[<< /Subtype /CIDFontType2 /BaseFont /Any /CIDSystemInfo << /Registry (A) /Ordering (B) "
+          "/Supplement 0 >> >>]",
+  };
+  std::string resources = Squares();
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    resources.insert(resources.find("/Font << ") + 9,
+                     "/B" + std::to_string(i) + " << " + damaged[i] + " >> ");
+  }
+  const std::string after = " /F 8 Tf (a) Tj ET";
+  const Picture expected = Paint("10 50 4 4 re f");
+  for (size_t i = 0; i < std::size(damaged); ++i) {
+    const Picture picture =
+        Paint("BT 10 50 Td /B" + std::to_string(i) + " 8 Tf (aa) Tj [(a) -1000 (a)] TJ" + after, resources);
+    EXPECT_LE(LargestDifference(picture, expected), 1) << damaged[i];
+  }
+  // With no font before it, a font that the resources lack is one that cannot be made.
+  EXPECT_LE(LargestDifference(Paint("BT 10 50 Td /Missing 8 Tf (aa) Tj" + after, resources), expected), 1);
+  EXPECT_EQ(Draw("BT 10 50 Td (a) Tj" + after, resources).error, ErrorRecord(RuntimeCode::Malformed));
+  EXPECT_GT(SweepDrawing(
+                File("BT 10 50 Td /Missing 8 Tf (a) Tj /B0 8 Tf (a) Tj /B3 8 Tf (a) Tj" + after, resources)),
+            20);
+}
+
 TEST_F(TextDrawing, WritesDownwardsFromTheVerticalOrigin) {
   const PdfRef program = pdf.AddStream("", ReadFile(VELMORA_FONT_PROGRAMS "/seed.ttf"));
   const auto font = [&](const std::string& encoding) {
@@ -127,8 +159,8 @@ TEST_F(TextDrawing, FillsStrokesAndClipsByMode) {
 TEST_F(TextDrawing, StrokesInPlaceUnderAStrongMagnification) {
   const std::string resources = Squares();
   const Picture plain = Paint("2 w BT /H 30 Tf 1 Tr 75 75 Td (I) Tj ET", resources, {.scale = 4_fx});
-  const Picture magnified =
-      Paint("300 0 0 300 0 0 cm 0.00667 w BT /H 0.1 Tf 1 Tr 0.25 0.25 Td (I) Tj ET", resources, {.scale = 4_fx});
+  const Picture magnified = Paint("300 0 0 300 0 0 cm 0.00667 w BT /H 0.1 Tf 1 Tr 0.25 0.25 Td (I) Tj ET",
+                                  resources, {.scale = 4_fx});
   EXPECT_EQ(magnified.InkBounds().x0, plain.InkBounds().x0);
 }
 

@@ -24,9 +24,9 @@ struct RawFile {
   std::string bytes = "%PDF-1.5\n";
 };
 
-std::string Line(size_t offset, int generation = 0, char state = 'n') {
+std::string Line(size_t offset, int generation = 0, char state = 'n', const char* ending = " \n") {
   char line[32];
-  std::snprintf(line, sizeof line, "%010zu %05d %c \n", offset, generation, state);
+  std::snprintf(line, sizeof line, "%010zu %05d %c%s", offset, generation, state, ending);
   return line;
 }
 
@@ -65,6 +65,22 @@ TEST_F(DocumentStoreTest, NewerSectionsHideOlderOnesWhateverPrecedesTheHeader) {
     EXPECT_EQ(Read(std::string(junk, 'x') + file.bytes, {1, 2, 3, 4, -1}), "/new /old null null null ");
   }
   EXPECT_EQ(ErrorReading(std::string(1024, 'x') + file.bytes, 1), kMalformed);
+}
+
+TEST_F(DocumentStoreTest, TakesTheLengthOfTheLinesOfEachSubsectionFromItsFirst) {
+  const char* const endings[] = {"\n", "\r", " \n", "\r\n", " \r\n"};
+  for (size_t i = 0; i < std::size(endings); ++i) {
+    const char* const other = endings[(i + 1) % std::size(endings)];
+    RawFile file;
+    std::string many, few;
+    for (int number = 1; number <= 200; ++number) {
+      many += Line(file.AddObject(number, "[" + std::to_string(number) + "]"), 0, 'n', endings[i]);
+    }
+    for (const int number : {300, 301}) few += Line(file.AddObject(number, "/end"), 0, 'n', other);
+    file.AddTable("0 1\n" + Line(0, 65535, 'f', other) + "1 200\n" + many + "300 2\n" + few);
+    EXPECT_EQ(Read(file.bytes, {0, 1, 128, 129, 200, 300, 301}), "null [1] [128] [129] [200] /end /end ")
+        << i;
+  }
 }
 
 TEST_F(DocumentStoreTest, ReadsOnlyWhatIsAskedFor) {

@@ -146,16 +146,18 @@ TEST_F(CompositeFont, FontsWithoutGlyphsAreUnusable) {
   }
 }
 
-TEST_F(CompositeFont, DamagedDictionariesAreRefused) {
+TEST_F(CompositeFont, DamagedDictionariesGiveUnusableFonts) {
+  std::vector<std::string> damaged = {Composite("5", "GB1"), "/Subtype /Type0 /DescendantFonts []",
+                                      "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts [null]"};
   for (const char* descendant :
        {"/FontDescriptor null", "/CIDSystemInfo << /Registry (A) /Ordering (GB1) >>", "/DW 1.5", "/W [1]",
         "/W [1 2]", "/W [1 /a 3]", "/W2 [1 2 3 4]", "/DW2 [1]", "/Subtype /CIDFontType2 /CIDToGIDMap 5"}) {
-    EXPECT_EQ(ErrorOf(Composite("/Identity-H", "Identity", descendant, EmbedCIDKeyed())),
-              RuntimeCode::Malformed)
-        << descendant;
+    damaged.push_back(Composite("/Identity-H", "Identity", descendant, EmbedCIDKeyed()));
   }
-  EXPECT_EQ(ErrorOf(Composite("5", "GB1")), RuntimeCode::Malformed);
-  EXPECT_EQ(ErrorOf("/Subtype /Type0 /DescendantFonts []"), RuntimeCode::Malformed);
+  for (const std::string& entries : damaged) {
+    EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
+    EXPECT_FALSE(Font(entries)->IsUsable()) << entries;
+  }
 }
 
 TEST_F(CompositeFont, FibersThatRaceEndWithOneFont) {

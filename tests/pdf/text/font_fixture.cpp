@@ -34,7 +34,9 @@ PDFFontRef FontFixture::Font(const std::string& entries) {
 }
 
 std::optional<ErrorRecord> FontFixture::ErrorOf(const std::string& entries) {
-  return Try(ctx, [&] { Font(entries); });
+  const store::Dictionary dictionary = Open(entries);
+  const GlyphProcedureRenderer& renderer = *this;
+  return Try(ctx, [&] { MakePDFFont(dictionary, {renderer}); });
 }
 
 std::vector<GlyphMetrics> FontFixture::Walk(const PDFFont& font, std::string_view text) {

@@ -28,6 +28,7 @@ class FontFixture : public testing::Test, private GlyphProcedureRenderer {
   store::Dictionary Open(const std::string& entries);
   PDFFontCache& Fonts() { return documents_.Back()->fonts; }
   PDFFontRef Font(const std::string& entries);
+  /// What the factory raises. The cache makes an unusable font of a dictionary that it finds `Malformed`.
   std::optional<ErrorRecord> ErrorOf(const std::string& entries);
 
   std::vector<GlyphMetrics> Walk(const PDFFont& font, std::string_view text);

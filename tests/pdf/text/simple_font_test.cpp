@@ -1,3 +1,5 @@
+#include <set>
+
 #include "pdf/text/font_fixture.h"
 #include "pdf/text/substitute_descriptor.h"
 #include "support/text_font.h"
@@ -74,6 +76,30 @@ TEST_F(SimpleFont, EmbeddedStandardFontsGetTheirWidthsByName) {
   }
 }
 
+TEST_F(SimpleFont, TrueTypeDifferencesFindGlyphsByCharacterWhereNotByName) {
+  // The same program without glyph names: its 'post' table of version 3.
+  std::string unnamed = ReadProgram("seed.ttf");
+  const size_t record = unnamed.find("post");
+  ASSERT_LT(record, 12u + 16 * 32);
+  size_t post = 0;
+  for (size_t i = 8; i < 12; ++i) post = post << 8 | static_cast<uint8_t>(unnamed[record + i]);
+  unnamed.replace(post, 4, std::string("\0\3\0\0", 4));
+
+  const std::string truetype = "/Subtype /TrueType";
+  const std::vector<uint32_t> expected =
+      Glyphs(*Font(Described(EmbedTrueType(), truetype + " /Encoding /WinAnsiEncoding")), "Aag% \xBD\xE9");
+  ASSERT_EQ(std::set(expected.begin(), expected.end()).size(), expected.size());
+  for (const std::string& program : {EmbedTrueType(), Embed("FontFile2", unnamed)}) {
+    const std::string encoding =
+        " /Encoding << /Differences [1 /A /uni0061 /u0067 /percent /spacehackarabic /uni00BD /u00E9 "
+        "/Whatever] >>";
+    const PDFFontRef font = Font(Described(program, truetype + encoding));
+    EXPECT_EQ(Glyphs(*font, "\1\2\3\4\5\6\7"), expected);
+    // A name that gives no character leaves the code to the cmap.
+    EXPECT_EQ(Glyphs(*font, "\10"), Glyphs(*Font(Described(program, truetype)), "\10"));
+  }
+}
+
 TEST_F(SimpleFont, UnreadableProgramsGiveWayToTheNextOrToASubstitute) {
   const std::string type1 = Embed("FontFile", "%!FontType1-1.1: Any");
   EXPECT_LT(Font(Described(type1 + EmbedNameKeyed()))->GetFontProgram()->GetGlyphCount(), 20u);
@@ -107,17 +133,24 @@ TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
   }
 }
 
-TEST_F(SimpleFont, DamagedDictionariesAreRefused) {
+TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
   for (const std::string& entries :
        {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding 5"),
         Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
         Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
         Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
-        Described(EmbedNameKeyed(), "/Widths null")}) {
+        Described(EmbedNameKeyed(), "/Widths null"), std::string("/Subtype /TrueType /BaseFont (Arial)")}) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
+    const store::Dictionary dictionary = Open(entries);
+    const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
+    EXPECT_FALSE(font->IsUsable() || font->DrawsGlyphsDirectly()) << entries;
+    EXPECT_EQ(FindOrCreatePDFFont(Fonts(), dictionary), font);
   }
-  EXPECT_EQ(ErrorOf("/Subtype /CIDFontType2"), RuntimeCode::Unsupported);
+  // Not a font in its own right: not a damaged one either.
+  const std::string descendant = "/Subtype /CIDFontType2";
+  EXPECT_EQ(ErrorOf(descendant), RuntimeCode::Unsupported);
+  EXPECT_EQ(Try(ctx, [&] { Font(descendant); }), RuntimeCode::Unsupported);
 }
 
 /// OT1, the encoding of a typesetter's first fonts, in part.
@@ -186,6 +219,8 @@ TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
   const store::Dictionary typeset =
       Open(test::TypesetFont(pdf, kTypesetNames, "/Encoding << /Differences [1 /a] >>"));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), typeset); }), 3u);
+  const store::Dictionary damaged = Open(Described("", "/LastChar 67"));
+  EXPECT_GE(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), damaged); }), 3u);
 }
 
 }  // namespace

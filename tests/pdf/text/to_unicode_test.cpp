@@ -54,6 +54,13 @@ TEST_F(ToUnicode, EncodingsAreReadThroughTheGlyphList) {
   }
 }
 
+TEST_F(ToUnicode, TrueTypeDifferencesAlsoReadTheSpellingsOfCharacters) {
+  const std::string differences =
+      " /Encoding << /Differences [65 /uni00E9 /u0067 /uniD800 /u1D400 /u0067x /a] >>";
+  EXPECT_EQ(Read("/Subtype /TrueType /BaseFont /Arial" + differences, "ABCDEFG"), "e9 67 0 0 0 61 47");
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Courier" + differences, "ABCDEFG"), "0 0 0 0 0 61 47");
+}
+
 TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {
   const std::string truetype = "/Subtype /TrueType /BaseFont /Arial /FontDescriptor <<" + EmbedTrueType();
   EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Symbol", "a"), "3b1");

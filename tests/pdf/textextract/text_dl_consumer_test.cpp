@@ -41,6 +41,15 @@ TEST_F(TextExtraction, FollowsTheFontThroughGraphicsStates) {
   EXPECT_EQ(page.error, std::nullopt);
 }
 
+TEST_F(TextExtraction, ReadsOnAfterAFontThatCannotBeMade) {
+  AddPage("BT /Missing 20 Tf 100 750 Td (lost) Tj ET " +
+              TextLine(700, "(one) Tj /Bad 20 Tf (lost) Tj /F 20 Tf (two) Tj"),
+          "/Bad << /Subtype /TrueType /BaseFont (Arial) >>");
+  const PageText page = Read(0);
+  EXPECT_EQ(page.text, U"onetwo");
+  EXPECT_EQ(page.error, std::nullopt);
+}
+
 TEST_F(TextExtraction, RaisesTheFaultOfAPageAfterItsText) {
   AddPage(TextLine(700, "(ab) Tj [/c] TJ"));
   const PageText page = Read(0);
