@@ -79,6 +79,7 @@ IntRect PaintComposition(TransparencyGroup& group, PlaneWalkerGroup& walkers, co
     area = IntersectRect(area, painter->Bounds());
   }
   if (area.IsEmpty()) return {};
+  group.Reach(area);
 
   const PlaneSet& destination = group.Destination().WritePlanes();
   if (IsOpaqueLERGB(destination) && IsSolid(mark)) {

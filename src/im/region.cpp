@@ -52,6 +52,23 @@ Region::Region(AppContext& ctx, const IntRect& rect) : Region(ctx) {
   AppendRow(rect.y0, rect.y1);
 }
 
+Region Region::FromRowRuns(AppContext& ctx, int32_t top, std::span<const ColumnRun> rows) {
+  const auto same = [](ColumnRun a, ColumnRun b) {
+    return (a.x0 >= a.x1 && b.x0 >= b.x1) || (a.x0 == b.x0 && a.x1 == b.x1);
+  };
+  Region result(ctx);
+  for (size_t first = 0; first < rows.size();) {
+    size_t end = first + 1;
+    while (end < rows.size() && same(rows[end], rows[first])) ++end;
+    if (rows[first].x0 < rows[first].x1) result.AppendSpan(rows[first].x0, rows[first].x1);
+    result.AppendRow(IntAddSat(top, Saturate32(static_cast<int64_t>(first))),
+                     IntAddSat(top, Saturate32(static_cast<int64_t>(end))));
+    first = end;
+  }
+  result.UpdateBounds();
+  return result;
+}
+
 Region Region::Combine(AppContext& ctx, const Region& a, const Region& b, RegionOperation operation) {
   Region result(ctx);
   const IntRect sweep = RectUnion(a.bounds_, b.bounds_);
@@ -78,6 +95,18 @@ void Region::CombineWith(const Region& other, RegionOperation operation) {
 void Region::Scale(Fixed16_16 factor) {
   for (RegionRow& row : rows_) ScaleRange(row.y0, row.y1, factor);
   for (RegionSpan& span : spans_) ScaleRange(span.x0, span.x1, factor);
+}
+
+void Region::Translate(IntPoint distance) {
+  for (RegionRow& row : rows_) {
+    row.y0 = IntAddSat(row.y0, distance.y);
+    row.y1 = IntAddSat(row.y1, distance.y);
+  }
+  for (RegionSpan& span : spans_) {
+    span.x0 = IntAddSat(span.x0, distance.x);
+    span.x1 = IntAddSat(span.x1, distance.x);
+  }
+  if (!bounds_.IsEmpty()) bounds_ = OffsetRectSaturating(bounds_, distance.x, distance.y);
 }
 
 bool Region::IsEmpty() const {
