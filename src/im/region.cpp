@@ -69,13 +69,44 @@ Region Region::FromRowRuns(AppContext& ctx, int32_t top, std::span<const ColumnR
   return result;
 }
 
+namespace {
+
+/// The rows of a region from the top down, for a sweep that never goes back.
+class RowCursor {
+ public:
+  explicit RowCursor(const Region& region) : region_(region), rows_(region.Rows()) {}
+
+  /// Moves to the first row that ends below y.
+  void MoveTo(int32_t y) {
+    while (!rows_.empty() && rows_.front().y1 <= y) rows_ = rows_.subspan(1);
+  }
+
+  std::span<const RegionSpan> Spans(int32_t y) const {
+    return rows_.empty() || y < rows_.front().y0 ? std::span<const RegionSpan>() : region_.Spans(rows_.front());
+  }
+
+  int32_t NextRowStart(int32_t y) const {
+    return rows_.empty() ? kNoEdge : y < rows_.front().y0 ? rows_.front().y0 : rows_.front().y1;
+  }
+
+ private:
+  const Region& region_;
+  std::span<const RegionRow> rows_;
+};
+
+}  // namespace
+
 Region Region::Combine(AppContext& ctx, const Region& a, const Region& b, RegionOperation operation) {
   Region result(ctx);
   const IntRect sweep = RectUnion(a.bounds_, b.bounds_);
+  RowCursor a_rows(a);
+  RowCursor b_rows(b);
   for (int32_t y = sweep.y0; y < sweep.y1;) {
-    const int32_t band_end = std::min({a.NextRowStart(y), b.NextRowStart(y), sweep.y1});
-    const std::span<const RegionSpan> a_spans = a.SpansAt(y);
-    const std::span<const RegionSpan> b_spans = b.SpansAt(y);
+    a_rows.MoveTo(y);
+    b_rows.MoveTo(y);
+    const int32_t band_end = std::min({a_rows.NextRowStart(y), b_rows.NextRowStart(y), sweep.y1});
+    const std::span<const RegionSpan> a_spans = a_rows.Spans(y);
+    const std::span<const RegionSpan> b_spans = b_rows.Spans(y);
     for (int32_t x = sweep.x0; x < sweep.x1;) {
       const int32_t end = std::min({NextSpanStart(a_spans, x), NextSpanStart(b_spans, x), sweep.x1});
       if (Evaluate(operation, IsInside(a_spans, x), IsInside(b_spans, x))) result.AppendSpan(x, end);

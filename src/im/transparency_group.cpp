@@ -1,9 +1,10 @@
 #include "im/transparency_group.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "im/lergb_rows.h"
 #include "im/pixel_producers.h"
-#include "runtime/optional.h"
 
 namespace qv::im {
 namespace {
@@ -21,10 +22,18 @@ class BackdropCopier {
  public:
   BackdropCopier(AppContext& ctx, TransientHeap& heap, const TransparencyBackdrop& backdrop,
                  const PlaneSet& destination)
-      : walkers_(ctx, heap), painter_(backdrop.MakePainter(walkers_)), destination_(destination) {}
+      : walkers_(ctx, heap), painter_(backdrop.MakePainter(walkers_)), destination_(destination) {
+    // Paper on a page: a run takes one fill, as a copy of the constant colour would make it.
+    const PlaneSet& source = painter_.Planes();
+    if (painter_.HasFixedPlanes() && !destination.shape && !destination.opacity && destination.color &&
+        destination.color->layout.IsLERGB() && source.Color().layout.IsConstant()) {
+      paper_ = DeviceColor::At(source.Color(), 0, 0);
+    }
+  }
 
   /// Rows come in ascending order.
   void Copy(PixelRun columns) {
+    if (paper_) return FillLERGBRow(destination_.color->LERGBPixelAt(columns.x0, columns.y), columns.Length(), *paper_);
     if (std::exchange(row_, columns.y) != columns.y) walkers_.SetRow(columns.y);
     walkers_.ForEachRun(painter_, columns, [&](PixelRun run) {
       painter_.Produce(run);
@@ -36,6 +45,7 @@ class BackdropCopier {
   PlaneWalkerGroup walkers_;
   RasterPainter& painter_;
   const PlaneSet& destination_;
+  std::optional<DeviceColor> paper_;
   int32_t row_ = kEndOfRow;
 };
 
@@ -99,19 +109,29 @@ TransparencyGroup::TransparencyGroup(AppContext& ctx, TransientHeap& heap, const
 void TransparencyGroup::Reach(const IntRect& area) {
   if (partial_rows_ == 0) return;
   const IntRect wanted = IntersectRect(area, band_);
+  if (wanted.IsEmpty()) return;
+  const std::span<ColumnRun> rows =
+      rows_.subspan(static_cast<size_t>(wanted.y0 - band_.y0), static_cast<size_t>(wanted.Height()));
+  const auto lacks = [&](const ColumnRun& reached) {
+    return wanted.x0 < reached.x0 || reached.x1 < wanted.x1;
+  };
+  // Most marks fall where others have been.
+  const auto first = std::ranges::find_if(rows, lacks);
+  if (first == rows.end()) return;
+
   const TransientHeap::Frame frame(heap_);
-  Optional<BackdropCopier> copier;
-  for (int32_t y = wanted.y0; y < wanted.y1; ++y) {
-    ColumnRun& reached = rows_[static_cast<size_t>(y - band_.y0)];
-    if (reached.x0 <= wanted.x0 && wanted.x1 <= reached.x1) continue;
-    if (!copier) copier.Set(ctx_, heap_, backdrop_, destination_.WritePlanes());
+  BackdropCopier copier(ctx_, heap_, backdrop_, destination_.WritePlanes());
+  for (auto row = first; row != rows.end(); ++row) {
+    ColumnRun& reached = *row;
+    if (!lacks(reached)) continue;
+    const int32_t y = wanted.y0 + static_cast<int32_t>(row - rows.begin());
     // A row keeps one run, so a gap between it and the new columns is filled too.
     if (reached.x0 == reached.x1) {
-      copier->Copy({y, wanted.x0, wanted.x1});
+      copier.Copy({y, wanted.x0, wanted.x1});
       reached = {wanted.x0, wanted.x1};
     } else {
-      if (wanted.x0 < reached.x0) copier->Copy({y, wanted.x0, reached.x0});
-      if (reached.x1 < wanted.x1) copier->Copy({y, reached.x1, wanted.x1});
+      if (wanted.x0 < reached.x0) copier.Copy({y, wanted.x0, reached.x0});
+      if (reached.x1 < wanted.x1) copier.Copy({y, reached.x1, wanted.x1});
       reached = {std::min(reached.x0, wanted.x0), std::max(reached.x1, wanted.x1)};
     }
     if (reached.x0 == band_.x0 && reached.x1 == band_.x1) --partial_rows_;

@@ -15,8 +15,8 @@ using TransparencyGroupTest = PixelTest;
 constexpr IntRect kBand{-10, 5, 90, 60};
 constexpr DeviceColor kTeal{0, 128, 128};
 
-/// Marks that reach part of a band: one row with a gap between two of them, rows with none, a mark that
-/// crosses the band's edge and a translucent one, which has to see the paper under it.
+/// Marks that reach part of a band: rows with two, rows with none, a mark that crosses the band's edge and a
+/// translucent one to the left of another, which has to see what is under it.
 void DrawMarks(AppContext& ctx, TransparencyGroup& group) {
   const FixedRect marks[] = {{2_fx, 10_fx, 20_fx, 20_fx},
                              {50_fx, 15_fx, 60_fx, 25_fx},
@@ -27,7 +27,7 @@ void DrawMarks(AppContext& ctx, TransparencyGroup& group) {
   }
   TransientHeap::Frame frame(ctx.Arena());
   PlaneWalkerGroup walkers(ctx);
-  const PathPoints translucent = PathFromRect(ctx, {10_fx, 30_fx, 30_fx, 35_fx});
+  const PathPoints translucent = PathFromRect(ctx, {-8_fx, 15_fx, 5_fx, 17_fx});
   BezierRasterPainter shape(walkers, group.Bounds(), translucent.All(), {}, FillRule::NonZero);
   PaintComposition(group, walkers, ClipRegion::InitFromRect(group.Bounds()),
                    {shape, MakeOpacityPainter(walkers, 0.5_fx), MakeSolidColorPainter(walkers, kTeal)});
@@ -66,8 +66,8 @@ TEST_F(TransparencyGroupTest, PaperWhereMarksReachReadsAsPaperEverywhere) {
   };
   const std::pair<IntPoint, bool> expected[] = {
       {{2, 10}, true},   {{35, 17}, true},  {{59, 24}, true}, {{61, 17}, false}, {{1, 12}, false},
-      {{-10, 40}, true}, {{1, 42}, false},  {{5, 27}, false}, {{89, 59}, true},  {{69, 55}, false},
-      {{10, 30}, true},  {{29, 34}, true},  {{5, 5}, false}};
+      {{-8, 15}, true},  {{-9, 15}, false}, {{-10, 40}, true}, {{1, 42}, false}, {{5, 27}, false},
+      {{89, 59}, true},  {{69, 55}, false}, {{5, 5}, false}};
   for (const auto& [pixel, inside] : expected) {
     EXPECT_EQ(is_reached(pixel.x, pixel.y), inside) << pixel.x << ", " << pixel.y;
   }
