@@ -82,7 +82,8 @@ class RowCursor {
   }
 
   std::span<const RegionSpan> Spans(int32_t y) const {
-    return rows_.empty() || y < rows_.front().y0 ? std::span<const RegionSpan>() : region_.Spans(rows_.front());
+    return rows_.empty() || y < rows_.front().y0 ? std::span<const RegionSpan>()
+                                                 : region_.Spans(rows_.front());
   }
 
   int32_t NextRowStart(int32_t y) const {

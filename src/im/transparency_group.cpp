@@ -33,7 +33,8 @@ class BackdropCopier {
 
   /// Rows come in ascending order.
   void Copy(PixelRun columns) {
-    if (paper_) return FillLERGBRow(destination_.color->LERGBPixelAt(columns.x0, columns.y), columns.Length(), *paper_);
+    if (paper_)
+      return FillLERGBRow(destination_.color->LERGBPixelAt(columns.x0, columns.y), columns.Length(), *paper_);
     if (std::exchange(row_, columns.y) != columns.y) walkers_.SetRow(columns.y);
     walkers_.ForEachRun(painter_, columns, [&](PixelRun run) {
       painter_.Produce(run);

@@ -65,9 +65,9 @@ TEST_F(TransparencyGroupTest, PaperWhereMarksReachReadsAsPaperEverywhere) {
     return span && span->inside;
   };
   const std::pair<IntPoint, bool> expected[] = {
-      {{2, 10}, true},   {{35, 17}, true},  {{59, 24}, true}, {{61, 17}, false}, {{1, 12}, false},
-      {{-8, 15}, true},  {{-9, 15}, false}, {{-10, 40}, true}, {{1, 42}, false}, {{5, 27}, false},
-      {{89, 59}, true},  {{69, 55}, false}, {{5, 5}, false}};
+      {{2, 10}, true},  {{35, 17}, true},  {{59, 24}, true},  {{61, 17}, false}, {{1, 12}, false},
+      {{-8, 15}, true}, {{-9, 15}, false}, {{-10, 40}, true}, {{1, 42}, false},  {{5, 27}, false},
+      {{89, 59}, true}, {{69, 55}, false}, {{5, 5}, false}};
   for (const auto& [pixel, inside] : expected) {
     EXPECT_EQ(is_reached(pixel.x, pixel.y), inside) << pixel.x << ", " << pixel.y;
   }

@@ -27,7 +27,7 @@ void SwapPixels(uint8_t* __restrict out, const uint8_t* __restrict in, size_t si
 #if defined(__x86_64__)
 /// Each half of the vector takes five pixels, and a byte that the next step writes again.
 [[gnu::target("avx2"), gnu::always_inline]] inline void SwapTenPixels(uint8_t* __restrict out,
-                                                                     const uint8_t* __restrict in) {
+                                                                      const uint8_t* __restrict in) {
   constexpr size_t kHalf = sizeof(__m128i) / kPixelSize * kPixelSize;
   const __m256i order = _mm256_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15,  //
                                          2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
@@ -39,7 +39,7 @@ void SwapPixels(uint8_t* __restrict out, const uint8_t* __restrict in, size_t si
 }
 
 [[gnu::target("avx2")]] void SwapRedAndBlueInVectors(uint8_t* __restrict out, const uint8_t* __restrict in,
-                                                      size_t size) {
+                                                     size_t size) {
   constexpr size_t kStep = 10 * kPixelSize;
   if (size <= kStep + kPixelSize) return SwapPixels(out, in, size);
   size_t at = 0;

@@ -80,10 +80,10 @@ void RenderPass::BlitRendered(int32_t generation) {
   // Paper that no mark has reached is on the blank sheet already, overlays and all.
   const bool overlays_blank = page_.overlays_.LeavesPaperBlank();
   const Region fresh =
-      overlays_blank ? Region::Combine(ctx_, copied,
-                                       Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
-                                       RegionOperation::Difference)
-                     : copied;
+      overlays_blank
+          ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
+                            RegionOperation::Difference)
+          : copied;
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
