@@ -80,21 +80,25 @@ void PpmWriter::Begin(headless::viewer::ViewSize size) {
   // The blocks go to the file as they are.
   std::setvbuf(file_, nullptr, _IONBF, 0);
   const size_t row_size = static_cast<size_t>(size.width) * kPixelSize;
-  if (block_.size() < row_size || block_.empty()) block_.resize(std::max(kBlockSize, row_size));
-  const int header = std::snprintf(reinterpret_cast<char*>(block_.data()), block_.size(), "P6\n%d %d\n255\n",
+  if (block_size_ < std::max(kBlockSize, row_size)) {
+    // Left undefined: every byte is written before it goes to the file.
+    block_size_ = std::max(kBlockSize, row_size);
+    block_.reset(new uint8_t[block_size_]);
+  }
+  const int header = std::snprintf(reinterpret_cast<char*>(block_.get()), block_size_, "P6\n%d %d\n255\n",
                                    size.width, size.height);
   filled_ = static_cast<size_t>(header);
 }
 
 void PpmWriter::AddRow(std::span<const uint8_t> pixels) {
   if (!file_ || failed_) return;
-  if (block_.size() - filled_ < pixels.size()) Flush();
-  SwapRedAndBlue(block_.data() + filled_, pixels.data(), pixels.size());
+  if (block_size_ - filled_ < pixels.size()) Flush();
+  SwapRedAndBlue(block_.get() + filled_, pixels.data(), pixels.size());
   filled_ += pixels.size();
 }
 
 void PpmWriter::Flush() {
-  if (filled_ > 0 && std::fwrite(block_.data(), filled_, 1, file_) != 1) Fail();
+  if (filled_ > 0 && std::fwrite(block_.get(), filled_, 1, file_) != 1) Fail();
   filled_ = 0;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "headless/page_picture.h"
 
@@ -32,7 +32,8 @@ class PpmWriter final : public headless::PictureSink {
 
   std::string path_;
   std::FILE* file_ = nullptr;
-  std::vector<uint8_t> block_;  ///< Kept from one picture to the next.
+  std::unique_ptr<uint8_t[]> block_;  ///< Kept from one picture to the next.
+  size_t block_size_ = 0;
   size_t filled_ = 0;
   bool failed_ = false;
 };
