@@ -1,11 +1,12 @@
 #pragma once
 
-#include <span>
+#include <optional>
 
 #include "im/painters.h"
 #include "im/pixel_buffer.h"
 #include "im/raster_painter.h"
 #include "im/region.h"
+#include "runtime/memory_buffer.h"
 
 namespace qv::im {
 
@@ -81,8 +82,9 @@ class TransparencyGroup final : public TransparencyBackdrop {
   const TransparencyBackdrop& backdrop_;
   PixelBuffer scratch_;
   /// For each row of the band, the columns that have been reached; an empty run at the left edge for none.
-  std::span<ColumnRun> rows_;
-  int32_t partial_rows_ = 0;  ///< The rows that have not been reached across the whole band.
+  MemoryBuffer<ColumnRun> rows_;
+  std::optional<DeviceColor> paper_;  ///< The backdrop's one colour, where that is all it takes.
+  int32_t partial_rows_ = 0;          ///< The rows that have not been reached across the whole band.
 };
 
 }  // namespace qv::im
