@@ -76,14 +76,19 @@ void RenderPass::BlitRendered(int32_t generation) {
   const Region copied =
       Region::Combine(ctx_, painted, page_.history_.RegionToCopy(generation), RegionOperation::Intersection);
   const Region reached = group_.Reached(ctx_);
-  Region& blank = page_.blank_sheet_;
   // Paper that no mark has reached is on the blank sheet already, overlays and all.
   const bool overlays_blank = page_.overlays_.LeavesPaperBlank();
+  const Region& blank = page_.blank_sheet_;
   const Region fresh =
       overlays_blank
           ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
                             RegionOperation::Difference)
           : copied;
+  Region still_blank = overlays_blank ? Region::Combine(ctx_, blank, fresh, RegionOperation::Union)
+                                      : Region::Combine(ctx_, blank, fresh, RegionOperation::Difference);
+  if (overlays_blank) still_blank.CombineWith(reached, RegionOperation::Difference);
+  // An error on the way leaves nothing known.
+  page_.ForgetBlankSheet();
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
@@ -91,12 +96,7 @@ void RenderPass::BlitRendered(int32_t generation) {
                           fresh);
   }
   page_.overlays_.DrawOver(fresh);
-  if (overlays_blank) {
-    blank.CombineWith(fresh, RegionOperation::Union);
-    blank.CombineWith(reached, RegionOperation::Difference);
-  } else {
-    blank.CombineWith(fresh, RegionOperation::Difference);
-  }
+  page_.blank_sheet_ = std::move(still_blank);
 
   // What was painted outside the region is still due once the pass has caught up with the pixels there.
   if (Region::Combine(ctx_, painted, copied, RegionOperation::Difference).IsEmpty()) painted_ = {};
