@@ -65,8 +65,10 @@ void VisiblePage::UpdateGeometry(const PagePlacement& placement, const Region& e
   if (in_place) blank.CombineWith(blank_sheet_, RegionOperation::Union);
   blank_sheet_ = std::move(blank);
   if (!change.lost && placement.surface != before.surface) {
-    placement.surface->StretchFrom(*before.surface, before.SurfaceRect(), placement.SurfaceRect());
-    ForgetBlankSheet();
+    Region stretched(
+        ctx_, placement.surface->StretchFrom(*before.surface, before.SurfaceRect(), placement.SurfaceRect()));
+    stretched.Translate({IntSubSat(0, sheet.x0), IntSubSat(0, sheet.y0)});
+    blank_sheet_.CombineWith(stretched, RegionOperation::Difference);
   }
 
   const IntRect visible = placement.VisibleRect();
