@@ -125,6 +125,7 @@ IntRect PaintComposition(TransparencyGroup& group, PlaneWalkerGroup& walkers, co
     area = IntersectRect(area, painter->Bounds());
   }
   if (area.IsEmpty()) return {};
+  group.Reach(area);
 
   // A clip without partial coverage, rectangles above all, adds nothing to the work of a run.
   ClippedCoverage* clipped =

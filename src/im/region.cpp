@@ -52,13 +52,62 @@ Region::Region(AppContext& ctx, const IntRect& rect) : Region(ctx) {
   AppendRow(rect.y0, rect.y1);
 }
 
+Region Region::FromRowRuns(AppContext& ctx, int32_t top, std::span<const ColumnRun> rows) {
+  const auto same = [](ColumnRun a, ColumnRun b) {
+    return (a.x0 >= a.x1 && b.x0 >= b.x1) || (a.x0 == b.x0 && a.x1 == b.x1);
+  };
+  Region result(ctx);
+  for (size_t first = 0; first < rows.size();) {
+    size_t end = first + 1;
+    while (end < rows.size() && same(rows[end], rows[first])) ++end;
+    if (rows[first].x0 < rows[first].x1) result.AppendSpan(rows[first].x0, rows[first].x1);
+    result.AppendRow(IntAddSat(top, Saturate32(static_cast<int64_t>(first))),
+                     IntAddSat(top, Saturate32(static_cast<int64_t>(end))));
+    first = end;
+  }
+  result.UpdateBounds();
+  return result;
+}
+
+namespace {
+
+/// The rows of a region from the top down, for a sweep that never goes back.
+class RowCursor {
+ public:
+  explicit RowCursor(const Region& region) : region_(region), rows_(region.Rows()) {}
+
+  /// Moves to the first row that ends below y.
+  void MoveTo(int32_t y) {
+    while (!rows_.empty() && rows_.front().y1 <= y) rows_ = rows_.subspan(1);
+  }
+
+  std::span<const RegionSpan> Spans(int32_t y) const {
+    return rows_.empty() || y < rows_.front().y0 ? std::span<const RegionSpan>()
+                                                 : region_.Spans(rows_.front());
+  }
+
+  int32_t NextRowStart(int32_t y) const {
+    return rows_.empty() ? kNoEdge : y < rows_.front().y0 ? rows_.front().y0 : rows_.front().y1;
+  }
+
+ private:
+  const Region& region_;
+  std::span<const RegionRow> rows_;
+};
+
+}  // namespace
+
 Region Region::Combine(AppContext& ctx, const Region& a, const Region& b, RegionOperation operation) {
   Region result(ctx);
   const IntRect sweep = RectUnion(a.bounds_, b.bounds_);
+  RowCursor a_rows(a);
+  RowCursor b_rows(b);
   for (int32_t y = sweep.y0; y < sweep.y1;) {
-    const int32_t band_end = std::min({a.NextRowStart(y), b.NextRowStart(y), sweep.y1});
-    const std::span<const RegionSpan> a_spans = a.SpansAt(y);
-    const std::span<const RegionSpan> b_spans = b.SpansAt(y);
+    a_rows.MoveTo(y);
+    b_rows.MoveTo(y);
+    const int32_t band_end = std::min({a_rows.NextRowStart(y), b_rows.NextRowStart(y), sweep.y1});
+    const std::span<const RegionSpan> a_spans = a_rows.Spans(y);
+    const std::span<const RegionSpan> b_spans = b_rows.Spans(y);
     for (int32_t x = sweep.x0; x < sweep.x1;) {
       const int32_t end = std::min({NextSpanStart(a_spans, x), NextSpanStart(b_spans, x), sweep.x1});
       if (Evaluate(operation, IsInside(a_spans, x), IsInside(b_spans, x))) result.AppendSpan(x, end);
@@ -78,6 +127,18 @@ void Region::CombineWith(const Region& other, RegionOperation operation) {
 void Region::Scale(Fixed16_16 factor) {
   for (RegionRow& row : rows_) ScaleRange(row.y0, row.y1, factor);
   for (RegionSpan& span : spans_) ScaleRange(span.x0, span.x1, factor);
+}
+
+void Region::Translate(IntPoint distance) {
+  for (RegionRow& row : rows_) {
+    row.y0 = IntAddSat(row.y0, distance.y);
+    row.y1 = IntAddSat(row.y1, distance.y);
+  }
+  for (RegionSpan& span : spans_) {
+    span.x0 = IntAddSat(span.x0, distance.x);
+    span.x1 = IntAddSat(span.x1, distance.x);
+  }
+  if (!bounds_.IsEmpty()) bounds_ = OffsetRectSaturating(bounds_, distance.x, distance.y);
 }
 
 bool Region::IsEmpty() const {

@@ -27,6 +27,12 @@ struct RegionRow {
   uint32_t span_count;  ///< 0 for the gap between two bands.
 };
 
+/// The columns [x0, x1) of one pixel row, or none when x0 >= x1.
+struct ColumnRun {
+  int32_t x0;
+  int32_t x1;
+};
+
 enum class RegionOperation { Union, Intersection, ExclusiveOr, Difference };
 
 /// An area of pixels, such as the part of a view that has to be drawn again. It is a value, made for areas of
@@ -41,12 +47,19 @@ class Region {
   /// The bounds are `rect`, even if that is empty.
   Region(AppContext& ctx, const IntRect& rect);
 
+  /// The region of one run of columns for each row from `top` down, such as the columns that something has
+  /// reached in each row.
+  static Region FromRowRuns(AppContext& ctx, int32_t top, std::span<const ColumnRun> rows);
+
   static Region Combine(AppContext& ctx, const Region& a, const Region& b, RegionOperation operation);
   void CombineWith(const Region& other, RegionOperation operation);
 
   /// Scales every row and span, rounding outwards. Neighbours may then overlap and the bounds are stale, so
   /// the result is only good for Combine, within the bounds of either operand.
   void Scale(Fixed16_16 factor);
+
+  /// Moves every row and span, saturating at the ends of the range.
+  void Translate(IntPoint distance);
 
   bool IsEmpty() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "im/lergb_rows.h"
 #include "im/pixel_producers.h"
 
 namespace qv::im {
@@ -34,6 +35,8 @@ class SurfaceEncoder {
       }
     }
   }
+
+  const PlaneDescriptor& Pixels() const { return color_; }
 
   void Encode(const PlaneSet& source, PixelRun run) const {
     Encoder{source}.Produce({.color = &color_}, run);
@@ -78,7 +81,11 @@ void EncodeCopyToSurface(const WinSurface& surface, const PlaneDescriptor& color
 
 void FillSurfaceRect(const WinSurface& surface, DeviceColor color, const IntRect& band,
                      const Region& region) {
-  EncodeCopyToSurface(surface, SolidColorPlane(color).Plane(), band, region);
+  // As a copy of a constant plane would fill, without choosing the way for each row.
+  const SurfaceEncoder<EncoderCopy> encoder(surface, band);
+  encoder.ForEachVisibleRun(region, [&](PixelRun run) {
+    FillLERGBRow(encoder.Pixels().LERGBPixelAt(run.x0, run.y), run.Length(), color);
+  });
 }
 
 }  // namespace qv::im

@@ -65,6 +65,34 @@ TEST(Region, CombinesLikeABitmapAndStaysCanonical) {
   }
 }
 
+TEST(Region, BuiltFromRowRunsAndMovedLikeABitmap) {
+  test::TestContext ctx;
+  std::mt19937 random(2);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<ColumnRun> runs(kSide);
+    Bitmap expected;
+    for (int32_t y = 0; y < kSide; ++y) {
+      const int32_t x0 = static_cast<int32_t>(random() % kSide);
+      const int32_t x1 = static_cast<int32_t>(random() % (kSide + 1));
+      runs[y] = y > 0 && random() % 2 ? runs[y - 1] : ColumnRun{x0, x1};
+      for (int32_t x = runs[y].x0; x < runs[y].x1; ++x) expected[y * kSide + x] = true;
+    }
+    Region region = Region::FromRowRuns(ctx, 0, runs);
+    ASSERT_EQ(PixelsOf(region), expected);
+    ExpectCanonical(region);
+
+    const IntPoint distance{static_cast<int32_t>(random() % 5) - 2, static_cast<int32_t>(random() % 5) - 2};
+    Bitmap moved;
+    im::ForEachPixel({0, 0, kSide, kSide}, [&](int32_t x, int32_t y) {
+      const IntPoint from{x - distance.x, y - distance.y};
+      moved[y * kSide + x] = IntRect{0, 0, kSide, kSide}.Contains(from) && expected[from.y * kSide + from.x];
+    });
+    region.Translate(distance);
+    ASSERT_EQ(PixelsOf(region), moved);
+    ExpectCanonical(region);
+  }
+}
+
 TEST(Region, ScalesOutwardsAndSaturates) {
   test::TestContext ctx;
   const auto scaled = [&](const IntRect& rect, Fixed16_16 factor) {

@@ -36,8 +36,8 @@ void PrintError(const std::string& subject, const ErrorRecord& error) {
 }
 
 /// Returns false when the picture could not be written.
-bool WritePage(HeadlessHost& host, int number, const Options& options) {
-  PpmWriter writer(options.out.empty() ? "" : options.out + "/" + std::to_string(number) + ".ppm");
+bool WritePage(HeadlessHost& host, int number, const Options& options, PpmWriter& writer) {
+  writer.Start(options.out.empty() ? "" : options.out + "/" + std::to_string(number) + ".ppm");
   if (const auto error = DrawPagePicture(host, number - 1, Fixed16_16::FromDouble(options.scale), writer)) {
     PrintError("page " + std::to_string(number), *error);
   }
@@ -46,8 +46,9 @@ bool WritePage(HeadlessHost& host, int number, const Options& options) {
 
 bool WritePages(HeadlessHost& host, const Options& options) {
   const int count = options.all_pages ? host.Document().PageInfos().PageCount() : std::ssize(options.pages);
+  PpmWriter writer;
   for (int i = 0; i < count; ++i) {
-    if (!WritePage(host, options.all_pages ? i + 1 : options.pages[i], options)) return false;
+    if (!WritePage(host, options.all_pages ? i + 1 : options.pages[i], options, writer)) return false;
   }
   return true;
 }

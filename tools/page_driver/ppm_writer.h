@@ -1,17 +1,23 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "headless/page_picture.h"
 
 namespace page_driver {
 
-/// Writes a picture as a binary PPM file. With an empty path it drops the picture.
+/// Writes pictures as binary PPM files, in large blocks. A picture goes to a file beside the named one, which
+/// replaces it only when complete, so an existing file is never written over.
 class PpmWriter final : public headless::PictureSink {
  public:
-  explicit PpmWriter(std::string path) : path_(std::move(path)) {}
+  PpmWriter() = default;
+  PpmWriter(const PpmWriter&) = delete;
+  ~PpmWriter();
+
+  /// Names the file for the next picture. With an empty path the picture is dropped.
+  void Start(std::string path);
 
   void Begin(headless::viewer::ViewSize size) override;
   void AddRow(std::span<const uint8_t> pixels) override;
@@ -20,9 +26,15 @@ class PpmWriter final : public headless::PictureSink {
   bool Finish();
 
  private:
+  std::string PartialPath() const { return path_ + ".part"; }
+  void Flush();
+  void Fail();
+
   std::string path_;
   std::FILE* file_ = nullptr;
-  std::vector<uint8_t> row_;
+  std::unique_ptr<uint8_t[]> block_;  ///< Kept from one picture to the next.
+  size_t block_size_ = 0;
+  size_t filled_ = 0;
   bool failed_ = false;
 };
 

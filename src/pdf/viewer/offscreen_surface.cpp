@@ -71,11 +71,12 @@ void OffscreenSurface::Scroll(IntPoint distance) {
   }
 }
 
-void OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntRect& from, const IntRect& to) {
-  if (from.IsEmpty() || to.IsEmpty()) return;
+IntRect OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntRect& from,
+                                      const IntRect& to) {
+  if (from.IsEmpty() || to.IsEmpty()) return {};
   const StretchAxis columns({from.x0, from.x1, source.size_.width}, {to.x0, to.x1, size_.width});
   const StretchAxis rows({from.y0, from.y1, source.size_.height}, {to.y0, to.y1, size_.height});
-  if (columns.First() >= columns.End()) return;
+  if (columns.First() >= columns.End() || rows.First() >= rows.End()) return {};
 
   MemoryBuffer<int32_t> source_columns(ctx_, columns.End() - columns.First());
   for (int32_t x = columns.First(); int32_t & source_x : source_columns) source_x = columns.SourceOf(x++);
@@ -88,6 +89,7 @@ void OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntRect
       pixel += kBytesPerPixel;
     }
   }
+  return {columns.First(), rows.First(), columns.End(), rows.End()};
 }
 
 }  // namespace qv::pdf::viewer

@@ -40,8 +40,8 @@ class OffscreenSurface {
   void Scroll(IntPoint distance);
 
   /// Scales the rectangle `from` of another surface onto `to`. Both may reach beyond their surfaces; a pixel
-  /// whose source does not exist stays as it is.
-  void StretchFrom(const OffscreenSurface& source, const IntRect& from, const IntRect& to);
+  /// whose source does not exist stays as it is. Returns the rectangle that it has written.
+  IntRect StretchFrom(const OffscreenSurface& source, const IntRect& from, const IntRect& to);
 
  private:
   uint8_t* PixelAt(int32_t x, int32_t y) const {

@@ -28,6 +28,10 @@ void PageOverlays::DrawSelection(const Region& region) const {
   if (quads_) DrawHighlight(TargetFor(region), quads_->All(), placement_.frame.matrix);
 }
 
+bool PageOverlays::LeavesPaperBlank() const {
+  return (!quads_ || quads_->empty()) && !focus_ && !view_.Links().ShowsFrames();
+}
+
 bool PageOverlays::ShowsSelection() const { return highlighted_ == view_.Document().Selection(); }
 
 void PageOverlays::RedrawSelection() {

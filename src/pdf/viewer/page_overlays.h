@@ -23,6 +23,10 @@ class PageOverlays {
   /// Gives all overlays to pixels that have none, in the page's coordinates. It may yield.
   void DrawOver(const Region& fresh) const;
 
+  /// Whether DrawOver leaves blank paper as it is, but for the rubber band, which the view draws over the
+  /// blank sheets as well. This alone needs no lock.
+  bool LeavesPaperBlank() const;
+
   /// Whether the highlight is that of the document's selection. This alone needs no lock.
   bool ShowsSelection() const;
 

@@ -20,7 +20,7 @@ RenderPass::RenderPass(VisiblePage& page, const IntRect& area)
       page_(page),
       frame_(ctx_.Arena()),
       pixels_(ctx_, ctx_.Arena(), area, im::kPageLayout),
-      group_(ctx_, ctx_.Arena(), area, pixels_, paper_),
+      group_(ctx_, ctx_.Arena(), area, pixels_, paper_, im::BackdropFill::WhereMarked),
       next_copy_(ctx_, kFirstCopyDelay) {}
 
 void RenderPass::Run() {
@@ -75,13 +75,28 @@ void RenderPass::BlitRendered(int32_t generation) {
   const Region painted(ctx_, IntersectRect(painted_, group_.Bounds()));
   const Region copied =
       Region::Combine(ctx_, painted, page_.history_.RegionToCopy(generation), RegionOperation::Intersection);
+  const Region reached = group_.Reached(ctx_);
+  // Paper that no mark has reached is on the blank sheet already, overlays and all.
+  const bool overlays_blank = page_.overlays_.LeavesPaperBlank();
+  const Region& blank = page_.blank_sheet_;
+  const Region fresh =
+      overlays_blank
+          ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
+                            RegionOperation::Difference)
+          : copied;
+  Region still_blank = overlays_blank ? Region::Combine(ctx_, blank, fresh, RegionOperation::Union)
+                                      : Region::Combine(ctx_, blank, fresh, RegionOperation::Difference);
+  if (overlays_blank) still_blank.CombineWith(reached, RegionOperation::Difference);
+  // An error on the way leaves nothing known.
+  page_.ForgetBlankSheet();
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
-    im::EncodeVisibleBand(page_.placement_.Target(), walkers, group_.MakePainter(walkers), copied.Bounds(),
-                          copied);
+    im::EncodeVisibleBand(page_.placement_.Target(), walkers, group_.MakePainter(walkers), fresh.Bounds(),
+                          fresh);
   }
-  page_.overlays_.DrawOver(copied);
+  page_.overlays_.DrawOver(fresh);
+  page_.blank_sheet_ = std::move(still_blank);
 
   // What was painted outside the region is still due once the pass has caught up with the pixels there.
   if (Region::Combine(ctx_, painted, copied, RegionOperation::Difference).IsEmpty()) painted_ = {};

@@ -19,7 +19,7 @@ class VisiblePageExposedAction final : public Action {
   VisiblePageHandle page_;
 };
 
-/// A white sheet with a black edge and a shadow.
+/// A white sheet with a black edge and a shadow. The white is that of the paper on which pages are drawn.
 void DrawPlaceholder(AppContext& ctx, const PagePlacement& placement, const Region& exposed) {
   const im::WinSurface surface = placement.surface->Target();
   const IntRect sheet = placement.SurfaceRect();
@@ -37,7 +37,8 @@ VisiblePage::VisiblePage(AppContext& ctx, PageViewContext& view, int32_t index)
       index_(index),
       info_(view.Document().PageInfos().FindOrCreatePageInfo(index)),
       overlays_(view, index, placement_),
-      history_(ctx) {}
+      history_(ctx),
+      blank_sheet_(ctx) {}
 
 UpdateHistory::Change VisiblePage::ChangeTo(const PagePlacement& placement, bool full_redraw) const {
   const Matrix& from = placement_.frame.matrix;
@@ -55,9 +56,19 @@ void VisiblePage::UpdateGeometry(const PagePlacement& placement, const Region& e
   geometry_ = info_->geometry;
   held_back_ = false;
 
+  const IntRect sheet = placement.SurfaceRect();
   DrawPlaceholder(ctx_, placement, exposed);
+  Region blank = Region::Combine(ctx_, exposed, Region(ctx_, sheet), RegionOperation::Intersection);
+  blank.Translate({IntSubSat(0, sheet.x0), IntSubSat(0, sheet.y0)});
+  // Pixels that stay where they were keep what is known of them.
+  const bool in_place = placement.surface == before.surface && sheet == before.SurfaceRect();
+  if (in_place) blank.CombineWith(blank_sheet_, RegionOperation::Union);
+  blank_sheet_ = std::move(blank);
   if (!change.lost && placement.surface != before.surface) {
-    placement.surface->StretchFrom(*before.surface, before.SurfaceRect(), placement.SurfaceRect());
+    Region stretched(
+        ctx_, placement.surface->StretchFrom(*before.surface, before.SurfaceRect(), placement.SurfaceRect()));
+    stretched.Translate({IntSubSat(0, sheet.x0), IntSubSat(0, sheet.y0)});
+    blank_sheet_.CombineWith(stretched, RegionOperation::Difference);
   }
 
   const IntRect visible = placement.VisibleRect();
@@ -105,8 +116,15 @@ void VisiblePage::PostRedrawSelection() {
 void VisiblePage::RedrawSelection() {
   if (!placement_.surface || overlays_.ShowsSelection()) return;
   view_.DrawUnderLock([this] {
-    if (placement_.surface) overlays_.RedrawSelection();
+    if (!placement_.surface) return;
+    ForgetBlankSheet();
+    overlays_.RedrawSelection();
   });
+}
+
+void VisiblePage::RedrawLinkOverlays() {
+  ForgetBlankSheet();
+  overlays_.RedrawLinkOverlays();
 }
 
 }  // namespace qv::pdf::viewer

@@ -41,12 +41,13 @@ class VisiblePage final : public RefCounted {
   void PostRedrawSelection();
 
   /// Shows the view's focused link. The caller holds the library lock.
-  void RedrawLinkOverlays() { overlays_.RedrawLinkOverlays(); }
+  void RedrawLinkOverlays();
 
  private:
   friend class RenderPass;
 
   UpdateHistory::Change ChangeTo(const PagePlacement& placement, bool full_redraw) const;
+  void ForgetBlankSheet() { blank_sheet_ = Region(ctx_); }
   void StopRendering();
 
   AppContext& ctx_;
@@ -58,6 +59,9 @@ class VisiblePage final : public RefCounted {
   GeometryRecord geometry_;  ///< What the placement was made from.
   PageOverlays overlays_;
   UpdateHistory history_;
+  /// Where the back buffer shows the blank sheet of the placeholder, with no overlay but the rubber band, in
+  /// the page's pixels. There a copy of paper that no mark has reached would change nothing.
+  Region blank_sheet_;
 
   ThreadImpl* worker_ = nullptr;
   bool stale_ = false;

@@ -53,11 +53,13 @@ TEST_F(BackBuffer, StretchKeepsItsMappingWhereEitherRectangleIsCutOff) {
   OffscreenSurface target(ctx, {12, 5});
   FillWithLabels(source);
   FillWithLabels(target);
-  target.StretchFrom(source, {-1, 0, 9, 10}, {0, -3, 20, 27});
+  EXPECT_EQ(target.StretchFrom(source, {-1, 0, 9, 10}, {0, -3, 20, 27}), (IntRect{2, 0, 10, 5}));
   const Screen screen(target);
   ForEachPixel(target, [&](int32_t x, int32_t y) {
     EXPECT_EQ(screen.At({x, y}), x >= 2 && x < 10 ? Label(x / 2 - 1, y / 3 + 1) : Label(x, y));
   });
+  EXPECT_EQ(target.StretchFrom(source, {0, 0, 4, 4}, {0, 5, 12, 9}), IntRect{});
+  EXPECT_EQ(Screen(target), screen);
 }
 
 class History : public ::testing::Test {
