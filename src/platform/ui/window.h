@@ -1,3 +1,4 @@
+// A window: a rectangle of the screen that draws itself and receives messages.
 #pragma once
 
 #include <chrono>
@@ -97,6 +98,13 @@ class CWnd : public CCmdTarget {
   void PostMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
   /// As `SendMessage`, but first offers the message to `PreTranslateMessage` here and in every parent.
   bool DispatchMessage(Message message);
+
+  // The system's messages that carry more than numbers. What `other`, `items` and `data` point at lives only
+  // as long as the call, so these are sent and never posted; a posted activation names no other window.
+  void SendActivate(bool active, CWnd* other);
+  void PostActivate(bool active);
+  void SendInitMenuPopup(std::vector<MenuItem>& items);
+  void SendCopyData(CWnd* sender, std::span<const uint8_t> data);
 
   /// The toolkit's side of the window, for the layer's own use.
   Peer& GetPeer() const { return *m_peer; }
