@@ -113,15 +113,22 @@ void CBookmarkView::PostItemsReady(Owned<BookmarkList> items) {
 void CBookmarkView::InsertItems() {
   for (BookmarkElement& element : **m_items) {
     const ui::HTREEITEM parent = element.GetParent() ? element.GetParent()->tree_item : nullptr;
-    element.tree_item = InsertItem(parent, element.GetTitle(), {}, reinterpret_cast<uintptr_t>(&element));
+    element.tree_item = InsertItem(parent, element.GetTitle(), {});
   }
+}
+
+const BookmarkElement* CBookmarkView::FindElement(ui::HTREEITEM item) const {
+  if (!item || !*m_items) return nullptr;
+  for (const BookmarkElement& element : **m_items) {
+    if (element.tree_item == item) return &element;
+  }
+  return nullptr;
 }
 
 void CBookmarkView::Choose() {
   PageViewContext* view = GetPageView().GetPageViewContext();
-  if (const ui::HTREEITEM item = GetSelectedItem(); item && view) {
-    const auto& element = *reinterpret_cast<const BookmarkElement*>(GetItemData(item));
-    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, element)); });
+  if (const BookmarkElement* element = FindElement(GetSelectedItem()); element && view) {
+    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, *element)); });
   }
   CTessikFrame::Of(*this).ActivateView(ViewId::Page);
 }
