@@ -8,8 +8,8 @@ namespace {
 
 using pdf::viewer::PageViewContext;
 
-/// The outline has been read; `wparam` is the count of resets at that time.
-constexpr ui::MessageId kItemsReadyMessage = ui::WM_APP + 17;
+/// The outline has been read; the message carries the count of resets at that time.
+constexpr ui::MessageWith<uintptr_t> kItemsReadyMessage{ui::WM_APP + 17};
 
 /// The element outlives the action: a document's page view context, and its queue, go before its bookmarks
 /// do.
@@ -40,8 +40,8 @@ CBookmarkView::CBookmarkView(AppContext& ctx) : m_ctx(ctx) {
   MapNotification(ui::NM_CLICK, kReflected, [this] {
     if (!m_pressedOnButton) Choose();
   });
-  MapMessage(kItemsReadyMessage, [this](const ui::Message& message) {
-    if (message.wparam == m_resetCount) InsertItems();
+  MapMessage(kItemsReadyMessage, [this](uintptr_t reset_count, const ui::Message&) {
+    if (reset_count == m_resetCount) InsertItems();
   });
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/ui/types.h"
 
@@ -38,6 +39,14 @@ inline constexpr MessageId WM_HIBERNATE = 0x03FF;
 /// Messages from these two on mean what the receiver's message map says.
 inline constexpr MessageId WM_USER = 0x0400;
 inline constexpr MessageId WM_APP = 0x8000;
+
+/// A message of the program's own that carries one number, flag or choice in `wparam`. Its senders and its
+/// handler name the message, and so agree on what it carries.
+template <typename Value>
+requires std::is_integral_v<Value> || std::is_enum_v<Value>
+struct MessageWith {
+  MessageId id;
+};
 
 /// What `wparam` and `lparam` hold is known to `CWnd`, which hands them to typed handlers.
 struct Message {

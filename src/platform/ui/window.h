@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/command_target.h"
@@ -96,6 +97,14 @@ class CWnd : public CCmdTarget {
   bool SendMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
   /// Runs the handler from the message loop, if the window still exists by then.
   void PostMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
+  template <typename Value>
+  bool SendMessage(MessageWith<Value> message, std::type_identity_t<Value> value) {
+    return SendMessage(message.id, static_cast<uintptr_t>(value));
+  }
+  template <typename Value>
+  void PostMessage(MessageWith<Value> message, std::type_identity_t<Value> value) {
+    PostMessage(message.id, static_cast<uintptr_t>(value));
+  }
   /// As `SendMessage`, but first offers the message to `PreTranslateMessage` here and in every parent.
   bool DispatchMessage(Message message);
 
@@ -114,6 +123,14 @@ class CWnd : public CCmdTarget {
   static constexpr Id kReflected = 0;
 
   void MapMessage(MessageId id, std::function<void(const Message&)> handler);
+  /// The handler gets what the message carries, and the message for the rest, such as where the pointer was.
+  template <typename Value>
+  void MapMessage(MessageWith<Value> message,
+                  std::type_identity_t<std::function<void(Value, const Message&)>> handler) {
+    MapMessage(message.id, [handler = std::move(handler)](const Message& received) {
+      handler(static_cast<Value>(received.wparam), received);
+    });
+  }
   void MapNotification(Notification code, Id control, std::function<void()> handler);
 
   virtual std::unique_ptr<Peer> CreatePeer();
