@@ -48,15 +48,6 @@ struct MessageWith {
   MessageId id;
 };
 
-/// What `wparam` and `lparam` hold is known to `CWnd`, which hands them to typed handlers.
-struct Message {
-  MessageId id = 0;
-  uintptr_t wparam = 0;
-  intptr_t lparam = 0;
-  CPoint point;            ///< Where the pointer last was in the receiver, in client coordinates.
-  CWnd* window = nullptr;  ///< The receiver.
-};
-
 enum VirtualKey : uint32_t {
   VK_NONE = 0x00,  ///< Any key that only types text.
   VK_TAB = 0x09,
@@ -76,6 +67,21 @@ enum VirtualKey : uint32_t {
 /// Flags of a key message.
 inline constexpr uint32_t KF_SHIFT = 0x0001;
 inline constexpr uint32_t KF_REPEAT = 0x4000;
+
+/// What `wparam` and `lparam` hold is known to `CWnd`, which hands them to typed handlers.
+struct Message {
+  MessageId id = 0;
+  uintptr_t wparam = 0;
+  intptr_t lparam = 0;
+  CPoint point;            ///< Where the pointer last was in the receiver, in client coordinates.
+  CWnd* window = nullptr;  ///< The receiver.
+
+  /// Whether this is the press of `key`.
+  bool IsKeyDown(VirtualKey key) const { return id == WM_KEYDOWN && wparam == key; }
+  /// Of a key message: the key, and its `KF_` flags.
+  VirtualKey Key() const { return static_cast<VirtualKey>(wparam); }
+  uint32_t KeyFlags() const { return static_cast<uint32_t>(lparam); }
+};
 
 inline constexpr uint32_t WS_CHILD = 0x40000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;

@@ -101,7 +101,7 @@ bool CWnd::WindowProc(const Message& message) {
 bool CWnd::OnInputMessage(const Message& message) {
   const auto [id, wparam, lparam, point, window] = message;
   switch (id) {
-    case WM_KEYDOWN: return OnKeyDown(static_cast<VirtualKey>(wparam), static_cast<uint32_t>(lparam));
+    case WM_KEYDOWN: return OnKeyDown(message.Key(), message.KeyFlags());
     case WM_LBUTTONDOWN: return OnLButtonDown(point);
     case WM_LBUTTONDBLCLK: return OnLButtonDblClk(point);
     case WM_LBUTTONUP: OnLButtonUp(point); break;
