@@ -97,6 +97,7 @@ class CWnd : public CCmdTarget {
   bool SendMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
   /// Runs the handler from the message loop, if the window still exists by then.
   void PostMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
+  /// A message of the program's own, with what it carries.
   template <typename Value>
   bool SendMessage(MessageWith<Value> message, std::type_identity_t<Value> value) {
     return SendMessage(message.id, static_cast<uintptr_t>(value));
