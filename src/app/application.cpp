@@ -26,8 +26,8 @@ CTessikApp::CTessikApp(std::chrono::milliseconds splash_time)
 CTessikApp::~CTessikApp() {
   if (m_initInstanceRan || GetCommandLine().empty()) return;
   const CString& line = GetCommandLine();
-  SendToRunningInstance(
-      {reinterpret_cast<const uint8_t*>(line.c_str()), (line.size() + 1) * sizeof(char16_t)});
+  // With its terminating zero, without which the running instance refuses it.
+  SendToRunningInstance({line.c_str(), line.size() + 1});
 }
 
 CTessikFrame& CTessikApp::GetFrame() const { return static_cast<CTessikFrame&>(*GetMainWnd()); }

@@ -8,8 +8,8 @@ namespace {
 
 using pdf::viewer::PageViewContext;
 
-/// The outline has been read; `wparam` is the count of resets at that time.
-constexpr ui::MessageId kItemsReadyMessage = ui::WM_APP + 17;
+/// The outline has been read; the message carries the count of resets at that time.
+constexpr ui::MessageWith<uintptr_t> kItemsReadyMessage{ui::WM_APP + 17};
 
 /// The element outlives the action: a document's page view context, and its queue, go before its bookmarks
 /// do.
@@ -40,8 +40,8 @@ CBookmarkView::CBookmarkView(AppContext& ctx) : m_ctx(ctx) {
   MapNotification(ui::NM_CLICK, kReflected, [this] {
     if (!m_pressedOnButton) Choose();
   });
-  MapMessage(kItemsReadyMessage, [this](const ui::Message& message) {
-    if (message.wparam == m_resetCount) InsertItems();
+  MapMessage(kItemsReadyMessage, [this](uintptr_t reset_count, const ui::Message&) {
+    if (reset_count == m_resetCount) InsertItems();
   });
 }
 
@@ -113,15 +113,22 @@ void CBookmarkView::PostItemsReady(Owned<BookmarkList> items) {
 void CBookmarkView::InsertItems() {
   for (BookmarkElement& element : **m_items) {
     const ui::HTREEITEM parent = element.GetParent() ? element.GetParent()->tree_item : nullptr;
-    element.tree_item = InsertItem(parent, element.GetTitle(), {}, reinterpret_cast<uintptr_t>(&element));
+    element.tree_item = InsertItem(parent, element.GetTitle(), {});
   }
+}
+
+const BookmarkElement* CBookmarkView::FindElement(ui::HTREEITEM item) const {
+  if (!item || !*m_items) return nullptr;
+  for (const BookmarkElement& element : **m_items) {
+    if (element.tree_item == item) return &element;
+  }
+  return nullptr;
 }
 
 void CBookmarkView::Choose() {
   PageViewContext* view = GetPageView().GetPageViewContext();
-  if (const ui::HTREEITEM item = GetSelectedItem(); item && view) {
-    const auto& element = *reinterpret_cast<const BookmarkElement*>(GetItemData(item));
-    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, element)); });
+  if (const BookmarkElement* element = FindElement(GetSelectedItem()); element && view) {
+    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, *element)); });
   }
   CTessikFrame::Of(*this).ActivateView(ViewId::Page);
 }

@@ -23,6 +23,8 @@ class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
   void SetDocViewContext(pdf::viewer::DocViewContext* document);
   void Reset();
   void InsertItems();
+  /// The element that the tree item shows, or null.
+  const BookmarkElement* FindElement(ui::HTREEITEM item) const;
   void Choose();
 
   void PostItemsReady(Owned<BookmarkList> items) override;
@@ -38,7 +40,7 @@ class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
   AppContext& m_ctx;
   pdf::viewer::DocViewContext* m_shown = nullptr;
   bool m_pressedOnButton = false;  ///< A tap on an item's button only opens or closes the item.
-  uintptr_t m_resetCount = 0;  ///< Tells a message about this outline from one about an earlier one.
+  uintptr_t m_resetCount = 0;      ///< Tells a message about this outline from one about an earlier one.
   Unchained<Owned<BookmarkList>> m_items;
   Unchained<ThreadHandle> m_thread;
 };

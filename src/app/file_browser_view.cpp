@@ -13,9 +13,9 @@ namespace {
 using platform::FolderEntry;
 using ui::HTREEITEM;
 
-/// Opens, closes or chooses an item; `wparam` tells which.
-constexpr ui::MessageId kActOnItemMessage = ui::WM_USER + 1;
 enum ItemChoice { kItemUnderPointer, kSelectedItem };
+/// Opens, closes or chooses an item, the one that the message names.
+constexpr ui::MessageWith<ItemChoice> kActOnItemMessage{ui::WM_USER + 1};
 constexpr ui::MessageId kRefreshSoftKeyMessage = ui::WM_USER + 2;
 constexpr ui::MessageId kUpdateEmptyFolderMessage = ui::WM_USER + 3;
 
@@ -45,8 +45,8 @@ CTessikFileBrowserView::CTessikFileBrowserView(CStringView extensions) : m_exten
       {ui::IDCANCEL, [this] { OnCancel(); }},
       {command::kExit, [this] { GetParentFrame().PostMessage(ui::WM_CLOSE); }},
   });
-  MapMessage(kActOnItemMessage, [this](const ui::Message& message) {
-    ActOnItem(message.wparam == kSelectedItem ? GetSelectedItem() : HitTest(message.point).item);
+  MapMessage(kActOnItemMessage, [this](ItemChoice choice, const ui::Message& message) {
+    ActOnItem(choice == kSelectedItem ? GetSelectedItem() : HitTest(message.point).item);
   });
   MapMessage(kRefreshSoftKeyMessage, [this](const ui::Message&) { RefreshSoftKey(); });
   MapMessage(kUpdateEmptyFolderMessage, [this](const ui::Message&) { UpdateEmptyFolderFlag(); });

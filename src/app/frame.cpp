@@ -34,8 +34,8 @@ CTessikFrame::CTessikFrame(AppContext& ctx)
       {control::kPageEdit, [this] { SendToPageView(command::kGoToTypedPage); }},
   });
   MapMessage(kOpenPendingFileMessage, [this](const ui::Message&) { OnOpenPendingFile(); });
-  MapMessage(kHasOutlineMessage, [this](const ui::Message& message) {
-    m_splitPane.SetShown(message.wparam != 0);
+  MapMessage(kHasOutlineMessage, [this](bool has_outline, const ui::Message&) {
+    m_splitPane.SetShown(has_outline);
     m_splitPane.SetOpen(false);
   });
   MapMessage(kBrowseMessage, [this](const ui::Message&) {

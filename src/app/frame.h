@@ -17,8 +17,8 @@ class CTessikDoc;
 
 /// To the frame: open the file that a second instance has handed over.
 inline constexpr ui::MessageId kOpenPendingFileMessage = ui::WM_APP + 1;
-/// To the frame: `wparam` tells whether the document that is being shown has an outline.
-inline constexpr ui::MessageId kHasOutlineMessage = ui::WM_USER + 11;
+/// To the frame: whether the document that is being shown has an outline.
+inline constexpr ui::MessageWith<bool> kHasOutlineMessage{ui::WM_USER + 11};
 /// To the frame: show the folder browser.
 inline constexpr ui::MessageId kBrowseMessage = ui::WM_USER + 12;
 

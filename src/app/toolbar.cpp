@@ -99,7 +99,7 @@ int CClassicToolBar::ButtonLeft(Id bitmap) const {
 }
 
 bool CClassicToolBar::PreTranslateMessage(const ui::Message& message) {
-  if (message.id != ui::WM_KEYDOWN || message.wparam != ui::VK_RETURN) return false;
+  if (!message.IsKeyDown(ui::VK_RETURN)) return false;
   GetParent()->SendMessage(ui::WM_COMMAND, control::kPageEdit);
   return true;
 }

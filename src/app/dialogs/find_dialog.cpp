@@ -24,7 +24,7 @@ void CFindDialog::OnInitDialog() {
 }
 
 bool CFindDialog::PreTranslateMessage(const ui::Message& message) {
-  if (message.id != ui::WM_KEYDOWN || message.wparam != ui::VK_ESCAPE) {
+  if (!message.IsKeyDown(ui::VK_ESCAPE)) {
     return CTessikDialog::PreTranslateMessage(message);
   }
   Item<ui::CEdit>(control::kFindText).DeleteBeforeCaret();

@@ -24,7 +24,7 @@ void CPageNumDialog::ShowPage(int page) {
 
 bool CPageNumDialog::PreTranslateMessage(const ui::Message& message) {
   if (message.id != ui::WM_KEYDOWN) return false;
-  switch (message.wparam) {
+  switch (message.Key()) {
     case ui::VK_SELECT: OnOK(); break;
     case ui::VK_HOME: ShowPage(1); break;
     case ui::VK_END: ShowPage(m_pageCount); break;

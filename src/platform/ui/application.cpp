@@ -54,11 +54,11 @@ int CWinApp::Main(std::span<const std::string> arguments) {
 void CWinApp::OnInstanceMessage(std::span<const uint8_t> data) {
   if (!m_frame) return;
   BringToForeground();
-  m_frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<intptr_t>(&data));
+  m_frame->SendCopyData(nullptr, data);
 }
 
-void CWinApp::SendToRunningInstance(std::span<const uint8_t> data) const {
-  SingleInstance(ToUtf8(GetTitle())).Send(data);
+void CWinApp::SendToRunningInstance(std::span<const char16_t> text) const {
+  SingleInstance(ToUtf8(GetTitle())).Send({reinterpret_cast<const uint8_t*>(text.data()), text.size_bytes()});
 }
 
 bool CWinApp::OnFileNew() {

@@ -1,3 +1,4 @@
+// The program: its one document, frame and view, its start and the hand-over to a running instance.
 #pragma once
 
 #include <functional>
@@ -54,8 +55,9 @@ class CWinApp : public CCmdTarget {
   /// The arguments as absolute paths, each in double quotes, with blanks between them.
   const CString& GetCommandLine() const { return m_lpCmdLine; }
 
-  /// Hands `data` to the frame of the running instance as `WM_COPYDATA`, and waits until that has had it.
-  void SendToRunningInstance(std::span<const uint8_t> data) const;
+  /// Hands the bytes of `text` to the frame of the running instance as `WM_COPYDATA`, and waits until that
+  /// has had them. A terminating zero goes only if `text` includes it.
+  void SendToRunningInstance(std::span<const char16_t> text) const;
 
  private:
   void OnInstanceMessage(std::span<const uint8_t> data);

@@ -1,3 +1,4 @@
+// The soft-key bar of a top-level window.
 #pragma once
 
 #include <span>

@@ -1,3 +1,4 @@
+// Where commands go: the targets, and the rows of their message maps.
 #pragma once
 
 #include <functional>

@@ -76,13 +76,14 @@ void CDialog::FocusNextTabStop(bool backwards) {
 }
 
 bool CDialog::PreTranslateMessage(const Message& message) {
-  if (message.id == WM_KEYDOWN && message.wparam == VK_TAB) {
-    FocusNextTabStop(message.lparam & KF_SHIFT);
+  if (message.IsKeyDown(VK_TAB)) {
+    FocusNextTabStop(message.KeyFlags() & KF_SHIFT);
     return true;
   }
-  if (message.id == WM_KEYDOWN && message.wparam == VK_RETURN) {
+  if (message.IsKeyDown(VK_RETURN)) {
     // A push button with the focus takes Enter for itself.
-    if (!message.window->SendMessage(WM_KEYDOWN, VK_RETURN, message.lparam)) SendMessage(WM_COMMAND, IDOK);
+    const bool taken = message.window->SendMessage(WM_KEYDOWN, VK_RETURN, message.KeyFlags());
+    if (!taken) SendMessage(WM_COMMAND, IDOK);
     return true;
   }
   return CTopLevelWnd::PreTranslateMessage(message);

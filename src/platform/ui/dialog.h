@@ -1,3 +1,4 @@
+// A modal dialog, built from a dialog resource.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The document that the program has open, and the views that show it.
 #pragma once
 
 #include <vector>

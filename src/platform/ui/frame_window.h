@@ -1,3 +1,4 @@
+// The main window, which owns the views, and its tool bar.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// What a window paints with: colours, fonts, pictures and the device context.
 #pragma once
 
 #include <cstdint>

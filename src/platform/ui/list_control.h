@@ -1,3 +1,4 @@
+// Lists of rows under column headings, as a control and as a view.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/ui/types.h"
 
@@ -39,13 +40,12 @@ inline constexpr MessageId WM_HIBERNATE = 0x03FF;
 inline constexpr MessageId WM_USER = 0x0400;
 inline constexpr MessageId WM_APP = 0x8000;
 
-/// What `wparam` and `lparam` hold is known to `CWnd`, which hands them to typed handlers.
-struct Message {
-  MessageId id = 0;
-  uintptr_t wparam = 0;
-  intptr_t lparam = 0;
-  CPoint point;            ///< Where the pointer last was in the receiver, in client coordinates.
-  CWnd* window = nullptr;  ///< The receiver.
+/// A message of the program's own that carries one number, flag or choice in `wparam`. Its senders and its
+/// handler name the message, and so agree on what it carries.
+template <typename Value>
+requires std::is_integral_v<Value> || std::is_enum_v<Value>
+struct MessageWith {
+  MessageId id;
 };
 
 enum VirtualKey : uint32_t {
@@ -67,6 +67,21 @@ enum VirtualKey : uint32_t {
 /// Flags of a key message.
 inline constexpr uint32_t KF_SHIFT = 0x0001;
 inline constexpr uint32_t KF_REPEAT = 0x4000;
+
+/// What `wparam` and `lparam` hold is known to `CWnd`, which hands them to typed handlers.
+struct Message {
+  MessageId id = 0;
+  uintptr_t wparam = 0;
+  intptr_t lparam = 0;
+  CPoint point;            ///< Where the pointer last was in the receiver, in client coordinates.
+  CWnd* window = nullptr;  ///< The receiver.
+
+  /// Whether this is the press of `key`.
+  bool IsKeyDown(VirtualKey key) const { return id == WM_KEYDOWN && wparam == key; }
+  /// Of a key message: the key, and its `KF_` flags.
+  VirtualKey Key() const { return static_cast<VirtualKey>(wparam); }
+  uint32_t KeyFlags() const { return static_cast<uint32_t>(lparam); }
+};
 
 inline constexpr uint32_t WS_CHILD = 0x40000000;
 inline constexpr uint32_t WS_VISIBLE = 0x10000000;

@@ -1,3 +1,4 @@
+// The connection to the desktop, which holds the phone's screen.
 #pragma once
 
 #include <functional>

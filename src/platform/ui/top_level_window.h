@@ -1,3 +1,4 @@
+// A window without a parent: a frame, a dialog or a message box, in the screen's stack.
 #pragma once
 
 #include <optional>

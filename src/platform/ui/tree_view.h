@@ -1,3 +1,4 @@
+// A view that shows a tree of items, each with a text and two pictures.
 #pragma once
 
 #include <vector>
@@ -32,13 +33,12 @@ class CTreeView : public CView {
 
   void SetImageList(const CImageList& images);
 
-  /// Appends an item to the children of `parent`. `data` is the caller's.
-  HTREEITEM InsertItem(HTREEITEM parent, CStringView text, Images images, uintptr_t data = 0);
+  /// Appends an item to the children of `parent`.
+  HTREEITEM InsertItem(HTREEITEM parent, CStringView text, Images images);
   void DeleteChildren(HTREEITEM parent);
 
   std::vector<HTREEITEM> GetChildItems(HTREEITEM parent) const;
   bool ItemHasChildren(HTREEITEM item) const;
-  uintptr_t GetItemData(HTREEITEM item) const;
   Images GetItemImages(HTREEITEM item) const;
   void SetItemImages(HTREEITEM item, Images images);
 

@@ -1,3 +1,4 @@
+// The plain values of the window system: text, identifiers, points, sizes and rectangles.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A window of the frame that shows the document.
 #pragma once
 
 #include "platform/ui/window.h"

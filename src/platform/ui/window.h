@@ -1,3 +1,4 @@
+// A window: a rectangle of the screen that draws itself and receives messages.
 #pragma once
 
 #include <chrono>
@@ -5,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "platform/ui/command_target.h"
@@ -95,8 +97,24 @@ class CWnd : public CCmdTarget {
   bool SendMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
   /// Runs the handler from the message loop, if the window still exists by then.
   void PostMessage(MessageId id, uintptr_t wparam = 0, intptr_t lparam = 0);
+  /// A message of the program's own, with what it carries.
+  template <typename Value>
+  bool SendMessage(MessageWith<Value> message, std::type_identity_t<Value> value) {
+    return SendMessage(message.id, static_cast<uintptr_t>(value));
+  }
+  template <typename Value>
+  void PostMessage(MessageWith<Value> message, std::type_identity_t<Value> value) {
+    PostMessage(message.id, static_cast<uintptr_t>(value));
+  }
   /// As `SendMessage`, but first offers the message to `PreTranslateMessage` here and in every parent.
   bool DispatchMessage(Message message);
+
+  // The system's messages that carry more than numbers. What `other`, `items` and `data` point at lives only
+  // as long as the call, so these are sent and never posted; a posted activation names no other window.
+  void SendActivate(bool active, CWnd* other);
+  void PostActivate(bool active);
+  void SendInitMenuPopup(std::vector<MenuItem>& items);
+  void SendCopyData(CWnd* sender, std::span<const uint8_t> data);
 
   /// The toolkit's side of the window, for the layer's own use.
   Peer& GetPeer() const { return *m_peer; }
@@ -106,6 +124,14 @@ class CWnd : public CCmdTarget {
   static constexpr Id kReflected = 0;
 
   void MapMessage(MessageId id, std::function<void(const Message&)> handler);
+  /// The handler gets what the message carries, and the message for the rest, such as where the pointer was.
+  template <typename Value>
+  void MapMessage(MessageWith<Value> message,
+                  std::type_identity_t<std::function<void(Value, const Message&)>> handler) {
+    MapMessage(message.id, [handler = std::move(handler)](const Message& received) {
+      handler(static_cast<Value>(received.wparam), received);
+    });
+  }
   void MapNotification(Notification code, Id control, std::function<void()> handler);
 
   virtual std::unique_ptr<Peer> CreatePeer();

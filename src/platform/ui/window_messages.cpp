@@ -6,6 +6,20 @@
 #include "platform/ui/window.h"
 
 namespace platform::ui {
+namespace {
+
+// A message that points at something carries the pointer as a number; only these two convert it.
+template <typename T>
+intptr_t PointerParam(T* pointer) {
+  return reinterpret_cast<intptr_t>(pointer);
+}
+
+template <typename T>
+T* FromPointerParam(uintptr_t param) {
+  return reinterpret_cast<T*>(param);
+}
+
+}  // namespace
 
 bool CWnd::IsWindow() const { return m_peer && !m_destroyed && (!m_parent || m_parent->IsWindow()); }
 
@@ -36,6 +50,18 @@ bool CWnd::SendMessage(MessageId id, uintptr_t wparam, intptr_t lparam) {
   return IsWindow() && WindowProc({id, wparam, lparam, m_pointer, this});
 }
 
+void CWnd::SendActivate(bool active, CWnd* other) { SendMessage(WM_ACTIVATE, active, PointerParam(other)); }
+
+void CWnd::PostActivate(bool active) { PostMessage(WM_ACTIVATE, active); }
+
+void CWnd::SendInitMenuPopup(std::vector<MenuItem>& items) {
+  SendMessage(WM_INITMENUPOPUP, PointerParam(&items));
+}
+
+void CWnd::SendCopyData(CWnd* sender, std::span<const uint8_t> data) {
+  SendMessage(WM_COPYDATA, PointerParam(sender), PointerParam(&data));
+}
+
 bool CWnd::DispatchMessage(Message message) {
   if (!IsWindow()) return true;
   message.window = this;
@@ -59,13 +85,13 @@ bool CWnd::WindowProc(const Message& message) {
     case WM_SIZE: OnSize(GetClientRect().Size()); break;
     case WM_SHOWWINDOW: OnShowWindow(wparam); break;
     case WM_SETFOCUS: OnSetFocus(); break;
-    case WM_ACTIVATE: OnActivate(wparam, reinterpret_cast<CWnd*>(lparam)); break;
+    case WM_ACTIVATE: OnActivate(wparam, FromPointerParam<CWnd>(lparam)); break;
     case WM_HIBERNATE: OnHibernate(); break;
     case WM_TIMER: OnTimer(static_cast<Id>(wparam)); break;
     case WM_HELP: OnHelp(); break;
-    case WM_INITMENUPOPUP: OnInitMenuPopup(*reinterpret_cast<std::vector<MenuItem>*>(wparam)); break;
+    case WM_INITMENUPOPUP: OnInitMenuPopup(*FromPointerParam<std::vector<MenuItem>>(wparam)); break;
     case WM_COPYDATA:
-      OnCopyData(reinterpret_cast<CWnd*>(wparam), *reinterpret_cast<const std::span<const uint8_t>*>(lparam));
+      OnCopyData(FromPointerParam<CWnd>(wparam), *FromPointerParam<const std::span<const uint8_t>>(lparam));
       break;
     default: return OnInputMessage(message);
   }
@@ -75,7 +101,7 @@ bool CWnd::WindowProc(const Message& message) {
 bool CWnd::OnInputMessage(const Message& message) {
   const auto [id, wparam, lparam, point, window] = message;
   switch (id) {
-    case WM_KEYDOWN: return OnKeyDown(static_cast<VirtualKey>(wparam), static_cast<uint32_t>(lparam));
+    case WM_KEYDOWN: return OnKeyDown(message.Key(), message.KeyFlags());
     case WM_LBUTTONDOWN: return OnLButtonDown(point);
     case WM_LBUTTONDBLCLK: return OnLButtonDblClk(point);
     case WM_LBUTTONUP: OnLButtonUp(point); break;

@@ -11,9 +11,13 @@
 #include "platform/ui/tree_view.h"
 
 namespace platform::ui {
+
+/// Every item of a tree is one of these, so that an item and its handle are the same pointer, typed.
+struct TreeItem final : QTreeWidgetItem {};
+
 namespace {
 
-enum Role { kDataRole = Qt::UserRole, kImageRole, kSelectedImageRole };
+enum Role { kImageRole = Qt::UserRole, kSelectedImageRole };
 
 class ItemPeer : public Peer {
  public:
@@ -98,7 +102,8 @@ class TreePeer final : public ItemPeer {
   void Arrange() override { Widget().setRootIsDecorated(Window().GetStyle() & TVS_LINESATROOT); }
 
   QTreeWidgetItem& Item(HTREEITEM item) const {
-    return *(item ? reinterpret_cast<QTreeWidgetItem*>(item) : Widget().invisibleRootItem());
+    if (item) return *item;
+    return *Widget().invisibleRootItem();
   }
 
   std::vector<QPixmap> images;
@@ -138,7 +143,7 @@ std::unique_ptr<Peer> MakeListPeer(CWnd& window) {
 
 QTreeWidget& ListOf(const CWnd& window) { return window.GetPeer().Get<QTreeWidget>(); }
 TreePeer& TreeOf(const CWnd& window) { return static_cast<TreePeer&>(window.GetPeer()); }
-HTREEITEM Handle(QTreeWidgetItem* item) { return reinterpret_cast<HTREEITEM>(item); }
+HTREEITEM Handle(QTreeWidgetItem* item) { return static_cast<TreeItem*>(item); }
 
 std::optional<int> SelectedRow(const CWnd& list) {
   QTreeWidgetItem* item = static_cast<ItemPeer&>(list.GetPeer()).Selected();
@@ -200,13 +205,12 @@ void CTreeView::SetImageList(const CImageList& images) {
   tree.Widget().setIconSize({width, height});
 }
 
-HTREEITEM CTreeView::InsertItem(HTREEITEM parent, CStringView text, Images images, uintptr_t data) {
-  auto* item = new QTreeWidgetItem;
+HTREEITEM CTreeView::InsertItem(HTREEITEM parent, CStringView text, Images images) {
+  auto* item = new TreeItem;
   item->setText(0, ToQt(text).simplified());
-  item->setData(0, kDataRole, qulonglong{data});
-  SetItemImages(Handle(item), images);
+  SetItemImages(item, images);
   TreeOf(*this).Item(parent).addChild(item);
-  return Handle(item);
+  return item;
 }
 
 void CTreeView::DeleteChildren(HTREEITEM parent) {
@@ -228,10 +232,6 @@ std::vector<HTREEITEM> CTreeView::GetChildItems(HTREEITEM parent) const {
 }
 
 bool CTreeView::ItemHasChildren(HTREEITEM item) const { return TreeOf(*this).Item(item).childCount() > 0; }
-
-uintptr_t CTreeView::GetItemData(HTREEITEM item) const {
-  return TreeOf(*this).Item(item).data(0, kDataRole).toULongLong();
-}
 
 CTreeView::Images CTreeView::GetItemImages(HTREEITEM handle) const {
   const QTreeWidgetItem& item = TreeOf(*this).Item(handle);

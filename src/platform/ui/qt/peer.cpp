@@ -104,7 +104,7 @@ void Peer::Post(Message message) {
 
 bool Peer::DispatchKey(const Message& message) {
   // A repeated key waits its turn in the queue, so that its handler can see whether the key has been let go.
-  if ((message.lparam & KF_REPEAT) && !IsControl()) {
+  if ((message.KeyFlags() & KF_REPEAT) && !IsControl()) {
     Post(message);
     return true;
   }

@@ -1,3 +1,4 @@
+// Qt's side of a window: its widget, its timers and its posted messages.
 #pragma once
 
 #include <QPointer>

@@ -15,7 +15,7 @@ class Menu final : public QMenu {
  public:
   Menu(QWidget& screen, QWidget* parent, CWnd& owner, std::vector<MenuItem> items)
       : QMenu(parent), m_screen(screen) {
-    owner.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<uintptr_t>(&items));
+    owner.SendInitMenuPopup(items);
     for (MenuItem& item : items) {
       if (item.text.empty()) {
         addSeparator();

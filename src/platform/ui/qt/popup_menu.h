@@ -1,3 +1,4 @@
+// The menus that the soft keys open.
 #pragma once
 
 #include <QPoint>

@@ -132,8 +132,8 @@ void Screen::OnTopChanged(CTopLevelWnd* previous) {
   if (m_menu) m_menu->close();
   CWnd::ReleaseCapture();
   UpdateFocus();
-  if (previous) previous->SendMessage(WM_ACTIVATE, false, reinterpret_cast<intptr_t>(top));
-  if (top) top->SendMessage(WM_ACTIVATE, true, reinterpret_cast<intptr_t>(previous));
+  if (previous) previous->SendActivate(false, top);
+  if (top) top->SendActivate(true, previous);
 }
 
 void Screen::Arrange() {
@@ -246,10 +246,10 @@ bool Screen::event(QEvent* event) {
   CTopLevelWnd& main_window = *m_stack.front();
   switch (event->type()) {
     case QEvent::Resize: Arrange(); break;
-    case QEvent::WindowActivate: main_window.PostMessage(WM_ACTIVATE, true); break;
+    case QEvent::WindowActivate: main_window.PostActivate(true); break;
     case QEvent::WindowDeactivate:
       m_keysDown.clear();
-      main_window.PostMessage(WM_ACTIVATE, false);
+      main_window.PostActivate(false);
       break;
     case QEvent::WindowStateChange:
       if (isMinimized()) main_window.PostMessage(WM_HIBERNATE);

@@ -1,3 +1,4 @@
+// The phone's screen on the desktop: title bar, stack of top-level windows and soft keys.
 #pragma once
 
 #include <QPointer>

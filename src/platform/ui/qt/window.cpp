@@ -176,7 +176,7 @@ void CTopLevelWnd::DrawDragFrame(std::optional<CRect> rect) {
 }
 
 bool CTopLevelWnd::PreTranslateMessage(const Message& message) {
-  if (message.id != WM_KEYDOWN || message.wparam != VK_ESCAPE) return false;
+  if (!message.IsKeyDown(VK_ESCAPE)) return false;
   SendMessage(WM_COMMAND, IDCANCEL);
   return true;
 }
