@@ -243,6 +243,52 @@ TEST_F(Stroker, CullingChangesNoVisiblePixel) {
   }
 }
 
+TEST_F(Stroker, BandsOfAnyHeightGiveTheSameBytesAsTheWhole) {
+  std::mt19937 random(8);
+  std::uniform_real_distribution<double> coordinate(-20, 140);
+  std::uniform_real_distribution<double> step(-6, 6);
+  std::uniform_int_distribution<int> band_height(1, 12);
+  const Matrix matrices[] = {{},
+                             {2.3_fx, 0_fx, 0_fx, 2.3_fx, -30_fx, -40_fx},
+                             {0.8_fx, 0.6_fx, -0.6_fx, 0.8_fx, 40_fx, -20_fx},
+                             {1_fx, 0_fx, 0_fx, 0.05_fx, 0_fx, 55_fx}};
+  constexpr IntRect kWhole = {0, 0, 120, 120};
+  for (int round = 0; round < 240; ++round) {
+    // Long segments cross bands whose clip culls their neighbours; short ones make corners close together.
+    const bool short_steps = round % 3 == 2;
+    Vector2 p = {coordinate(random), coordinate(random)};
+    const auto next = [&] {
+      return p = short_steps ? p + Vector2{step(random), step(random)}
+                             : Vector2{coordinate(random), coordinate(random)};
+    };
+    TestPath path = Path();
+    path.Move(p);
+    for (int i = 0; i < 5; ++i) {
+      path.Line(next());
+      const Vector2 c1 = next(), c2 = next();
+      path.Curve(c1, c2, next());
+    }
+    if (round % 2) path.Close();
+    Style style = {.width = 0.5 + round % 5 * 2.5,
+                   .cap = LineCap(round % 3),
+                   .join = LineJoin(round / 3 % 3),
+                   .miter_limit = round % 7 == 0 ? 30.0 : 10.0};
+    if (round % 4 == 0) style.dashes = {7, 4};
+    const Matrix& matrix = matrices[round / 5 % 4];
+    const Coverage whole = Stroke(path, style, matrix, kWhole);
+    for (int y0 = kWhole.y0; y0 < kWhole.y1;) {
+      const IntRect band = {kWhole.x0, y0, kWhole.x1, std::min(kWhole.y1, y0 + band_height(random))};
+      const Coverage part = Stroke(path, style, matrix, band);
+      for (int y = band.y0; y < band.y1; ++y) {
+        for (int x = band.x0; x < band.x1; ++x) {
+          ASSERT_EQ(part.At(x, y), whole.At(x, y)) << "round " << round << " at " << x << ", " << y;
+        }
+      }
+      y0 = band.y1;
+    }
+  }
+}
+
 TEST_F(Stroker, CullingLeavesTheCornerOfAContourThatEndsAHairFromItsStart) {
   TestPath path = Path();
   path.Polyline({{20, 20}, {100, 20}, {100, 100}, {90, 100}, {19.99997, 20.00003}}).Close();

@@ -10,13 +10,20 @@ constexpr double kNear = 16.0 / Fixed16_16::kOneRaw;
 /// The sine of the least turn that counts as one towards the border.
 constexpr double kLeastInnerTurn = 0.01;
 
+/// Where the line through a and b crosses the one through c and d, which are not parallel.
+Vector2 LineCrossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+  const double a_side = CrossProduct(d - c, a - c);
+  const double b_side = CrossProduct(d - c, b - c);
+  return a + a_side / (a_side - b_side) * (b - a);
+}
+
 /// Where the segment from a to b crosses the one from c to d.
 std::optional<Vector2> SegmentCrossing(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
   const double a_side = CrossProduct(d - c, a - c);
   const double b_side = CrossProduct(d - c, b - c);
   const bool straddles = a_side * b_side <= 0 && a_side != b_side;
   if (!straddles || CrossProduct(b - a, c - a) * CrossProduct(b - a, d - a) > 0) return std::nullopt;
-  return a + a_side / (a_side - b_side) * (b - a);
+  return LineCrossing(a, b, c, d);
 }
 
 }  // namespace
@@ -125,11 +132,11 @@ void ContourStrokerThick::Join(const Piece& next, bool may_trim) {
 }
 
 void ContourStrokerThick::InnerJoin(const Piece& next, bool may_trim) {
-  if (may_trim && last_->from_line && next.from_line) {
-    if (const auto corner =
-            SegmentCrossing(out_.LastStart(), last_->border.p3, next.border.p0, next.border.p3)) {
-      return out_.MoveLineEnd(*corner);
-    }
+  if (may_trim && last_->from_line && next.from_line &&
+      SegmentCrossing(out_.LastStart(), last_->border.p3, next.border.p0, next.border.p3)) {
+    // Where the border was written from may depend on what was culled before it, so the corner comes from
+    // the two whole borders alone.
+    return out_.MoveLineEnd(LineCrossing(last_->border.p0, last_->border.p3, next.border.p0, next.border.p3));
   }
   out_.LineTo(last_->end_center);
   if (next.start_center != last_->end_center) out_.LineTo(next.start_center);

@@ -1,5 +1,8 @@
 #include "im/stroker/stroke_path.h"
 
+#include <optional>
+#include <utility>
+
 #include "im/path_walk.h"
 #include "im/stroker/contour_stroker_dashed.h"
 
@@ -7,6 +10,11 @@ namespace qv::im::stroker {
 namespace {
 
 /// Gathers the path contour by contour for the strokers, without the segments that cannot be seen.
+///
+/// A segment out of sight is still kept beside one in sight, and at the ends of a contour that has any in
+/// sight, so that every join and cap of what can be seen is drawn as it would be without culling. A join
+/// moves the ends of the border beside it, and a border that crosses the view must end at the same points
+/// whatever the clip, or its rounding shows.
 class ContourCollector {
  public:
   ContourCollector(AppContext& ctx, StrokeJob& job, PathPoints& outline)
@@ -19,20 +27,27 @@ class ContourCollector {
   void MoveTo(FixedPoint p) {
     Finish();
     start_ = current_ = p;
+    first_.reset();
+    held_.reset();
+    at_first_ = true;
+    follows_sight_ = false;
   }
 
   void LineTo(FixedPoint p) {
-    if (!Culls(current_, p)) segments_.AddLine(current_, p);
+    Take({{current_, current_, p, p}, false}, Culls(current_, p));
     current_ = p;
   }
 
   void CurveTo(FixedPoint c1, FixedPoint c2, FixedPoint p) {
-    if (!Culls(current_, c1, c2, p)) segments_.AddCurve({current_, c1, c2, p});
+    Take({{current_, c1, c2, p}, true}, Culls(current_, c1, c2, p));
     current_ = p;
   }
 
   void Close() {
-    if (!Culls(current_, start_)) segments_.Close(current_, start_);
+    if (!Culls(current_, start_) || !segments_.empty()) {
+      AddHeld();
+      segments_.Close(current_, start_);
+    }
     MoveTo(start_);
   }
 
@@ -42,6 +57,38 @@ class ContourCollector {
   }
 
  private:
+  struct Segment {
+    FixedCubic points;
+    bool is_curve;
+  };
+
+  void Take(const Segment& segment, bool culled) {
+    if (std::exchange(at_first_, false) && culled) {
+      first_ = segment;
+    } else if (!culled) {
+      AddHeld();
+      Add(segment);
+      follows_sight_ = true;
+    } else if (std::exchange(follows_sight_, false)) {
+      Add(segment);
+    } else {
+      held_ = segment;
+    }
+  }
+
+  /// The first segment, and the one before the next in sight.
+  void AddHeld() {
+    for (std::optional<Segment>* held : {&first_, &held_}) {
+      if (*held) Add(**held);
+      held->reset();
+    }
+  }
+
+  void Add(const Segment& segment) {
+    if (segment.is_curve) return segments_.AddCurve(segment.points);
+    segments_.AddLine(segment.points[0], segment.points[3]);
+  }
+
   /// A dashed line keeps all its segments, since its pattern is measured along them.
   template <class... Points>
   bool Culls(Points... points) {
@@ -56,6 +103,10 @@ class ContourCollector {
   stroker_detail::ContourStrokerDashed dashed_;
   FixedPoint start_;
   FixedPoint current_;
+  std::optional<Segment> first_;  ///< Out of sight, and kept once anything of the contour is.
+  std::optional<Segment> held_;   ///< The last segment, out of sight, while the one before it was too.
+  bool at_first_ = true;
+  bool follows_sight_ = false;  ///< Whether the last segment was in sight.
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ class Replay : public DrawingTest {
                    q 0 0 m 100 10 l 40 100 l W n /X Do /X Do Q
                    BT /H 9 Tf 3 80.3 Td (Hog) Tj 0 -11.1 Td [(j) -2000] TJ /S 9 Tf (aa) Tj /C 9 Tf (a) Tj ET
                    0 w 0 49.9 m 100 49.9 l S BT /H 1 Tf 50 9.9 Td (greeked text) Tj ET
-                   BT /H 40 Tf 7 Tr 30 20 Td (O) Tj (k) Tj ET 0 0 1 rg 0 0 100 40 re f)",
+                   BT /H 40 Tf 5 Tr 30 20 Td (O) Tj (k) Tj ET 0 0 1 rg 0 0 100 40 re f)",
         fonts + Form("0.5 g 20 20 60 30 re B BT /H 210 Tf 0 -9 Td (x) Tj ET", "/Matrix [1 0.2 0 1 0 0]"));
   }
 };
