@@ -21,6 +21,14 @@ class DataBlockStream : public RefCounted {
   /// What a cache should charge for holding this stream.
   virtual size_t MemorySize() const = 0;
 
+  /// Whether the stream decodes an image that `ReduceImage` can make 2, 4 or 8 times smaller each way.
+  virtual bool CanReduceImage() const { return false; }
+
+  /// Asks, before the first block, for the image at 1/`denominator` (1, 2, 4 or 8) of its size, each side
+  /// rounded up. Returns the denominator that the blocks have: 1 where the stream cannot reduce, and the
+  /// first one chosen where it has chosen already. May raise what decoding raises.
+  virtual int32_t ReduceImage(int32_t /*denominator*/) { return 1; }
+
   AppContext& Context() const { return ctx_; }
 
  protected:

@@ -28,7 +28,7 @@ TEST_F(Dct, KeepsTheFirstScaleChosen) {
   const auto quarter_size = [&](const StreamRef& source) -> StreamRef {
     const auto stream = New<JPGDataBlockStream>(ctx, source);
     stream->Start(4);
-    stream->Start(2);
+    EXPECT_EQ(stream->ReduceImage(2), 4);
     return stream;
   };
   const std::string expected = DecodeJpeg(jpeg, 4);

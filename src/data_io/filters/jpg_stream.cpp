@@ -26,6 +26,11 @@ void JPGDataBlockStream::Start(int32_t denominator) {
   phase_ = Phase::Started;
 }
 
+int32_t JPGDataBlockStream::ReduceImage(int32_t denominator) {
+  Start(denominator);
+  return *denominator_;
+}
+
 int32_t JPGDataBlockStream::ChannelCount() const { return decompressor_->ChannelCount(); }
 
 BlockHandle JPGDataBlockStream::NextBlock() {

@@ -23,6 +23,9 @@ class JPGDataBlockStream final : public DataBlockStream {
   /// and none after the first block has been read.
   void Start(int32_t denominator);
 
+  bool CanReduceImage() const override { return true; }
+  int32_t ReduceImage(int32_t denominator) override;
+
   /// The bytes in a pixel.
   int32_t ChannelCount() const;
 

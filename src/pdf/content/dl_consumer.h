@@ -108,7 +108,7 @@ class DLConsumer {
   /// A consumer that clips to the text plays the rest of the segment's parent before it returns.
   virtual void EndTextObject(DLSegment& segment, DLReplayCursors& cursors) = 0;
   virtual void AfterEntry(EntryKind kind) = 0;
-  virtual void NotifyPainted(const IntRect& dirty, int32_t mark_count) = 0;
+  virtual void NotifyPainted(const IntRect& dirty) = 0;
 
  protected:
   ~DLConsumer() = default;

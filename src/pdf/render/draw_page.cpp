@@ -11,7 +11,7 @@ class DrawPageDLConsumer final : public RenderConsumer {
   DrawPageDLConsumer(const content::DisplayList& list, const RenderTarget& target, PaintedCallback on_painted)
       : RenderConsumer(list.Context(), target, list.Record()), on_painted_(on_painted) {}
 
-  void NotifyPainted(const IntRect& dirty, int32_t /*mark_count*/) override { on_painted_(dirty); }
+  void NotifyPainted(const IntRect& dirty) override { on_painted_(dirty); }
 
  private:
   PaintedCallback on_painted_;

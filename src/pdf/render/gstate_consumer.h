@@ -68,7 +68,7 @@ class GStateConsumer : public content::DLConsumer {
   void OnBeginText() override {}
   void EndTextObject(content::DLSegment&, content::DLReplayCursors&) override {}
   void AfterEntry(content::EntryKind /*kind*/) override {}
-  void NotifyPainted(const IntRect& /*dirty*/, int32_t /*mark_count*/) override {}
+  void NotifyPainted(const IntRect& /*dirty*/) override {}
 
  protected:
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is

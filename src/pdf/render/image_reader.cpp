@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstring>
 
-#include "data_io/filters/jpg_stream.h"
 #include "pdf/render/image_source_pipes.h"
 
 namespace qv::pdf::render {
@@ -12,10 +11,11 @@ namespace qv::pdf::render {
 ImageReader::ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope)
     : dictionary_(xobject),
       scope_(scope),
-      unread_data_(OpenData()),
+      unread_data_(data_io::OpenStreamData(dictionary_)),
       attributes_(ReadImageAttributes(xobject, content::ImageSource::XObject, role, scope)) {
   // The decoder averages, which indices and the colours of a key do not survive.
-  can_scale_dct_ = jpeg_ && attributes_.bits_per_component == CHAR_BIT && !attributes_.IsRaw();
+  can_scale_dct_ =
+      unread_data_->CanReduceImage() && attributes_.bits_per_component == CHAR_BIT && !attributes_.IsRaw();
 }
 
 ImageReader::ImageReader(const content::InlineImage& image, const ColorScope& scope)
@@ -61,18 +61,15 @@ im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement) {
   return {placement, buffer, filled};
 }
 
-data_io::StreamRef ImageReader::OpenData() {
-  data_io::StreamRef data = data_io::OpenStreamData(dictionary_, {.image_slot = &jpeg_});
-  if (jpeg_ != data.Get()) jpeg_ = nullptr;
-  return data;
-}
-
 ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement, StreamImagePipe*& stream) {
   TransientHeap& arena = dictionary_.Context().Arena();
   if (!inline_samples_.empty()) return *arena.New<BufferImagePipe>(attributes_, inline_samples_);
 
-  const data_io::StreamRef data = unread_data_ ? std::move(unread_data_) : OpenData();
-  if (auto* jpeg = std::exchange(jpeg_, nullptr)) jpeg->Start(1 << placement.dct_shift);
+  const data_io::StreamRef data =
+      unread_data_ ? std::move(unread_data_) : data_io::OpenStreamData(dictionary_);
+  // The placement planned on this size. A fresh decoder delivers what it is asked, and any other stream is
+  // asked for the full size.
+  Require(dictionary_.Context(), data->ReduceImage(1 << placement.dct_shift) == 1 << placement.dct_shift);
   stream = arena.New<StreamImagePipe>(attributes_, data, IntRect{0, 0, placement.width, placement.height});
   return *stream;
 }

@@ -32,7 +32,6 @@ class ImageReader {
 
  private:
   int32_t Channels() const { return attributes_.IsCoverage() ? 1 : im::kRGBChannels; }
-  data_io::StreamRef OpenData();
   /// Points `stream` at the pipe if it reads a stream.
   ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement, StreamImagePipe*& stream);
 
@@ -40,7 +39,6 @@ class ImageReader {
   ColorScope scope_;
   store::ByteSpan inline_samples_;
 
-  data_io::JPGDataBlockStream* jpeg_ = nullptr;  ///< The decoder that `unread_data_` ends in, if it is one.
   /// A reading takes it along, so that its decoder's memory is free again while the image is painted.
   data_io::StreamRef unread_data_;
 

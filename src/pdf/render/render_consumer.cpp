@@ -39,7 +39,7 @@ void RenderConsumer::AccumulatePainted(const IntRect& painted) {
 
 void RenderConsumer::EndMark() {
   target_.mark_count = WrappingAdd(target_.mark_count, 1);
-  NotifyPainted(std::exchange(dirty_, {}), target_.mark_count);
+  NotifyPainted(std::exchange(dirty_, {}));
   YieldIfAllowed(Context());
 }
 

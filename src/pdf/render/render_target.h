@@ -24,7 +24,9 @@ struct RenderTarget {
   Matrix device_matrix;  ///< From the default space of the content to the group's pixels.
   DocumentCaches caches;
   DisplayEventListenerBase& listener;
-  int32_t& mark_count;         ///< Goes up by one with every mark, drawn or culled.
+  /// Goes up by one with every mark, drawn or culled. The count is the creator's, who reads it here when a
+  /// mark is reported: the report itself carries only the pixels.
+  int32_t& mark_count;
   Fixed16_16 greeking_size{};  ///< Text with fewer pixels to the em is drawn as bars.
   IntRect clip = kUnboundedRect;
   int32_t nesting = 0;       ///< How many contents deep within a page the drawing lies.

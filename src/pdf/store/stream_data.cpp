@@ -80,12 +80,6 @@ StreamRef MakeCCITT(const StreamRef& source, const Object& parameters, const Fil
   return New<CCITTDataBlockStream>(source->Context(), source, params);
 }
 
-StreamRef MakeJPG(const StreamRef& source, const Object&, const FilterOptions& options) {
-  const SharedRef<JPGDataBlockStream> decoder = New<JPGDataBlockStream>(source->Context(), source);
-  if (options.image_slot) *options.image_slot = decoder.Get();
-  return decoder;
-}
-
 struct FilterTableEntry {
   std::string_view name;
   std::string_view abbreviation;
@@ -95,7 +89,7 @@ struct FilterTableEntry {
 constexpr FilterTableEntry kFilters[] = {
     {"ASCIIHexDecode", "AHx", MakePlain<AsciiHexDataBlockStream>},
     {"ASCII85Decode", "A85", MakePlain<AS85DataBlockStream>},
-    {"DCTDecode", "DCT", MakeJPG},
+    {"DCTDecode", "DCT", MakePlain<JPGDataBlockStream>},
     {"CCITTFaxDecode", "CCF", MakeCCITT},
     {"LZWDecode", "LZW", MakeLzw},
     {"FlateDecode", "Fl", MakeFlate},

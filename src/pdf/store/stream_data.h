@@ -5,14 +5,9 @@
 
 namespace qv::data_io {
 
-class JPGDataBlockStream;
-
 struct FilterOptions {
   /// Whether the short keys and filter names of inline images count too.
   bool abbreviations = false;
-  /// Where to store the JPEG decoder if the chain has one, for a reader that wants to scale while decoding.
-  /// It lives as long as the chain.
-  JPGDataBlockStream** image_slot = nullptr;
 };
 
 /// The data of a stream object, decrypted and decoded as it is read.

@@ -7,21 +7,20 @@ namespace qv::pdf::viewer {
 
 class PointerInput::MouseDownAction final : public Action {
  public:
-  MouseDownAction(ToolMode tool, IntPoint point) : tool_(tool), point_(point) {}
-
-  void SetMove(IntPoint point) { move_ = point; }
+  MouseDownAction(ToolMode tool, IntPoint point, SharedRef<PostedMove> move)
+      : tool_(tool), point_(point), move_(std::move(move)) {}
 
   void Run(PageViewContext& view) override {
     PointerInput& pointer = view.Pointer();
-    if (pointer.pending_down_ == this) pointer.pending_down_ = nullptr;
+    if (pointer.pending_down_.Get() == move_.Get()) pointer.pending_down_ = nullptr;
     pointer.MouseDown(tool_, point_);
-    if (move_) pointer.MouseMove(*move_);
+    if (move_->point) pointer.MouseMove(*move_->point);
   }
 
  private:
   ToolMode tool_;
   IntPoint point_;
-  std::optional<IntPoint> move_;
+  const SharedRef<PostedMove> move_;
 };
 
 class PointerInput::MouseUpAction final : public Action {
@@ -40,14 +39,16 @@ class PointerInput::MouseAbortAction final : public Action {
 };
 
 void PointerInput::PostMouseDown(ToolMode tool, IntPoint point) {
-  Owned<MouseDownAction> action = New<MouseDownAction>(view_.Context(), tool, point);
-  MouseDownAction* posted = action.Get();
-  view_.Actions().Post(std::move(action));
-  pending_down_ = posted;
+  SharedRef<PostedMove> move = New<PostedMove>(view_.Context());
+  view_.Actions().Post(New<MouseDownAction>(view_.Context(), tool, point, move));
+  pending_down_ = std::move(move);
 }
 
 void PointerInput::PostMouseMove(IntPoint point) {
-  if (pending_down_) return pending_down_->SetMove(point);
+  if (pending_down_) {
+    pending_down_->point = point;
+    return;
+  }
   if (!press_) return;
   press_->moved = true;
   pending_move_ = point;

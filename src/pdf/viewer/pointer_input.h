@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "pdf/viewer/layout_settings.h"
+#include "runtime/shared_ref.h"
 
 namespace qv::pdf::viewer {
 
@@ -52,9 +53,17 @@ class PointerInput {
   void SetRubberBand(const BigRect& band);
   BigPoint ToLayout(IntPoint point);
 
+  /// The last move that arrived after a press was posted and before it was handled. The posted press holds
+  /// it, and so does the pointer while it still collects moves for that press.
+  struct PostedMove final : RefCounted {
+    PostedMove() = default;
+
+    std::optional<IntPoint> point;
+  };
+
   PageViewContext& view_;
   std::optional<Press> press_;
-  MouseDownAction* pending_down_ = nullptr;  ///< Posted, not yet run, and still collecting moves.
+  SharedRef<PostedMove> pending_down_;  ///< That of a press posted, not yet run, and still collecting moves.
   std::optional<IntPoint> pending_move_;
 };
 

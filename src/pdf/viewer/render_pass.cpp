@@ -1,8 +1,5 @@
 #include "pdf/viewer/render_pass.h"
 
-#include "pdf/viewer/page_drawing.h"
-#include "pdf/viewer/page_view_context.h"
-
 namespace qv::pdf::viewer {
 namespace {
 
@@ -15,8 +12,8 @@ constexpr int32_t kLastUnfinishedGeneration = UpdateHistory::kComplete - 2;
 
 }  // namespace
 
-RenderPass::RenderPass(VisiblePage& page, const IntRect& area)
-    : ctx_(page.ctx_),
+RenderPass::RenderPass(AppContext& ctx, VisiblePage& page, const IntRect& area)
+    : ctx_(ctx),
       page_(page),
       frame_(ctx_.Arena()),
       pixels_(ctx_, ctx_.Arena(), area, im::kPageLayout),
@@ -26,7 +23,7 @@ RenderPass::RenderPass(VisiblePage& page, const IntRect& area)
 void RenderPass::Run() {
   const auto error = Try(ctx_, [this] {
     RenderPage();
-    page_.target_generation_ = UpdateHistory::kComplete;
+    page_.SetGoal(UpdateHistory::kComplete);
     FinalReport(UpdateHistory::kComplete);
   });
   if (!error) return;
@@ -35,25 +32,24 @@ void RenderPass::Run() {
 }
 
 void RenderPass::RenderPage() {
-  const auto report = [this](int32_t marks, const IntRect& painted) { ReportProgress(marks, painted); };
-  const Matrix orientation = page_.view_.Document().PageInfos().Orientation(page_.geometry_);
-  PageDrawing(page_.view_, group_, orientation, page_.placement_.frame.matrix, report).DrawPage(page_.index_);
+  page_.DrawContent(group_,
+                    [this](int32_t marks, const IntRect& painted) { ReportProgress(marks, painted); });
 }
 
 void RenderPass::FinishEarly(const ErrorRecord& error) {
   const int32_t generation = generation_ + 1;
   // A damaged page gets no further than this, even if another pass counted more marks on the way. Only where
   // memory ran out are the pixels from before the better ones.
-  if (!error.Is(RuntimeCode::OutOfMemory)) page_.history_.Rewind(generation);
+  if (!error.Is(RuntimeCode::OutOfMemory)) page_.Rewind(generation);
   Try(ctx_, [&] { FinalReport(generation); });
-  RaiseIfStale();
+  page_.RaiseIfStale();
   if (last_blitted_generation_ == 0) return;
-  page_.target_generation_ = last_blitted_generation_;
-  page_.history_.Rewind(last_blitted_generation_);
+  page_.SetGoal(last_blitted_generation_);
+  page_.Rewind(last_blitted_generation_);
 }
 
 void RenderPass::ReportProgress(int32_t marks, const IntRect& painted) {
-  RaiseIfStale();
+  page_.RaiseIfStale();
   generation_ = std::clamp(marks, generation_, kLastUnfinishedGeneration);
   painted_ = RectUnion(painted_, painted);
   if (next_copy_.Expired()) Show(generation_);
@@ -65,48 +61,10 @@ void RenderPass::FinalReport(int32_t generation) {
 }
 
 void RenderPass::Show(int32_t generation) {
-  page_.view_.DrawUnderLock([&] {
-    if (!page_.stale_) BlitRendered(generation);
-  });
-  RaiseIfStale();
-}
-
-void RenderPass::BlitRendered(int32_t generation) {
-  const Region painted(ctx_, IntersectRect(painted_, group_.Bounds()));
-  const Region copied =
-      Region::Combine(ctx_, painted, page_.history_.RegionToCopy(generation), RegionOperation::Intersection);
-  const Region reached = group_.Reached(ctx_);
-  // Paper that no mark has reached is on the blank sheet already, overlays and all.
-  const bool overlays_blank = page_.overlays_.LeavesPaperBlank();
-  const Region& blank = page_.blank_sheet_;
-  const Region fresh =
-      overlays_blank
-          ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
-                            RegionOperation::Difference)
-          : copied;
-  Region still_blank = overlays_blank ? Region::Combine(ctx_, blank, fresh, RegionOperation::Union)
-                                      : Region::Combine(ctx_, blank, fresh, RegionOperation::Difference);
-  if (overlays_blank) still_blank.CombineWith(reached, RegionOperation::Difference);
-  // An error on the way leaves nothing known.
-  page_.ForgetBlankSheet();
-  {
-    const TransientHeap::Frame frame(ctx_.Arena());
-    im::PlaneWalkerGroup walkers(ctx_);
-    im::EncodeVisibleBand(page_.placement_.Target(), walkers, group_.MakePainter(walkers), fresh.Bounds(),
-                          fresh);
-  }
-  page_.overlays_.DrawOver(fresh);
-  page_.blank_sheet_ = std::move(still_blank);
-
   // What was painted outside the region is still due once the pass has caught up with the pixels there.
-  if (Region::Combine(ctx_, painted, copied, RegionOperation::Difference).IsEmpty()) painted_ = {};
-  page_.history_.Advance(generation);
+  if (page_.ShowRendered(group_, painted_, generation)) painted_ = {};
   last_blitted_generation_ = generation;
   next_copy_ = Deadline(ctx_, kCopyInterval);
-}
-
-void RenderPass::RaiseIfStale() const {
-  if (page_.stale_) ThrowError(ctx_, kStalePage);
 }
 
 }  // namespace qv::pdf::viewer

@@ -6,15 +6,12 @@
 
 namespace qv::pdf::viewer {
 
-/// Ends a pass whose page has moved on or left the view. It never reaches the host.
-inline constexpr ErrorRecord kStalePage{"VisiblePage", 0};
-
 /// Draws an area of a visible page once, into a buffer of its own, and copies it to the back buffer as it
 /// grows: after a tenth of a second, then every fifth of a second, and at the end.
 class RenderPass {
  public:
   /// Raises `OutOfMemory`.
-  RenderPass(VisiblePage& page, const IntRect& area);
+  RenderPass(AppContext& ctx, VisiblePage& page, const IntRect& area);
 
   /// Raises `kStalePage`, and the error of a page that ends early once it has shown what came before.
   void Run();
@@ -24,8 +21,6 @@ class RenderPass {
   void ReportProgress(int32_t marks, const IntRect& painted);
   void FinalReport(int32_t generation);
   void Show(int32_t generation);
-  void BlitRendered(int32_t generation);
-  void RaiseIfStale() const;
 
   /// Shows what was drawn before an error, and makes that the page's goal.
   void FinishEarly(const ErrorRecord& error);

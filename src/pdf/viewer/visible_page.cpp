@@ -99,7 +99,7 @@ void VisiblePage::Render() {
       view_.Document().PageInfos().UpdatePageInfo(index_);
       stale_ = false;
       const IntRect area = history_.AreaFor(UpdateHistory::kComplete);
-      if (placement_.surface && !area.IsEmpty()) RenderPass(*this, area).Run();
+      if (placement_.surface && !area.IsEmpty()) RenderPass(ctx_, *this, area).Run();
     });
     if (!error) return;
     if (!error->Is(kStalePage)) {
@@ -107,6 +107,55 @@ void VisiblePage::Render() {
       ThrowError(ctx_, *error);
     }
   }
+}
+
+void VisiblePage::DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const {
+  const Matrix orientation = view_.Document().PageInfos().Orientation(geometry_);
+  PageDrawing(view_, group, orientation, placement_.frame.matrix, report).DrawPage(index_);
+}
+
+bool VisiblePage::ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {
+  bool all_copied = false;
+  view_.DrawUnderLock([&] {
+    if (!stale_) all_copied = CopyRendered(group, painted, generation);
+  });
+  RaiseIfStale();
+  return all_copied;
+}
+
+bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {
+  const Region within(ctx_, IntersectRect(painted, group.Bounds()));
+  const Region copied =
+      Region::Combine(ctx_, within, history_.RegionToCopy(generation), RegionOperation::Intersection);
+  const Region reached = group.Reached(ctx_);
+  // Paper that no mark has reached is on the blank sheet already, overlays and all.
+  const bool overlays_blank = overlays_.LeavesPaperBlank();
+  const Region& blank = blank_sheet_;
+  const Region fresh =
+      overlays_blank
+          ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
+                            RegionOperation::Difference)
+          : copied;
+  Region still_blank = overlays_blank ? Region::Combine(ctx_, blank, fresh, RegionOperation::Union)
+                                      : Region::Combine(ctx_, blank, fresh, RegionOperation::Difference);
+  if (overlays_blank) still_blank.CombineWith(reached, RegionOperation::Difference);
+  // An error on the way leaves nothing known.
+  ForgetBlankSheet();
+  {
+    const TransientHeap::Frame frame(ctx_.Arena());
+    im::PlaneWalkerGroup walkers(ctx_);
+    im::EncodeVisibleBand(placement_.Target(), walkers, group.MakePainter(walkers), fresh.Bounds(), fresh);
+  }
+  overlays_.DrawOver(fresh);
+  blank_sheet_ = std::move(still_blank);
+
+  const bool all_copied = Region::Combine(ctx_, within, copied, RegionOperation::Difference).IsEmpty();
+  history_.Advance(generation);
+  return all_copied;
+}
+
+void VisiblePage::RaiseIfStale() const {
+  if (stale_) ThrowError(ctx_, kStalePage);
 }
 
 void VisiblePage::PostRedrawSelection() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "pdf/viewer/doc_info_manager.h"
+#include "pdf/viewer/page_drawing.h"
 #include "pdf/viewer/page_overlays.h"
 #include "pdf/viewer/update_history.h"
 
 namespace qv::pdf::viewer {
+
+/// Ends a pass whose page has moved on or left the view. It never reaches the host.
+inline constexpr ErrorRecord kStalePage{"VisiblePage", 0};
 
 /// A page whose cell is in view: where it lies on the back buffer, what the buffer still lacks of it, and the
 /// worker that is making up for that.
@@ -43,11 +47,30 @@ class VisiblePage final : public RefCounted {
   /// Shows the view's focused link. The caller holds the library lock.
   void RedrawLinkOverlays();
 
- private:
-  friend class RenderPass;
+  // What a pass, which draws into a buffer of its own, asks of its page.
 
+  /// Draws the content and the annotations into `group`, turned and placed as the page lies in the view.
+  void DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const;
+
+  /// Copies from `group` what lies within `painted` and is no step back for the back buffer at `generation`,
+  /// and draws the overlays over it. It waits for the library lock. Returns whether all of `painted` went.
+  /// Raises `kStalePage`, after copying nothing if the page was stale already, and `OutOfMemory`.
+  bool ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation);
+
+  /// Raises `kStalePage` once the page needs other pixels than those that the pass is drawing.
+  void RaiseIfStale() const;
+
+  /// Forgets that the back buffer got further than this generation, at which a pass failed.
+  void Rewind(int32_t generation) { history_.Rewind(generation); }
+
+  /// How far passes can get until the view changes: a page that shows this generation needs no more.
+  void SetGoal(int32_t generation) { target_generation_ = generation; }
+
+ private:
   UpdateHistory::Change ChangeTo(const PagePlacement& placement, bool full_redraw) const;
   void ForgetBlankSheet() { blank_sheet_ = Region(ctx_); }
+  /// `ShowRendered` of a page that is not stale, under the lock.
+  bool CopyRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation);
   void StopRendering();
 
   AppContext& ctx_;

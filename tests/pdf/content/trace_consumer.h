@@ -129,7 +129,7 @@ class TraceConsumer : public pdf::content::DLConsumer {
   void OnBeginText() override { std::abort(); }
   void EndTextObject(Segment&, Cursors&) override { std::abort(); }
   void AfterEntry(pdf::content::EntryKind) override { std::abort(); }
-  void NotifyPainted(const IntRect&, int32_t) override { std::abort(); }
+  void NotifyPainted(const IntRect&) override { std::abort(); }
 
  protected:
   template <class... Items>

@@ -1,5 +1,6 @@
 #include "pdf/store/store_testing.h"
 #include "pdf/store/union_data_block_stream.h"
+#include "support/jpeg.h"
 
 namespace qv::pdf::store {
 namespace {
@@ -36,6 +37,38 @@ TEST_F(StreamDataTest, EachFilterGetsItsOwnParameters) {
       Decode(StreamSource("/Filter /CCITTFaxDecode /DecodeParms <</K -1 /Columns 8 /Rows 1 /BlackIs1 true>>",
                           "\x80\x08\0\x80"s)),
       "\0"s);
+}
+
+TEST_F(StreamDataTest, OnlyAChainThatEndsInTheDCTDecoderReducesTheImage) {
+  const std::string jpeg = test::EncodeJpeg({37, 21, 3}, std::string(37 * 21 * 3, '\x40'));
+  std::string hex;
+  for (const unsigned char byte : jpeg) {
+    hex += "0123456789ABCDEF"[byte >> 4];
+    hex += "0123456789ABCDEF"[byte & 15];
+  }
+  struct Case {
+    std::string filters;
+    std::string data;
+    int32_t denominator;  ///< What asking for a quarter of the size gets.
+  };
+  const Case cases[] = {
+      {"/Filter /DCTDecode", jpeg, 4},
+      {"/Filter [/ASCIIHexDecode /DCTDecode]", hex + ">", 4},
+      {"/Filter [/DCTDecode /ASCIIHexDecode]", jpeg, 1},
+      {"/Filter /ASCIIHexDecode", hex + ">", 1},
+  };
+  for (const Case& test : cases) {
+    const data_io::StreamRef stream = OpenStreamData(Parse(StreamSource(test.filters, test.data)));
+    EXPECT_EQ(stream->CanReduceImage(), test.denominator > 1) << test.filters;
+    EXPECT_EQ(stream->ReduceImage(4), test.denominator) << test.filters;
+  }
+  // Once the image has begun at its full size, it stays so.
+  const data_io::StreamRef started = OpenStreamData(Parse(StreamSource("/Filter /DCTDecode", jpeg)));
+  EXPECT_EQ(started->NextBlock()->Length(), 37u * 3);
+  EXPECT_EQ(started->ReduceImage(4), 1);
+  const data_io::StreamRef reduced = OpenStreamData(Parse(StreamSource("/Filter /DCTDecode", jpeg)));
+  EXPECT_EQ(reduced->ReduceImage(8), 8);
+  EXPECT_EQ(reduced->NextBlock()->Length(), 5u * 3);
 }
 
 TEST_F(StreamDataTest, AbbreviationsCountOnlyWhereAllowed) {

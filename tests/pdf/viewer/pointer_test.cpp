@@ -38,6 +38,19 @@ TEST_F(Pointer, DraggingMovesThePageWithIt) {
   EXPECT_EQ(Layout().ViewRect().Origin() - start, (BigPoint{0, 1}));
 }
 
+TEST_F(Pointer, APressReleasedBeforeItIsHandledKeepsItsMoves) {
+  AddPages(1);
+  ShowSmallPage();
+  const BigPoint start = Layout().ViewRect().Origin();
+  View().Pointer().PostMouseDown(ToolMode::Pan, {50, 50});
+  View().Pointer().PostMouseMove({20, 62});
+  View().Pointer().PostMouseUp({10, 62});
+  // Nothing is pressed any more, so this goes nowhere.
+  View().Pointer().PostMouseMove({0, 0});
+  Settled();
+  EXPECT_EQ(Layout().ViewRect().Origin() - start, (BigPoint{40, -12}));
+}
+
 TEST_F(Pointer, SelectsTextInGreenAndATapRestoresThePixels) {
   pdf.AddPage("BT /F 20 Tf 10 50 Td (select) Tj ET", kHelvetica, MediaBox(100, 100));
   ShowSmallPage();
