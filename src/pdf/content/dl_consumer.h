@@ -4,23 +4,16 @@
 #include <span>
 #include <string_view>
 
-#include "pdf/content/color_space_resolver.h"
 #include "pdf/content/content_record.h"
 #include "pdf/content/dl_format.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/graphics_parameters.h"
 #include "pdf/content/inline_image.h"
 #include "pdf/content/text_entries.h"
-#include "runtime/cache_set.h"
 #include "runtime/matrix.h"
-
-namespace qv::pdf::text {
-class PDFFontCache;
-}
 
 namespace qv::pdf::content {
 
-class DisplayList;
 class DLReplayCursors;
 struct DLSegment;
 
@@ -30,9 +23,6 @@ struct PaintedPath {
   bool visible;      ///< What `IsPathVisible` has just answered.
   PathUse use;
 };
-
-/// What a consumer has just dealt with, for `AfterEntry`.
-enum class EntryKind { Text, Image, Other };
 
 /// What a display list is played into: the page renderer, the text extractors.
 ///
@@ -96,19 +86,6 @@ class DLConsumer {
   /// BT: the consumer plays the segment with `render::PlaySegment`. The object has been parsed to its end by
   /// now. One that has no end arrives empty, and its records follow in the segment around it.
   virtual void BeginTextObject(DLSegment& segment, DLReplayCursors& cursors) = 0;
-
-  // The replay never calls the rest. They are what the layers of a consumer ask of one another.
-
-  /// Plays a glyph procedure under a copy of the graphics state.
-  virtual void PlayNestedList(DisplayList& list) = 0;
-  virtual text::PDFFontCache& GetFontCache() = 0;
-  virtual ColorSpaceResolver& GetColorSpaceContext() = 0;
-  virtual CacheSetBase* GetAuxiliaryCacheSet() = 0;
-  virtual void OnBeginText() = 0;
-  /// A consumer that clips to the text plays the rest of the segment's parent before it returns.
-  virtual void EndTextObject(DLSegment& segment, DLReplayCursors& cursors) = 0;
-  virtual void AfterEntry(EntryKind kind) = 0;
-  virtual void NotifyPainted(const IntRect& dirty) = 0;
 
  protected:
   ~DLConsumer() = default;

@@ -7,67 +7,53 @@
 #include "runtime/packed_point.h"
 
 // How a display list spells its records: one byte in the opcode stream each, and the operands in a stream of
-// bytes and a stream of 32-bit words. A name is a length byte and that many bytes; a number is one word.
+// bytes and a stream of 32-bit words. The operands of each opcode are listed in its row of `DLRecords`.
 
 namespace qv::pdf::content {
 
 enum class Opcode : uint8_t {
-  Entry = 0,  ///< Words: the index of a `DLEntry`.
+  Entry = 0,
   Save = 1,
   Restore = 2,
   BeginMarkedContent = 3,
   EndMarkedContent = 4,
-  ConcatMatrix = 5,      ///< Words: a, b, c, d, which a repeat stands for; then e, f, which it does not.
-  LineWidth = 6,         ///< Words: the value.
-  LineCap = 7,           ///< Bytes: the value.
-  LineJoin = 8,          ///< Bytes: the value.
-  MiterLimit = 9,        ///< Words: the value.
-  Dash = 10,             ///< Words: a count, the lengths, the phase.
-  Flatness = 11,         ///< Words: the value.
-  ExtGState = 12,        ///< Words: the index of a `DLEntry`.
-  Path = 13,             ///< Words: a `PathHeader` and what it announces.
-  Form = 14,             ///< Bytes: the name. Words: Matrix, BBox.
-  Image = 15,            ///< Bytes: the name.
-  Shading = 17,          ///< Bytes: the name.
-  RenderingIntent = 18,  ///< Bytes: the value.
-  ColorSpace = 19,       ///< Bytes: the role, the name.
-  Gray = 20,             ///< Bytes: the role. Words: the components.
-  Rgb = 21,              ///< As `Gray`.
-  Cmyk = 22,             ///< As `Gray`.
-  Color = 23,  ///< Bytes: the role with `kPatternFollows`, maybe a name, a count. Words: the components.
+  ConcatMatrix = 5,
+  LineWidth = 6,
+  LineCap = 7,
+  LineJoin = 8,
+  MiterLimit = 9,
+  Dash = 10,
+  Flatness = 11,
+  ExtGState = 12,
+  Path = 13,
+  Form = 14,
+  Image = 15,
+  Shading = 17,
+  RenderingIntent = 18,
+  ColorSpace = 19,
+  Gray = 20,
+  Rgb = 21,
+  Cmyk = 22,
+  Color = 23,
   BeginText = 24,
   EndText = 25,
-  CharSpacing = 26,         ///< Words: the value.
-  WordSpacing = 27,         ///< Words: the value.
-  HorizontalScaling = 28,   ///< Words: the value.
-  Leading = 29,             ///< Words: the value.
-  Font = 30,                ///< Bytes: the name. Words: the size.
-  TextRenderingMode = 31,   ///< Bytes: the value.
-  TextRise = 32,            ///< Words: the value.
-  MoveText = 33,            ///< Words: tx, ty.
-  MoveTextSetLeading = 34,  ///< Words: tx, ty.
-  TextMatrix = 35,          ///< As `ConcatMatrix`.
+  CharSpacing = 26,
+  WordSpacing = 27,
+  HorizontalScaling = 28,
+  Leading = 29,
+  Font = 30,
+  TextRenderingMode = 31,
+  TextRise = 32,
+  MoveText = 33,
+  MoveTextSetLeading = 34,
+  TextMatrix = 35,
   NextLine = 36,
   FirstRepeat = 40,  ///< From here on: the record in that place of the `DLRecordCache` again.
 };
 
-/// Whether records of this kind go through the `DLRecordCache`. Writer and reader both ask here, because
-/// their tables only agree while they see the same records.
-constexpr bool IsRepeatable(Opcode opcode) {
-  switch (opcode) {
-    case Opcode::Entry:
-    case Opcode::Save:
-    case Opcode::Restore:
-    case Opcode::BeginMarkedContent:
-    case Opcode::EndMarkedContent:
-    case Opcode::Path:
-    case Opcode::Form:
-    case Opcode::BeginText:
-    case Opcode::EndText:
-    case Opcode::NextLine: return false;
-    default: return true;
-  }
-}
+/// Whether records of a kind go through the `DLRecordCache`. Writer and player both ask the row, because
+/// their caches only agree while they see the same records.
+enum class DLRepeats : bool { Never, Recent };
 
 inline constexpr uint8_t kPatternFollows = 2;
 inline constexpr size_t kMaxNameLength = 255;

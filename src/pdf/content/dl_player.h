@@ -5,7 +5,12 @@
 
 namespace qv::pdf::content {
 
-/// Turns the records of a display list back into calls of a consumer.
+struct DLOperandReader;
+namespace dl_operands {
+struct ColorOperands;
+}
+
+/// Turns the records of a display list back into calls of a consumer, as the rows of `DLRecords` say.
 class DLPlayer {
  public:
   DLPlayer(DLConsumer& consumer, DLReplayCursors& cursors)
@@ -14,22 +19,21 @@ class DLPlayer {
   /// Plays the record at the cursors, which must be there, and moves them on.
   void PlayRecord();
 
- private:
-  void Play(Opcode opcode, DLOperandCursor& operands);
+  // For the rows of `DLRecords` that shape the replay rather than pass their operands on.
+  void PlayEntry(int32_t index);
   void PlaySave();
+  void CloseSegment() { cursors_.Segment().Close(); }
   void PlayTextObject();
   void PlayPath();
-  void PlayDash(DLOperandCursor& operands);
-  void PlayForm(DLOperandCursor& operands);
-  void PlayShading(DLOperandCursor& operands);
-  void PlayColorSpace(DLOperandCursor& operands);
-  void PlayDeviceColor(DLOperandCursor& operands, DeviceSpace space);
-  void PlayColor(DLOperandCursor& operands);
+  void PlayShading(std::string_view name);
+  void PlayDeviceColor(PaintRole role, std::span<const Fixed16_16> components, DeviceSpace space);
+  void PlayColor(const dl_operands::ColorOperands& color);
 
-  Matrix ReadMatrix(DLOperandCursor& operands);
-  /// These two copy into the record's frame of the arena.
-  std::string_view ReadName(DLOperandCursor& operands);
-  std::span<const Fixed16_16> ReadNumbers(DLOperandCursor& operands, size_t count);
+ private:
+  template <Opcode, DLRepeats, auto, class...>
+  friend struct DLRecord;
+
+  void Play(Opcode opcode, DLOperandCursor& operands);
 
   AppContext& ctx_;
   DLConsumer& consumer_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "pdf/content/dl_records.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/inline_image.h"
 #include "pdf/content/text_entries.h"
@@ -14,11 +15,6 @@ namespace {
 /// Paths that begin when a list holds more points than this are left in the content.
 constexpr size_t kMaxStoredPoints = 24999;
 constexpr uint32_t kLongPathsPerBox = 10;
-
-constexpr Opcode OpcodeOf(DeviceSpace space) {
-  if (space == DeviceSpace::Gray) return Opcode::Gray;
-  return space == DeviceSpace::Rgb ? Opcode::Rgb : Opcode::Cmyk;
-}
 
 }  // namespace
 
@@ -63,28 +59,24 @@ size_t DLPopulator::MemorySize() const {
 
 // Writing records
 
-void DLPopulator::Commit(Opcode opcode, std::span<const Fixed16_16> varying) {
-  writer_.Commit(opcode, varying);
+template <Opcode kOpcode, class... Values>
+void DLPopulator::Commit(const Values&... values) {
+  using Row = DLRecords::Of<kOpcode>;
+  writer_.Commit(kOpcode, Row::kRepeatable, Row::Write(writer_, values...));
   committed_state_ = state_;
   committed_position_ = parser_.Tell();
 }
 
-bool DLPopulator::EndStep(Opcode opcode) {
-  Commit(opcode);
+template <Opcode kOpcode, class... Values>
+bool DLPopulator::EndStep(const Values&... values) {
+  Commit<kOpcode>(values...);
   return false;
 }
 
-template <class... Operands>
-void DLPopulator::Record(int allowed, Opcode opcode, const Operands&... operands) {
+template <Opcode kOpcode, class... Values>
+void DLPopulator::Record(int allowed, const Values&... values) {
   Allow(allowed);
-  (writer_.Write(operands), ...);
-  Commit(opcode);
-}
-
-void DLPopulator::RecordMatrix(int allowed, Opcode opcode, const Matrix& matrix) {
-  Allow(allowed);
-  writer_.Write(std::array{matrix.a, matrix.b, matrix.c, matrix.d});
-  Commit(opcode, std::array{matrix.e, matrix.f});
+  Commit<kOpcode>(values...);
 }
 
 template <class Entry, class... Args>
@@ -95,48 +87,49 @@ int32_t DLPopulator::AddEntry(Args&&... args) {
 template <class Entry, class... Args>
 void DLPopulator::RecordText(const Args&... args) {
   Allow(kText);
-  writer_.WriteWord(AddEntry<Entry>(args...));
-  Commit(Opcode::Entry);
+  Commit<Opcode::Entry>(AddEntry<Entry>(args...));
 }
 
-void DLPopulator::WriteOperands(std::span<const store::Value> numbers) {
-  for (const store::Value& number : numbers) writer_.Write(number.AsOperand(ctx_));
+std::span<const Fixed16_16> DLPopulator::ReadOperands(std::span<const store::Value> numbers) {
+  const std::span<Fixed16_16> operands = ctx_.Arena().NewArray<Fixed16_16>(numbers.size());
+  std::ranges::transform(numbers, operands.begin(),
+                         [&](const store::Value& number) { return number.AsOperand(ctx_); });
+  return operands;
 }
 
 // Graphics state
 
 bool DLPopulator::Save() {
   Allow(kPage | kPath | kClip);
-  return EndStep(Opcode::Save);
+  return EndStep<Opcode::Save>();
 }
 
 bool DLPopulator::Restore() {
   Allow(kPage | kPath);
-  return EndStep(Opcode::Restore);
+  return EndStep<Opcode::Restore>();
 }
 
 void DLPopulator::ConcatMatrix(const Matrix& matrix) {
-  RecordMatrix(kPage | kPath | kText, Opcode::ConcatMatrix, matrix);
+  Record<Opcode::ConcatMatrix>(kPage | kPath | kText, matrix);
 }
-void DLPopulator::SetLineWidth(Fixed16_16 width) { Record(kPage | kPath | kText, Opcode::LineWidth, width); }
-void DLPopulator::SetLineCap(LineCap cap) { Record(kPage | kPath | kText, Opcode::LineCap, cap); }
-void DLPopulator::SetLineJoin(LineJoin join) { Record(kPage | kPath | kText, Opcode::LineJoin, join); }
+void DLPopulator::SetLineWidth(Fixed16_16 width) { Record<Opcode::LineWidth>(kPage | kPath | kText, width); }
+void DLPopulator::SetLineCap(LineCap cap) { Record<Opcode::LineCap>(kPage | kPath | kText, cap); }
+void DLPopulator::SetLineJoin(LineJoin join) { Record<Opcode::LineJoin>(kPage | kPath | kText, join); }
 void DLPopulator::SetMiterLimit(Fixed16_16 limit) {
-  Record(kPage | kPath | kText, Opcode::MiterLimit, limit);
+  Record<Opcode::MiterLimit>(kPage | kPath | kText, limit);
 }
-void DLPopulator::SetFlatness(Fixed16_16 flatness) { Record(kPage | kText, Opcode::Flatness, flatness); }
+void DLPopulator::SetFlatness(Fixed16_16 flatness) { Record<Opcode::Flatness>(kPage | kText, flatness); }
 
 void DLPopulator::SetDash(std::span<const store::Value> lengths, Fixed16_16 phase) {
   const std::span<Fixed16_16> numbers = ctx_.Arena().NewArray<Fixed16_16>(lengths.size());
   std::ranges::transform(lengths, numbers.begin(),
                          [&](const store::Value& length) { return length.AsFixed(ctx_); });
   CheckDashLengths(ctx_, numbers);
-  writer_.WriteWord(static_cast<int32_t>(numbers.size()));
-  Record(kPage | kText, Opcode::Dash, numbers, phase);
+  Record<Opcode::Dash>(kPage | kText, DashPattern{numbers, phase});
 }
 
 void DLPopulator::SetRenderingIntent(std::string_view name) {
-  Record(kPage | kText, Opcode::RenderingIntent, RenderingIntentFromName(name));
+  Record<Opcode::RenderingIntent>(kPage | kText, RenderingIntentFromName(name));
 }
 
 void DLPopulator::SetExtGState(std::string_view name) {
@@ -146,8 +139,7 @@ void DLPopulator::SetExtGState(std::string_view name) {
         FindResourceObject(ctx_, record_.GetResources(), "ExtGState", name));
     entry = &ext_gstates_.InsertOrReplace(store::AsText(storage_.arena.Copy(store::AsBytes(name))), index);
   }
-  writer_.WriteWord(*entry);
-  Commit(Opcode::ExtGState);
+  Commit<Opcode::ExtGState>(*entry);
 }
 
 // Paths
@@ -210,7 +202,7 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   };
   WritePath(header, state_.path.Bounds());
   state_ = {.path = PathBuilder(storage_.points)};
-  Commit(Opcode::Path);
+  Commit<Opcode::Path>();
 
   ++path_count_;
   if (is_long) long_path_offset_ = offset;
@@ -249,55 +241,51 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   Allow(kPage | kPath);
   const store::Dictionary object = FindResourceObject(ctx_, record_.GetResources(), "XObject", name);
   const store::Name subtype = object.GetName("Subtype");
-  if (subtype == "Image") {
-    writer_.Write(name);
-    return EndStep(Opcode::Image);
-  }
+  if (subtype == "Image") return EndStep<Opcode::Image>(name);
   if (subtype != "Form") return true;
 
   const Optional<store::Array> given = object.GetOptionalArray("Matrix");
   const Matrix m = given ? store::ReadMatrix(*given) : Matrix();
   const store::Array box = object.GetArray("BBox");
-  writer_.Write(name);
-  writer_.Write(std::array{m.a, m.b, m.c, m.d, m.e, m.f});
-  writer_.Write(FixedRect{box.GetFixed(0), box.GetFixed(1), box.GetFixed(2), box.GetFixed(3)});
-  return EndStep(Opcode::Form);
+  return EndStep<Opcode::Form>(name, m,
+                               FixedRect{box.GetFixed(0), box.GetFixed(1), box.GetFixed(2), box.GetFixed(3)});
 }
 
 bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {
-  writer_.WriteWord(AddEntry<InlineImageDLEntry>(dictionary, content, record_.GetResources(), color_spaces_));
-  return EndStep(Opcode::Entry);
+  return EndStep<Opcode::Entry>(
+      AddEntry<InlineImageDLEntry>(dictionary, content, record_.GetResources(), color_spaces_));
 }
 
-bool DLPopulator::DrawShading(std::string_view name) {
-  writer_.Write(name);
-  return EndStep(Opcode::Shading);
-}
+bool DLPopulator::DrawShading(std::string_view name) { return EndStep<Opcode::Shading>(name); }
 
 // Colour
 
 void DLPopulator::SetColorSpace(PaintRole role, std::string_view name) {
-  Record(kPage | kText, Opcode::ColorSpace, role, name);
+  Record<Opcode::ColorSpace>(kPage | kText, role, name);
 }
 
 void DLPopulator::SetDeviceColor(PaintRole role, DeviceSpace space, store::ValueStack& operands) {
   Require(ctx_, operands.Size() >= ComponentCountOf(space));
-  WriteOperands(operands.Values().last(ComponentCountOf(space)));
-  Record(kPage | kPath | kText, OpcodeOf(space), role);
+  const std::span<const Fixed16_16> components =
+      ReadOperands(operands.Values().last(ComponentCountOf(space)));
+  constexpr int kAllowed = kPage | kPath | kText;
+  switch (space) {
+    case DeviceSpace::Gray: return Record<Opcode::Gray>(kAllowed, role, components.first<1>());
+    case DeviceSpace::Rgb: return Record<Opcode::Rgb>(kAllowed, role, components.first<3>());
+    case DeviceSpace::Cmyk: return Record<Opcode::Cmyk>(kAllowed, role, components.first<4>());
+  }
 }
 
 void DLPopulator::SetColor(PaintRole role, bool may_name_pattern, store::ValueStack& operands) {
   const bool has_pattern = may_name_pattern && !operands.IsEmpty() && operands.Top().IsName();
-  writer_.WriteByte(static_cast<uint8_t>(role) | (has_pattern ? kPatternFollows : 0));
-  if (has_pattern) writer_.Write(operands.Pop().AsName(ctx_));
+  std::optional<std::string_view> pattern_name;
+  if (has_pattern) pattern_name = operands.Pop().AsName(ctx_);
 
   const std::span<const store::Value> values = operands.Values();
   const auto is_number = [](const store::Value& value) { return value.IsNumber() || value.IsLargeInteger(); };
   const size_t count = std::find_if_not(values.rbegin(), values.rend(), is_number) - values.rbegin();
   Require(ctx_, count <= kMaxColorComponents);
-  writer_.WriteByte(static_cast<uint8_t>(count));
-  WriteOperands(values.last(count));
-  Commit(Opcode::Color);
+  Commit<Opcode::Color>(dl_operands::ColorOperands{role, ReadOperands(values.last(count)), pattern_name});
 }
 
 // Text
@@ -305,34 +293,32 @@ void DLPopulator::SetColor(PaintRole role, bool may_name_pattern, store::ValueSt
 bool DLPopulator::BeginText() {
   Allow(kPage | kPath);
   state_.object = kText;
-  return EndStep(Opcode::BeginText);
+  return EndStep<Opcode::BeginText>();
 }
 
 bool DLPopulator::EndText() {
   Allow(kText);
   state_.object = kPage;
-  return EndStep(Opcode::EndText);
+  return EndStep<Opcode::EndText>();
 }
 
-void DLPopulator::SetCharSpacing(Fixed16_16 spacing) { Record(kPage | kText, Opcode::CharSpacing, spacing); }
-void DLPopulator::SetWordSpacing(Fixed16_16 spacing) { Record(kPage | kText, Opcode::WordSpacing, spacing); }
+void DLPopulator::SetCharSpacing(Fixed16_16 spacing) { Record<Opcode::CharSpacing>(kPage | kText, spacing); }
+void DLPopulator::SetWordSpacing(Fixed16_16 spacing) { Record<Opcode::WordSpacing>(kPage | kText, spacing); }
 void DLPopulator::SetHorizontalScaling(Fixed16_16 scale) {
-  Record(kPage | kText, Opcode::HorizontalScaling, scale);
+  Record<Opcode::HorizontalScaling>(kPage | kText, scale);
 }
-void DLPopulator::SetLeading(Fixed16_16 leading) { Record(kPage | kText, Opcode::Leading, leading); }
+void DLPopulator::SetLeading(Fixed16_16 leading) { Record<Opcode::Leading>(kPage | kText, leading); }
 void DLPopulator::SetFont(std::string_view name, Fixed16_16 size) {
-  Record(kPage | kText, Opcode::Font, name, size);
+  Record<Opcode::Font>(kPage | kText, size, name);
 }
 void DLPopulator::SetTextRenderingMode(TextRenderingMode mode) {
-  Record(kPage | kText, Opcode::TextRenderingMode, mode);
+  Record<Opcode::TextRenderingMode>(kPage | kText, mode);
 }
-void DLPopulator::SetTextRise(Fixed16_16 rise) { Record(kPage | kText, Opcode::TextRise, rise); }
-void DLPopulator::MoveText(FixedPoint offset) { Record(kText, Opcode::MoveText, offset.x, offset.y); }
-void DLPopulator::MoveTextSetLeading(FixedPoint offset) {
-  Record(kText, Opcode::MoveTextSetLeading, offset.x, offset.y);
-}
-void DLPopulator::SetTextMatrix(const Matrix& matrix) { RecordMatrix(kText, Opcode::TextMatrix, matrix); }
-void DLPopulator::NextLine() { Record(kText, Opcode::NextLine); }
+void DLPopulator::SetTextRise(Fixed16_16 rise) { Record<Opcode::TextRise>(kPage | kText, rise); }
+void DLPopulator::MoveText(FixedPoint offset) { Record<Opcode::MoveText>(kText, offset); }
+void DLPopulator::MoveTextSetLeading(FixedPoint offset) { Record<Opcode::MoveTextSetLeading>(kText, offset); }
+void DLPopulator::SetTextMatrix(const Matrix& matrix) { Record<Opcode::TextMatrix>(kText, matrix); }
+void DLPopulator::NextLine() { Record<Opcode::NextLine>(kText); }
 void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {
   RecordText<TextArrayShowDLEntry>(elements);
@@ -346,7 +332,7 @@ void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 cha
 
 // Marked content
 
-bool DLPopulator::BeginMarkedContent() { return EndStep(Opcode::BeginMarkedContent); }
-bool DLPopulator::EndMarkedContent() { return EndStep(Opcode::EndMarkedContent); }
+bool DLPopulator::BeginMarkedContent() { return EndStep<Opcode::BeginMarkedContent>(); }
+bool DLPopulator::EndMarkedContent() { return EndStep<Opcode::EndMarkedContent>(); }
 
 }  // namespace qv::pdf::content

@@ -93,19 +93,23 @@ class DLPopulator final : private ContentParserClient {
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
 
-  void Commit(Opcode opcode, std::span<const Fixed16_16> varying = {});
+  /// Writes a record with the operands that its row in `DLRecords` lists.
+  template <Opcode kOpcode, class... Values>
+  void Commit(const Values&... values);
   /// Commits, and returns what makes the parser stop.
-  bool EndStep(Opcode opcode);
+  template <Opcode kOpcode, class... Values>
+  bool EndStep(const Values&... values);
+  /// Commits once one of these objects is under construction.
+  template <Opcode kOpcode, class... Values>
+  void Record(int allowed, const Values&... values);
   void Resume();
 
-  template <class... Operands>
-  void Record(int allowed, Opcode opcode, const Operands&... operands);
-  void RecordMatrix(int allowed, Opcode opcode, const Matrix& matrix);
   template <class Entry, class... Args>
   int32_t AddEntry(Args&&... args);
   template <class Entry, class... Args>
   void RecordText(const Args&... args);
-  void WriteOperands(std::span<const store::Value> numbers);
+  /// Into the fiber's arena.
+  std::span<const Fixed16_16> ReadOperands(std::span<const store::Value> numbers);
 
   void StartPath();
   PathBuilder& BeginSubpath();

@@ -16,8 +16,8 @@ int32_t DLWriter::AddEntry(DLEntry& entry) {
   return static_cast<int32_t>(storage_.entries.size() - 1);
 }
 
-void DLWriter::Commit(Opcode opcode, std::span<const Fixed16_16> varying) {
-  if (!IsRepeatable(opcode)) return Publish(opcode, varying);
+void DLWriter::Commit(Opcode opcode, bool repeatable, std::span<const Fixed16_16> varying) {
+  if (!repeatable) return Publish(opcode, varying);
 
   Mix(static_cast<uint32_t>(opcode));
   const auto fingerprint = static_cast<uint8_t>(hash_ >> 24);

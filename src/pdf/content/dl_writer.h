@@ -33,9 +33,9 @@ class DLWriter {
   /// Gives an entry the index by which records name it.
   int32_t AddEntry(DLEntry& entry);
 
-  /// Ends a record. One that repeats a recent record shrinks to a single byte, followed by the `varying`
-  /// numbers, which take no part in the comparison.
-  void Commit(Opcode opcode, std::span<const Fixed16_16> varying = {});
+  /// Ends a record. One of a repeatable kind that repeats a recent record shrinks to a single byte, followed
+  /// by the `varying` numbers, which take no part in the comparison.
+  void Commit(Opcode opcode, bool repeatable, std::span<const Fixed16_16> varying = {});
 
   /// Drops the operands written since the last commit.
   void Rollback();

@@ -3,11 +3,15 @@
 #include <array>
 
 #include "pdf/content/dl_consumer.h"
+#include "pdf/content/nested_list_player.h"
 #include "pdf/render/document_caches.h"
 #include "pdf/render/glyph_run_state.h"
 #include "pdf/render/gstate.h"
 
 namespace qv::pdf::render {
+
+/// What a consumer has just dealt with, for `AfterEntry`.
+enum class EntryKind { Text, Image, Other };
 
 /// A consumer that follows the graphics state and the text matrices through q, forms and glyph procedures,
 /// and paints nothing: the base of the renderer and of text extraction. A subclass shows the text.
@@ -15,16 +19,14 @@ namespace qv::pdf::render {
 /// Every operation here that stands for an entry of the list ends by calling `AfterEntry`. Forms, glyph
 /// procedures and pattern cells that nest too deeply raise `StackExhausted`, and a drawing that plays forms
 /// and glyph procedures more than a million times raises `LimitExceeded`.
-class GStateConsumer : public content::DLConsumer {
+class GStateConsumer : public content::DLConsumer, public content::NestedListPlayer {
  public:
   /// Forms that draw each other twice or more take twice as long with every level, and never end. No real
   /// drawing comes near this: a plot may play some thousands of forms, a map a hundred thousand symbols.
   static constexpr int64_t kMostPlays = 1'000'000;
 
   const content::ContentRecord& GetContentRecord() final { return scope_->record; }
-  text::PDFFontCache& GetFontCache() final { return caches_.fonts; }
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
-  CacheSetBase* GetAuxiliaryCacheSet() override { return nullptr; }
 
   void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
   void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
@@ -61,14 +63,16 @@ class GStateConsumer : public content::DLConsumer {
   void EndMarkedContent() override { EndEntry(); }
   bool IsPathVisible(const FixedRect& /*bounds*/, bool /*stroke*/) override { return false; }
   void PaintPath(content::DLReplayCursors&, const content::PaintedPath&) override { EndEntry(); }
-  void DrawImageXObject(std::string_view /*name*/) override { AfterEntry(content::EntryKind::Image); }
-  void DrawInlineImage(const content::InlineImage&) override { AfterEntry(content::EntryKind::Image); }
+  void DrawImageXObject(std::string_view /*name*/) override { AfterEntry(EntryKind::Image); }
+  void DrawInlineImage(const content::InlineImage&) override { AfterEntry(EntryKind::Image); }
   void DrawShading(const store::Object& /*shading*/) override { EndEntry(); }
 
-  void OnBeginText() override {}
-  void EndTextObject(content::DLSegment&, content::DLReplayCursors&) override {}
-  void AfterEntry(content::EntryKind /*kind*/) override {}
-  void NotifyPainted(const IntRect& /*dirty*/) override {}
+  // What the layers of a consumer ask of one another; the replay calls none of these.
+  virtual void OnBeginText() {}
+  /// A consumer that clips to the text plays the rest of the segment's parent before it returns.
+  virtual void EndTextObject(content::DLSegment&, content::DLReplayCursors&) {}
+  virtual void AfterEntry(EntryKind /*kind*/) {}
+  virtual void NotifyPainted(const IntRect& /*dirty*/) {}
 
  protected:
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
@@ -109,7 +113,7 @@ class GStateConsumer : public content::DLConsumer {
   };
 
   void PlayContent(content::DisplayList& list, GState& state, const Matrix& pattern_base_matrix);
-  void EndEntry() { AfterEntry(content::EntryKind::Other); }
+  void EndEntry() { AfterEntry(EntryKind::Other); }
 
   template <class T>
   void Set(T& parameter, T value) {

@@ -39,7 +39,7 @@ class RenderConsumer : public GStateConsumer {
   void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
   void EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) final;
   /// A drawing keeps no count of entries.
-  void AfterEntry(content::EntryKind /*kind*/) final {}
+  void AfterEntry(EntryKind /*kind*/) final {}
 
  private:
   // Marks, in render_consumer.cpp.

@@ -7,7 +7,7 @@
 #include "runtime/owned.h"
 
 namespace qv::pdf::content {
-class DLConsumer;
+class NestedListPlayer;
 }
 
 namespace qv::pdf::text {
@@ -40,7 +40,7 @@ class PDFFont : public CacheValue {
 
   /// Plays a glyph's procedure through the consumer, whose graphics state maps glyph space. `resources` are
   /// those of the content that shows the glyph. May yield, and raises what the procedure raises.
-  virtual void DrawGlyph(AppContext& /*ctx*/, content::DLConsumer& /*consumer*/, uint32_t /*glyph*/,
+  virtual void DrawGlyph(AppContext& /*ctx*/, content::NestedListPlayer& /*consumer*/, uint32_t /*glyph*/,
                          const content::Resources& /*resources*/) const {}
 
   /// A box in text space that holds every glyph of the program.

@@ -1,7 +1,7 @@
 #include "pdf/text/type3_pdf_font.h"
 
 #include "pdf/content/display_list.h"
-#include "pdf/content/dl_consumer.h"
+#include "pdf/content/nested_list_player.h"
 #include "pdf/text/encodings.h"
 #include "pdf/text/type3_font.h"
 #include "pdf/text/widths.h"
@@ -53,7 +53,7 @@ bool Type3PDFFont::PlaysWithoutResources(AppContext& ctx) const {
   });
 }
 
-void Type3PDFFont::DrawGlyph(AppContext& ctx, content::DLConsumer& consumer, uint32_t glyph,
+void Type3PDFFont::DrawGlyph(AppContext& ctx, content::NestedListPlayer& consumer, uint32_t glyph,
                              const content::Resources& resources) const {
   if (glyph == 0) return;
   content::DisplayList list(ctx, procedures_.Open(glyph, resources), consumer.GetColorSpaceContext());

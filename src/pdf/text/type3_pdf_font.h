@@ -12,7 +12,7 @@ class Type3PDFFont final : public PDFFont {
   Type3PDFFont(AppContext& ctx, const store::Dictionary& font, const Type3Environment& environment);
 
   bool IsType3() const override { return true; }
-  void DrawGlyph(AppContext& ctx, content::DLConsumer& consumer, uint32_t glyph,
+  void DrawGlyph(AppContext& ctx, content::NestedListPlayer& consumer, uint32_t glyph,
                  const content::Resources& resources) const override;
   FixedRect GetFontBBox() const override { return box_; }
   Matrix GetFontMatrix() const override { return procedures_.FontMatrix(); }

@@ -57,7 +57,7 @@ void TextDLConsumer::ShowText(store::ByteSpan text, content::TextPositionRecord&
 void TextDLConsumer::ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord&) {
   // Text that cannot be read is laid out too, since it moves what follows it.
   ProcessRun(LayoutTextArray(elements), elements);
-  AfterEntry(content::EntryKind::Text);
+  AfterEntry(render::EntryKind::Text);
 }
 
 void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Value> elements) {

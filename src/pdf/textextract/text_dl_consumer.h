@@ -47,12 +47,12 @@ class TextDLConsumer : public render::GStateConsumer {
 
   void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
   void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
-  void AfterEntry(content::EntryKind /*kind*/) final { position_ = position_.NextEntry(); }
+  void AfterEntry(render::EntryKind /*kind*/) final { position_ = position_.NextEntry(); }
 
   // Colours mean nothing to text, and building their spaces can take longer than reading the page.
-  void SetColorSpace(content::PaintRole, std::string_view) final { AfterEntry(content::EntryKind::Other); }
+  void SetColorSpace(content::PaintRole, std::string_view) final { AfterEntry(render::EntryKind::Other); }
   void SetColor(content::PaintRole, std::span<const Fixed16_16>, std::optional<std::string_view>) final {
-    AfterEntry(content::EntryKind::Other);
+    AfterEntry(render::EntryKind::Other);
   }
 
  protected:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
 
 #include "pdf/content/image_keys.h"
@@ -120,16 +119,6 @@ class TraceConsumer : public pdf::content::DLConsumer {
     }
     Log("TJ");
   }
-
-  // No replay may call these.
-  void PlayNestedList(pdf::content::DisplayList&) override { std::abort(); }
-  pdf::text::PDFFontCache& GetFontCache() override { std::abort(); }
-  pdf::content::ColorSpaceResolver& GetColorSpaceContext() override { std::abort(); }
-  CacheSetBase* GetAuxiliaryCacheSet() override { std::abort(); }
-  void OnBeginText() override { std::abort(); }
-  void EndTextObject(Segment&, Cursors&) override { std::abort(); }
-  void AfterEntry(pdf::content::EntryKind) override { std::abort(); }
-  void NotifyPainted(const IntRect&) override { std::abort(); }
 
  protected:
   template <class... Items>

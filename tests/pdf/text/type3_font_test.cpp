@@ -1,4 +1,5 @@
 #include "data_io/buffered_stream.h"
+#include "pdf/content/nested_list_player.h"
 #include "pdf/content/trace_consumer.h"
 #include "pdf/text/font_fixture.h"
 
@@ -69,7 +70,7 @@ TEST_F(Type3Font, OneColouredOrFailingProcedureMakesAllDrawDirectly) {
 }
 
 TEST_F(Type3Font, DirectGlyphsFallBackOnTheResourcesOfThePage) {
-  struct Consumer : test::TraceConsumer {
+  struct Consumer : test::TraceConsumer, content::NestedListPlayer {
     using TraceConsumer::TraceConsumer;
     void PlayNestedList(content::DisplayList& list) override { Play(list); }
     content::ColorSpaceResolver& GetColorSpaceContext() override { return spaces; }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "pdf/content/color_space_resolver.h"
+
+namespace qv::pdf::content {
+
+class DisplayList;
+
+/// What a font that draws its glyphs with content of its own asks of the consumer that shows them: the colour
+/// spaces to build a glyph's list with, and a replay of that list in the consumer's current state.
+class NestedListPlayer {
+ public:
+  virtual ColorSpaceResolver& GetColorSpaceContext() = 0;
+
+  /// Plays a glyph procedure under a copy of the graphics state.
+  virtual void PlayNestedList(DisplayList& list) = 0;
+
+ protected:
+  ~NestedListPlayer() = default;
+};
+
+}  // namespace qv::pdf::content
