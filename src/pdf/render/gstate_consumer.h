@@ -3,7 +3,7 @@
 #include <array>
 
 #include "pdf/content/dl_consumer.h"
-#include "pdf/render/document_caches.h"
+#include "pdf/render/font_and_color_caches.h"
 #include "pdf/render/glyph_run_state.h"
 #include "pdf/render/gstate.h"
 
@@ -74,7 +74,7 @@ class GStateConsumer : public content::DLConsumer {
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
   /// that of the list to be played, which lies `nesting` contents deep within a page.
   /// `plays`, when given, is the count of a drawing that this one is part of.
-  GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
+  GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
                  const content::ContentRecord& record, int32_t nesting = 0, int64_t* plays = nullptr);
   ~GStateConsumer() = default;
 
@@ -118,7 +118,7 @@ class GStateConsumer : public content::DLConsumer {
   }
 
   AppContext& ctx_;
-  DocumentCaches caches_;
+  FontAndColorCaches caches_;
   GState outermost_state_;
   GState* state_ = &outermost_state_;
   ContentScope outermost_scope_;
