@@ -1,3 +1,4 @@
+// One open document, and what its views share: the store, the pages' geometry, the caches and the selection.
 #pragma once
 
 #include <optional>
