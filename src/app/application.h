@@ -1,3 +1,4 @@
+// The viewer program: it hosts the library and builds the user interface around it.
 #pragma once
 
 #include <chrono>

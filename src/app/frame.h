@@ -1,3 +1,4 @@
+// The main window, which holds whichever view is shown, and the messages that it takes.
 #pragma once
 
 #include <vector>

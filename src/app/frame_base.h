@@ -1,3 +1,4 @@
+// Runs the library's fibers from a window's timer, a slice at a time.
 #pragma once
 
 #include <chrono>

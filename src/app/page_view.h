@@ -1,3 +1,4 @@
+// The window in which the pages are shown, and through which every command of a document runs.
 #pragma once
 
 #include <chrono>

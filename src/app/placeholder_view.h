@@ -1,3 +1,4 @@
+// The empty list that fills the frame until another view, such as the page view, is shown.
 #pragma once
 
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// The program's numbered settings, read from the registry.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// The pane above the page that holds the bookmark tree, whose lower edge opens, closes and sizes it.
 #pragma once
 
 #include "app/resources.h"

@@ -1,3 +1,4 @@
+// The row of picture buttons below the page, with the page box in its middle.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Knows the frame's views and lets one of them fill it.
 #pragma once
 
 #include <array>

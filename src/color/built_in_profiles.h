@@ -1,3 +1,4 @@
+// The ICC profiles that the program carries: the phone's panel, a desktop monitor, and DeviceCMYK's.
 #pragma once
 
 #include <cstdint>

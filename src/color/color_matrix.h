@@ -1,3 +1,4 @@
+// Colours of three components, and the affine maps between them, chromatic adaptation among them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The base of colour spaces: what a tuple of components means, and the values that each can take.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The steps of a transform that follow a tone curve or its inverse, and the clamp to 0..1.0.
 #pragma once
 
 #include <cstddef>

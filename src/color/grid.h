@@ -1,3 +1,4 @@
+// Evenly spaced points from 0 to 1.0, at which tables are sampled, and where a value falls among them.
 #pragma once
 
 #include <algorithm>

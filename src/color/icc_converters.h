@@ -1,3 +1,4 @@
+// The converters from one ICC space to another, of bytes and of 16.16 components.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What the engine reads of an ICC profile's header: its class, its spaces and their channels.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The entries of a profile's sampled curves and tables, read when a transform first needs them.
 #pragma once
 
 #include <cstddef>

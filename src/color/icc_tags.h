@@ -1,3 +1,4 @@
+// The tags of an ICC profile that transforms are built from: tone curves and lookup tables.
 #pragma once
 
 #include <array>

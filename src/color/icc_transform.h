@@ -1,3 +1,4 @@
+// A transform between two ICC spaces: the source's half, a middle that reconciles them, the target's half.
 #pragma once
 
 #include <array>

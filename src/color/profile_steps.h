@@ -1,3 +1,4 @@
+// The steps between a profile's device values and its connection space, in either direction.
 #pragma once
 
 #include "color/icc_color_space.h"

@@ -1,3 +1,4 @@
+// The two kinds of values that converters take: bytes of images, and 16.16 components of pages.
 #pragma once
 
 #include <cstdint>

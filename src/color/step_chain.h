@@ -1,3 +1,4 @@
+// The steps of a colour transform, each a small operation, and the chain that holds them in order.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The step of a transform that looks a colour up in a multidimensional table.
 #pragma once
 
 #include "color/icc_tags.h"

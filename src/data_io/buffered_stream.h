@@ -1,3 +1,4 @@
+// Byte-level reading of a store or a block stream, with scanning by character class.
 #pragma once
 
 #include <array>

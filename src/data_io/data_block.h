@@ -1,3 +1,4 @@
+// Blocks: read-only runs of bytes that stay valid while held, in which files are read and filters deliver.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// An INDEX, the Compact Font Format's array of byte strings, as it lies in the font data.
 #pragma once
 
 #include <cstdint>

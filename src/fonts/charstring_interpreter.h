@@ -1,3 +1,4 @@
+// The interpreter of Type 2 charstrings, which draws a glyph into a path in the font's units.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A substitute for a font that is not embedded, blended from built-in masters to its measures.
 #pragma once
 
 #include "fonts/built_in_data.h"

@@ -1,3 +1,4 @@
+// The base of font programs, the sources of a PDF font's glyphs as outlines or as bitmaps.
 #pragma once
 
 #include <array>

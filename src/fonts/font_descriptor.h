@@ -1,3 +1,4 @@
+// What a substitute font is fitted to: the flags and the measures of a font descriptor.
 #pragma once
 
 #include <cstdint>

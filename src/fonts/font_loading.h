@@ -1,3 +1,4 @@
+// Tells a font file's format, and loads an embedded font program.
 #pragma once
 
 #include "data_io/data_store.h"

@@ -1,3 +1,4 @@
+// The encoding that a Type 1 font program declares in its clear text.
 #pragma once
 
 #include "data_io/data_store.h"

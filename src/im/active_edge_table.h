@@ -1,3 +1,4 @@
+// The edges under the scan converter's sweep line, left to right, with their winding sums.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The coverage of any path as a painter, lines and curves alike: every fill, stroke, clip and image edge.
 #pragma once
 
 #include "im/clip_region.h"

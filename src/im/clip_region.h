@@ -1,3 +1,4 @@
+// The pixels that a clip lets through, and how much of each.
 #pragma once
 
 #include <cstdint>

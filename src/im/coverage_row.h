@@ -1,3 +1,4 @@
+// The coverage of one row of pixels, as runs that are empty, full or partial.
 #pragma once
 
 #include <cstdint>

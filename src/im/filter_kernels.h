@@ -1,3 +1,4 @@
+// The kernels that pictures are resampled with, and their fitting to a scale.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The image sampler that weighs the source pixels around each device pixel by a separable kernel.
 #pragma once
 
 #include <cstdint>

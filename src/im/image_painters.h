@@ -1,3 +1,4 @@
+// The painters of images: a sampler's rows as planes, weighed by a mask and by the image's outline.
 #pragma once
 
 #include "im/clip_region.h"

@@ -1,3 +1,4 @@
+// How little of an image must be decoded to draw it, at what reduction, and where that lands on the device.
 #pragma once
 
 #include <cstdint>

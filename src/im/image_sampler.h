@@ -1,3 +1,4 @@
+// The base of the image samplers, which turn a raster into device rows under any matrix, and their choice.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The way back from device pixels into the space of a picture.
 #pragma once
 
 #include <array>

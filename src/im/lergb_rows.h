@@ -1,3 +1,4 @@
+// Loops over packed LERGB rows, and LERGBChunkyReplicatedAlphaInPlaceClipper: one colour blended into a row.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The nearest-neighbour image sampler: each device pixel takes the source pixel under its centre.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The simplest painters: pixels already in a buffer, full, empty, one opacity, one coverage, one colour.
 #pragma once
 
 #include "im/device_color.h"

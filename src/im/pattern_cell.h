@@ -1,3 +1,4 @@
+// The raster of one cell of a tiling pattern, and the lattice of cells that cover an area.
 #pragma once
 
 #include <optional>

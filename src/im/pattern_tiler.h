@@ -1,3 +1,4 @@
+// A painter that repeats the drawn cell of a tiling pattern over a mark.
 #pragma once
 
 #include "im/pattern_cell.h"

@@ -1,3 +1,4 @@
+// Pixel buffers: which planes of shape, opacity and colour one holds, and the storage for them.
 #pragma once
 
 #include <cstddef>

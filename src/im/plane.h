@@ -1,3 +1,4 @@
+// Planes: where the 8-bit samples of one kind lie in memory and on the device, and sets of them.
 #pragma once
 
 #include <cstddef>

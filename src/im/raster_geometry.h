@@ -1,3 +1,4 @@
+// Rectangles, scale factors and rectangular paths under a matrix.
 #pragma once
 
 #include "runtime/matrix.h"

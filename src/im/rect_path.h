@@ -1,3 +1,4 @@
+// Recognises a path that is one upright rectangle on the device, which clips and fills at whole pixels.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Areas of pixels as bands of spans, such as what a view must draw again, with their set operations.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A path as the scan converter reads it: contours closed and in device space, curves monotonic, peaks sorted.
 #pragma once
 
 #include <span>

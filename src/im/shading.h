@@ -1,3 +1,4 @@
+// Axial and radial shadings: the colour along their parameter, and their painters.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The weights of a resampling kernel's taps at each sub-pixel position.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Transparency groups, the targets of marks, and the backdrops behind them.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Points and directions in floating point, for geometric constructions such as the stroker's.
 #pragma once
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// What the library asks of its host: the host's base class, and the traits that bind the two.
 #pragma once
 
 #include <chrono>

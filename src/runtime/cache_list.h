@@ -1,3 +1,4 @@
+// The base of cached values, and the context's list of every cached entry, least recently used first.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// Caches of values that are dear to build, by key, kept for as long as memory allows.
 #pragma once
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// How the library raises errors: their records, the families of the runtime, and the calls that raise.
 #pragma once
 
 #include <cstdint>

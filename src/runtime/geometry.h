@@ -1,3 +1,4 @@
+// Points and rectangles, in 16.16 and in integers.
 #pragma once
 
 #include <algorithm>

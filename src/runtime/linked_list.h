@@ -1,3 +1,4 @@
+// An intrusive doubly linked list, which owns nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The limits within which the library keeps its memory, and the budget that keeps it there.
 #pragma once
 
 #include "runtime/counted_heap.h"

@@ -1,3 +1,4 @@
+// Paths as runs of packed points, eight bytes each, that carry their segment codes in their lowest bits.
 #pragma once
 
 #include "runtime/chunked_stack.h"

@@ -1,3 +1,4 @@
+// Counted references, and the base of the objects that they keep alive.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Cooperative threads, the main thread among them, and the rings in which they take turns or wait.
 #pragma once
 
 #include <cstdint>

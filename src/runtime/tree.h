@@ -1,3 +1,4 @@
+// An intrusive red-black tree, which owns nothing.
 #pragma once
 
 #include <compare>

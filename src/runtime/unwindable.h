@@ -1,3 +1,4 @@
+// The clean-up chain that a raise unwinds, and its nodes, the base of every holder.
 #pragma once
 
 namespace qv {

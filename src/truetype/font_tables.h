@@ -1,3 +1,4 @@
+// What is kept of a TrueType font's tables; everything else is read when it is asked for.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A zone of points, a glyph, a component or the twilight zone, as hinting programs move them.
 #pragma once
 
 #include <cstdint>

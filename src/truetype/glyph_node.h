@@ -1,3 +1,4 @@
+// A glyph or a component as the font describes it, with its metrics and its placement.
 #pragma once
 
 #include <cstdint>

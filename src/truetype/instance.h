@@ -1,3 +1,4 @@
+// A TrueType font set up for hinting at one size at a time.
 #pragma once
 
 #include <cstdint>

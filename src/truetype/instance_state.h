@@ -1,3 +1,4 @@
+// What the programs of a font share at one size: graphics state, storage, control values, functions.
 #pragma once
 
 #include <cstdint>

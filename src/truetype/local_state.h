@@ -1,3 +1,4 @@
+// The hinting machine during one execution of a program, and its execution loop.
 #pragma once
 
 #include <cstdint>

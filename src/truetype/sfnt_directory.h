@@ -1,3 +1,4 @@
+// The table directory of a TrueType or OpenType file, and the tags that name its tables.
 #pragma once
 
 #include <cstdint>

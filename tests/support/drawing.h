@@ -9,7 +9,7 @@
 #include "im/device_color.h"
 #include "pdf/content/dl_representation_cache.h"
 #include "pdf/render/display_events.h"
-#include "pdf/render/document_caches.h"
+#include "pdf/render/font_and_color_caches.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
 

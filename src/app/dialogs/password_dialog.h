@@ -1,3 +1,4 @@
+// Asks for the password of an encrypted document.
 #pragma once
 
 #include "app/dialogs/dialog.h"

@@ -1,3 +1,4 @@
+// The CCITTFaxDecode filter: fax data of ITU-T T.4 and T.6 into rows of packed bits.
 #pragma once
 
 #include "data_io/filters/fax_bit_reader.h"

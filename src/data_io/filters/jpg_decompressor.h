@@ -1,3 +1,4 @@
+// libjpeg's decompressor, reading a block stream in place and allocating within the budget.
 #pragma once
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The predictor of the Flate and LZW filters: undoes TIFF and PNG prediction.
 #pragma once
 
 #include "data_io/filters/filtered_stream.h"

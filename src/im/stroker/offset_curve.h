@@ -1,3 +1,4 @@
+// The left border of a curve, cut into cubics that keep within the stroke's tolerance.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// What all the steps of one stroke share: the line style as the device shapes it.
 #pragma once
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// The centre line of a contour as segments, and the stretches of it that are stroked in one go.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The base of the maps from the character codes of a string to CIDs or to Unicode.
 #pragma once
 
 #include <cstdint>

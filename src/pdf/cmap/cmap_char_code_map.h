@@ -1,3 +1,4 @@
+// A parsed CMap: the Encoding of a composite font, or a map to Unicode.
 #pragma once
 
 #include "data_io/data_block_stream.h"

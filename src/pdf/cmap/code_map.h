@@ -1,3 +1,4 @@
+// A trie from character codes, a node for each byte, to values.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// DLConsumer: what a display list is played into, operation by operation.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Where a replay stands in its list, and the segments (q to Q, BT to ET) that it plays as units.
 #pragma once
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The display lists of a document's pages and forms, and the caches that keep them.
 #pragma once
 
 #include "pdf/content/display_list.h"

@@ -1,3 +1,4 @@
+// The records of a display list, and the entries of those that are more than bytes and words.
 #pragma once
 
 #include "pdf/content/dl_format.h"

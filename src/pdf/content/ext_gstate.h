@@ -1,3 +1,4 @@
+// What a graphics-state parameter dictionary sets, read once into the record of gs.
 #pragma once
 
 #include <optional>

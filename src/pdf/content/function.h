@@ -1,3 +1,4 @@
+// PDF functions, maps from m numbers to n for tint transforms and shadings, and how one is made.
 #pragma once
 
 #include <span>

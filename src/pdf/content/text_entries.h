@@ -1,3 +1,4 @@
+// The records of Tj, ', " and TJ, and what the renderer keeps of each from one replay to the next.
 #pragma once
 
 #include <span>

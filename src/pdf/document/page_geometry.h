@@ -1,3 +1,4 @@
+// A page's box and the turn that its Rotate entry asks for.
 #pragma once
 
 #include "pdf/store/object.h"

@@ -1,3 +1,4 @@
+// What the password that opened a document allows.
 #pragma once
 
 #include "pdf/store/document_store.h"

@@ -1,3 +1,4 @@
+// PDF's CIE-based colour spaces, CalGray, CalRGB, Lab and ICCBased, made into ICC spaces.
 #pragma once
 
 #include <cstdint>

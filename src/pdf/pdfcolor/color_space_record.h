@@ -1,3 +1,4 @@
+// A colour space as a graphics state, an image or a shading holds it.
 #pragma once
 
 #include <cstddef>

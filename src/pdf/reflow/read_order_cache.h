@@ -1,3 +1,4 @@
+// The reading order of a document's pages, which is the order of their content.
 #pragma once
 
 #include "pdf/store/representation_cache.h"

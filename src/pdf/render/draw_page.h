@@ -1,3 +1,4 @@
+// Draws the display list of a page, or of a form by itself, into a render target.
 #pragma once
 
 #include "pdf/content/display_list.h"

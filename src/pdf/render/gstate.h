@@ -1,3 +1,4 @@
+// The graphics state that q and Q save: colours, line style, text parameters, clip bounds and compositing.
 #pragma once
 
 #include "im/stroke_params.h"

@@ -18,7 +18,7 @@ constexpr std::array kDeviceSpaceNames = {NameOf(DeviceSpace::Gray), NameOf(Devi
 
 }  // namespace
 
-GStateConsumer::GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
+GStateConsumer::GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
                                const content::ContentRecord& record, int32_t nesting, int64_t* plays)
     : ctx_(ctx),
       caches_(caches),

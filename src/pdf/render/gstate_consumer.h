@@ -4,7 +4,7 @@
 
 #include "pdf/content/dl_consumer.h"
 #include "pdf/content/nested_list_player.h"
-#include "pdf/render/document_caches.h"
+#include "pdf/render/font_and_color_caches.h"
 #include "pdf/render/glyph_run_state.h"
 #include "pdf/render/gstate.h"
 
@@ -78,7 +78,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
   /// that of the list to be played, which lies `nesting` contents deep within a page.
   /// `plays`, when given, is the count of a drawing that this one is part of.
-  GStateConsumer(AppContext& ctx, const DocumentCaches& caches, const GState& initial_state,
+  GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
                  const content::ContentRecord& record, int32_t nesting = 0, int64_t* plays = nullptr);
   ~GStateConsumer() = default;
 
@@ -122,7 +122,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   }
 
   AppContext& ctx_;
-  DocumentCaches caches_;
+  FontAndColorCaches caches_;
   GState outermost_state_;
   GState* state_ = &outermost_state_;
   ContentScope outermost_scope_;

@@ -1,3 +1,4 @@
+// How to read an image's data: its components and bits, decode ranges, mask and colour key.
 #pragma once
 
 #include <cstddef>

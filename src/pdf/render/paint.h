@@ -1,3 +1,4 @@
+// One of the two colours of a graphics state, in its colour space, which may be a pattern.
 #pragma once
 
 #include <span>

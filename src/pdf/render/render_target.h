@@ -4,7 +4,7 @@
 #include "im/device_color.h"
 #include "im/transparency_group.h"
 #include "pdf/render/display_events.h"
-#include "pdf/render/document_caches.h"
+#include "pdf/render/font_and_color_caches.h"
 #include "pdf/render/gstate.h"
 
 namespace qv::pdf::render {
@@ -22,7 +22,7 @@ struct RenderTarget {
 
   im::TransparencyGroup& group;
   Matrix device_matrix;  ///< From the default space of the content to the group's pixels.
-  DocumentCaches caches;
+  FontAndColorCaches caches;
   DisplayEventListenerBase& listener;
   /// Goes up by one with every mark, drawn or culled. The count is the creator's, who reads it here when a
   /// mark is reported: the report itself carries only the pixels.

@@ -1,3 +1,4 @@
+// A shading's Function as the shading painters ask it (pdfssdetail holds the details of smooth shading).
 #pragma once
 
 #include "im/shading.h"

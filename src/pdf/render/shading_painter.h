@@ -1,3 +1,4 @@
+// The colour sources of axial and radial shadings, for sh and for shading patterns.
 #pragma once
 
 #include "im/raster_painter.h"

@@ -1,3 +1,4 @@
+// The coverage of a run of glyphs as a painter, put together from their cached bitmaps.
 #pragma once
 
 #include "fonts/font.h"

@@ -1,3 +1,4 @@
+// The decrypters of the standard security handler: RC4 under a key of each object's own.
 #pragma once
 
 #include "pdf/security/key.h"

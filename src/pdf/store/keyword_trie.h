@@ -1,3 +1,4 @@
+// The vocabulary of a parser, a trie built at compile time from each token to its handler.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The data of a stream object, decrypted and decoded as it is read.
 #pragma once
 
 #include "data_io/data_block_stream.h"

@@ -1,3 +1,4 @@
+// One value of PDF syntax as a parser leaves it, owning nothing.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The cross-reference tables and streams of a file, each with its trailer.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The CID-keyed font beneath a composite font, and the character collection that it draws from.
 #pragma once
 
 #include "fonts/cid_font_files.h"

@@ -1,3 +1,4 @@
+// A font's walk over the codes of a string, to glyphs and their metrics.
 #pragma once
 
 #include <array>

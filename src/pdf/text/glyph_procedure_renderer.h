@@ -1,3 +1,4 @@
+// What Type 3 fonts ask of the page renderer, which lies above them, to draw their glyph procedures.
 #pragma once
 
 #include "pdf/content/content_record.h"

@@ -1,3 +1,4 @@
+// The fonts of one document, each made once from its dictionary and kept while memory allows.
 #pragma once
 
 #include "pdf/store/representation_cache.h"

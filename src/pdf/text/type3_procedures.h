@@ -1,3 +1,4 @@
+// The glyph procedures of a Type 3 font, and the content that each is played from.
 #pragma once
 
 #include "pdf/content/content_record.h"

@@ -1,3 +1,4 @@
+// How characters are normalised before they are compared, and where words break.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Finds the matches of a search pattern that begin on one page, as the page's characters pass through.
 #pragma once
 
 #include "pdf/textextract/search_pattern.h"

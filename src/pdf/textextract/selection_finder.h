@@ -1,3 +1,4 @@
+// Finds the text that a drag over one page or several selects.
 #pragma once
 
 #include <optional>

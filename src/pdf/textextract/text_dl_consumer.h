@@ -1,3 +1,4 @@
+// Plays a page without painting it, and hands on its text run by run, glyph by glyph, character by character.
 #pragma once
 
 #include "pdf/render/gstate_consumer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pdf/content/dl_representation_cache.h"
-#include "pdf/render/document_caches.h"
+#include "pdf/render/font_and_color_caches.h"
 #include "pdf/textextract/unicode_map_cache.h"
 
 namespace qv::pdf::textextract {
@@ -10,7 +10,7 @@ namespace qv::pdf::textextract {
 struct TextExtractContext {
   store::DocumentStore& store;
   document::DLRepresentationCache<document::PageDisplayList>& page_lists;
-  render::DocumentCaches caches;
+  render::FontAndColorCaches caches;
   UnicodeMapCache& unicode_maps;
 };
 

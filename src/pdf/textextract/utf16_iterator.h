@@ -1,3 +1,4 @@
+// Reads code points from UTF-16 units, and tells a surrogate that lacks its other half.
 #pragma once
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The fiber that runs a view's actions, which may read the file or wait, one at a time.
 #pragma once
 
 #include "runtime/event.h"

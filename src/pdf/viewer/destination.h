@@ -1,3 +1,4 @@
+// Destinations, the places that links, outlines and actions name, as their arrays give them.
 #pragma once
 
 #include <array>

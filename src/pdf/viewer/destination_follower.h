@@ -1,3 +1,4 @@
+// Takes a view to a document's destinations, and performs the actions of links.
 #pragma once
 
 #include "pdf/viewer/destination.h"

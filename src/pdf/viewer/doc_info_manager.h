@@ -1,3 +1,4 @@
+// The geometry of a document's pages, estimated until each is read, for all its views.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "pdf/viewer/doc_view_context.h"
 
 #include "pdf/viewer/doc_opener_thread.h"
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 #include "runtime/time_limit.h"
 
 namespace qv::pdf::viewer {
@@ -19,7 +19,7 @@ void DocViewContext::DocumentOpened(Owned<store::DocumentStore> store) {
   store_ = std::move(store);
   RunWithTimeLimit(ctx_, [this] {
     page_infos_ = New<DocInfoManager>(ctx_, *store_);
-    caches_ = New<DocumentCaches>(ctx_, *store_);
+    caches_ = New<DocumentRepresentations>(ctx_, *store_);
 
     // The first page is the estimate for all others.
     page_infos_->RequestPage(0);

@@ -1,3 +1,4 @@
+// One open document, and what its views share: the store, the pages' geometry, the caches and the selection.
 #pragma once
 
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace qv::pdf::viewer {
 
-struct DocumentCaches;
+struct DocumentRepresentations;
 
 /// Told, for as long as it lives, when a document's selection changes. The newest listener is told first.
 class DocViewContextListener : public LinkedListElement {
@@ -50,7 +51,7 @@ class DocViewContext {
   /// These exist from `OnDocumentOpened` on.
   store::DocumentStore& Store() const { return *store_; }
   DocInfoManager& PageInfos() const { return *page_infos_; }
-  DocumentCaches& Caches() const { return *caches_; }
+  DocumentRepresentations& Caches() const { return *caches_; }
 
   const std::optional<textextract::TextRange>& Selection() const { return selection_; }
 
@@ -86,7 +87,7 @@ class DocViewContext {
   // Each of these uses those above it, and so is destroyed before them.
   Owned<store::DocumentStore> store_;
   Owned<DocInfoManager> page_infos_;
-  Owned<DocumentCaches> caches_;
+  Owned<DocumentRepresentations> caches_;
   ThreadHandle opener_;
 };
 

@@ -1,3 +1,4 @@
+// Moves a view from page to page, by scrolling, zooming and turning.
 #pragma once
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "pdf/document/page_tree.h"
 #include "pdf/render/draw_page.h"
 #include "pdf/viewer/annotations.h"
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 #include "pdf/viewer/page_view_context.h"
 
 namespace qv::pdf::viewer {
@@ -26,7 +26,7 @@ void PageDrawing::DrawForm(const store::Dictionary& form, const Matrix& matrix) 
 }
 
 void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix) {
-  DocumentCaches& caches = view_.Document().Caches();
+  DocumentRepresentations& caches = view_.Document().Caches();
   const render::RenderTarget target = {.group = group_,
                                        .device_matrix = matrix,
                                        .caches = {caches.fonts, caches.color_spaces},

@@ -1,3 +1,4 @@
+// The grid of a document's pages in layout space, and the view among them.
 #pragma once
 
 #include "pdf/viewer/doc_info_manager.h"

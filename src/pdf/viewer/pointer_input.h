@@ -1,3 +1,4 @@
+// Turns the pointer of a view's window into panning, presses on links, selections and zooms.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// One drawing of an area of a visible page, copied to the back buffer as it goes.
 #pragma once
 
 #include "im/transparency_group.h"

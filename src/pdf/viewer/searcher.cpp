@@ -5,7 +5,7 @@
 #include "pdf/document/page_tree.h"
 #include "pdf/textextract/highlight.h"
 #include "pdf/textextract/search_dl_consumer.h"
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 #include "pdf/viewer/page_view_context.h"
 #include "pdf/viewer/text_selection.h"
 

@@ -1,3 +1,4 @@
+// One search through a view's document, on a fiber of its own.
 #pragma once
 
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "pdf/textextract/highlight.h"
 #include "pdf/textextract/selection_finder.h"
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 #include "pdf/viewer/page_view_context.h"
 
 namespace qv::pdf::viewer {

@@ -1,3 +1,4 @@
+// The pages whose cells meet a view, and what of the back buffer a move of the view keeps.
 #pragma once
 
 #include <optional>

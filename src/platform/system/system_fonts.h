@@ -1,3 +1,4 @@
+// The fonts installed on the device: requests for them, and the coverage of their characters.
 #pragma once
 
 #include <cstddef>

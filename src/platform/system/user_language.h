@@ -1,3 +1,4 @@
+// The language of the user's locale, as a language identifier.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "headless/page_picture.h"
 #include "pdf/document/page_tree.h"
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 #include "pdf/viewer/searcher.h"
 #include "pdf/viewer/viewer_testing.h"
 #include "runtime/main_thread_task.h"

@@ -1,3 +1,4 @@
+// The fonts, colour spaces, display lists, character maps and reading orders built from one document's objects.
 #pragma once
 
 #include "pdf/reflow/read_order_cache.h"
@@ -6,8 +7,8 @@
 namespace qv::pdf::viewer {
 
 /// What has been built from a document's objects, for all its drawings and searches. The store outlives it.
-struct DocumentCaches {
-  DocumentCaches(AppContext& ctx, store::DocumentStore& document_store);
+struct DocumentRepresentations {
+  DocumentRepresentations(AppContext& ctx, store::DocumentStore& document_store);
 
   textextract::TextExtractContext ForText() { return {store, pages, {fonts, color_spaces}, unicode_maps}; }
 

@@ -1,10 +1,10 @@
-#include "pdf/viewer/document_caches.h"
+#include "pdf/viewer/document_representations.h"
 
 #include "pdf/render/type3_renderer.h"
 
 namespace qv::pdf::viewer {
 
-DocumentCaches::DocumentCaches(AppContext& ctx, store::DocumentStore& document_store)
+DocumentRepresentations::DocumentRepresentations(AppContext& ctx, store::DocumentStore& document_store)
     : store(document_store),
       color_spaces(ctx),
       fonts(ctx, {render::Type3Renderer()}),

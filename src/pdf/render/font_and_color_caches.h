@@ -1,3 +1,4 @@
+// The font and colour-space caches of a document, which every replay and nested target borrows.
 #pragma once
 
 #include "pdf/pdfcolor/color_space_context.h"
@@ -6,7 +7,7 @@
 namespace qv::pdf::render {
 
 /// What all the replays of one document share.
-struct DocumentCaches {
+struct FontAndColorCaches {
   text::PDFFontCache& fonts;
   pdfcolor::ColorSpaceContext& color_spaces;
 };
