@@ -1,4 +1,5 @@
-// The two kinds of values that converters take: bytes of images, and 16.16 components of pages.
+// The two kinds of values that converters take, in `qv::im`, whose painters live in src/im:
+// bytes of images, and 16.16 components of pages.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Font data built in, in `qv::resources` as the CMaps are; its generators live in resources/fonts.
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// Tells a font file's format, and loads an embedded font program.
+// Tells a font file's format, and loads an embedded program; its `qv::pdf::text` half serves src/pdf/text.
 #pragma once
 
 #include "data_io/data_store.h"

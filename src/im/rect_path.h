@@ -1,4 +1,5 @@
-// Recognises a path that is one upright rectangle on the device, which clips and fills at whole pixels.
+// Recognises a path that is one upright rectangle on the device; its render half serves src/pdf/render.
+// Such a path clips and fills at whole pixels.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The packed CMaps built in, in `qv::resources` as the font data is; made in resources/cmaps.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The base of the maps from the character codes of a string to CIDs or to Unicode.
+// The base of the maps from a string's codes to CIDs or Unicode; `qv::pdf::text` lives in src/pdf/text.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The display lists of a document's pages and forms, and the caches that keep them.
+// The caches of a document's display lists; `qv::pdf::document` lives in src/pdf/document.
 #pragma once
 
 #include "pdf/content/display_list.h"

@@ -1,3 +1,4 @@
+// Playing a display list into a consumer; `qv::pdf::render`, with the consumers, lives in src/pdf/render.
 #pragma once
 
 #include "pdf/content/display_list.h"

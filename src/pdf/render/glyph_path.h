@@ -1,3 +1,4 @@
+// The outlines of a run of glyphs in device space; `qv::im`, with the painters, lives in src/im.
 #pragma once
 
 #include "pdf/render/text_raster_painter.h"

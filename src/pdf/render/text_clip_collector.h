@@ -1,3 +1,4 @@
+// The glyphs of a text object that clips; `qv::im`, with the painters, lives in src/im.
 #pragma once
 
 #include "im/clip_region.h"

@@ -1,4 +1,4 @@
-// The coverage of a run of glyphs as a painter, put together from their cached bitmaps.
+// The coverage of a run of glyphs as a painter; `qv::im`, with the other painters, lives in src/im.
 #pragma once
 
 #include "fonts/font.h"

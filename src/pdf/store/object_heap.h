@@ -1,3 +1,4 @@
+// The memory of one parsed object and its parts; `qv`, with the runtime's heaps, lives in src/runtime.
 #pragma once
 
 #include "pdf/store/value.h"

@@ -1,3 +1,4 @@
+// A search tree with an arena of its own; `qv`, with the runtime's containers, lives in src/runtime.
 #pragma once
 
 #include "runtime/transient_heap.h"

@@ -1,3 +1,4 @@
+// What a store asks of its security handler; `qv::pdf::security` lives in src/pdf/security.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
-// The data of a stream object, decrypted and decoded as it is read.
+// `qv::data_io::OpenStreamData`, whose filters live in src/data_io: a stream object's data, decrypted
+// and decoded as it is read.
 #pragma once
 
 #include "data_io/data_block_stream.h"

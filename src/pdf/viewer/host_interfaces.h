@@ -1,3 +1,4 @@
+// What the viewer calls in its host, by the shell's own names; the shell that answers lives in src/app.
 #pragma once
 
 #include <cstdint>
