@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "pdf/viewer/page_layout.h"
+#include "pdf/viewer/view_updates.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class LinkFocus;
 
 /// Where in the view a target is put.
 enum class ScrollPlacement {
@@ -22,7 +22,9 @@ enum class ScrollPlacement {
 /// view, and raises what laying out and redrawing raise. Distances are in pixels.
 class Navigator {
  public:
-  explicit Navigator(PageViewContext& view) : view_(view) {}
+  /// `pages` are the view's document's, and `links` keep the focused link in view as the zoom grows.
+  Navigator(ViewUpdates& view, DocInfoManager& pages, const LinkFocus& links)
+      : view_(view), pages_(pages), links_(links) {}
 
   /// Keeps the current page where it is in the window.
   void SetPageLayout(LayoutMode mode);
@@ -79,7 +81,9 @@ class Navigator {
   /// Whether a page of the pair exists but has not had the reader's attention.
   bool IsNeglected(int32_t page);
 
-  PageViewContext& view_;
+  ViewUpdates& view_;
+  DocInfoManager& pages_;
+  const LinkFocus& links_;
 };
 
 }  // namespace qv::pdf::viewer

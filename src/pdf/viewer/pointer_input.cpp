@@ -40,9 +40,9 @@ class PointerInput::MouseAbortAction final : public Action {
 };
 
 void PointerInput::PostMouseDown(ToolMode tool, IntPoint point) {
-  Owned<MouseDownAction> action = New<MouseDownAction>(view_.Context(), tool, point);
+  Owned<MouseDownAction> action = New<MouseDownAction>(ctx_, tool, point);
   MouseDownAction* posted = action.Get();
-  view_.Actions().Post(std::move(action));
+  actions_.Post(std::move(action));
   pending_down_ = posted;
 }
 
@@ -51,16 +51,16 @@ void PointerInput::PostMouseMove(IntPoint point) {
   if (!press_) return;
   press_->moved = true;
   pending_move_ = point;
-  view_.Actions().Wake();
+  actions_.Wake();
 }
 
 void PointerInput::PostMouseUp(IntPoint point) {
-  if (pending_down_ || press_) view_.Actions().Post(New<MouseUpAction>(view_.Context(), point));
+  if (pending_down_ || press_) actions_.Post(New<MouseUpAction>(ctx_, point));
   pending_down_ = nullptr;
 }
 
 void PointerInput::PostMouseAbort() {
-  if (pending_down_ || press_) view_.Actions().Post(New<MouseAbortAction>(view_.Context()));
+  if (pending_down_ || press_) actions_.Post(New<MouseAbortAction>(ctx_));
   pending_down_ = nullptr;
 }
 
@@ -74,11 +74,11 @@ BigPoint PointerInput::ToLayout(IntPoint point) {
 
 void PointerInput::MouseDown(ToolMode tool, IntPoint point) {
   // The release of the last press may have been lost.
-  if (!view_.Canvas().RubberBand().IsEmpty()) SetRubberBand({});
+  if (!canvas_.RubberBand().IsEmpty()) SetRubberBand({});
   pending_move_.reset();
   press_ = Press{tool, point, ToLayout(point)};
   if (tool == ToolMode::ZoomRectangle) Drag(*press_, point);
-  if (tool != ToolMode::Pan || view_.Links().PressLinkAt(press_->position)) return;
+  if (tool != ToolMode::Pan || links_.PressLinkAt(press_->position)) return;
   const PageLayout& layout = view_.UpdateLayout();
   press_->drag_anchor = layout.CaptureViewPosition(ViewPositionRequest::Kind::CenterAnchor,
                                                    layout.PageAtPoint(press_->position).page);
@@ -93,13 +93,14 @@ void PointerInput::MouseMove(IntPoint point) {
 void PointerInput::Drag(const Press& press, IntPoint point) {
   switch (press.tool) {
     case ToolMode::Pan:
-      if (!press.drag_anchor) return view_.Links().DragTo(ToLayout(point));
+      if (!press.drag_anchor) return links_.DragTo(ToLayout(point));
       if (!view_.Layout().Grid().Contains(press.drag_anchor->page)) return;
       return view_.ChangeLayout([&](LayoutSettings& settings) {
         settings.position = *press.drag_anchor;
         settings.position.offset = BigPoint::From(press.point) - BigPoint::From(point);
       });
-    case ToolMode::SelectText: return SelectTextBetween(view_, press.position, ToLayout(point));
+    case ToolMode::SelectText:
+      return SelectTextBetween(document_, view_.UpdateLayout(), press.position, ToLayout(point));
     case ToolMode::ZoomRectangle:
       return SetRubberBand(BigRect::FromCorners(press.position, ToLayout(point)).Normalize());
   }
@@ -109,15 +110,15 @@ void PointerInput::MouseUp(IntPoint point) {
   const std::optional<Press> press = std::exchange(press_, std::nullopt);
   if (!press) return;
   if (press->tool == ToolMode::ZoomRectangle) {
-    const BigRect band = view_.Canvas().RubberBand();
+    const BigRect band = canvas_.RubberBand();
     SetRubberBand({});
-    view_.Navigation().ZoomToRect(band);
+    navigator_.ZoomToRect(band);
   } else if (press->tool == ToolMode::Pan && !press->drag_anchor) {
-    view_.Links().ReleaseAt(ToLayout(point));
+    links_.ReleaseAt(ToLayout(point));
   } else if (press->moved) {
     Drag(*press, point);
   } else {
-    view_.Document().ClearSelection();
+    document_.ClearSelection();
   }
 }
 
@@ -125,14 +126,14 @@ void PointerInput::MouseAbort() {
   const std::optional<Press> press = std::exchange(press_, std::nullopt);
   if (!press) return;
   switch (press->tool) {
-    case ToolMode::Pan: return view_.Links().CancelPress();
-    case ToolMode::SelectText: return view_.Document().ClearSelection();
+    case ToolMode::Pan: return links_.CancelPress();
+    case ToolMode::SelectText: return document_.ClearSelection();
     case ToolMode::ZoomRectangle: return SetRubberBand({});
   }
 }
 
 void PointerInput::SetRubberBand(const BigRect& band) {
-  view_.DrawUnderLock([&] { view_.Canvas().SetRubberBand(band); });
+  view_.DrawUnderLock([&] { canvas_.SetRubberBand(band); });
 }
 
 }  // namespace qv::pdf::viewer
