@@ -18,8 +18,7 @@ PageViewContext::PageViewContext(AppContext& ctx, DocViewContext& document, CTes
       document_(document),
       host_(host),
       library_lock_(ctx, 1),
-      layout_(ctx, document.PageInfos(), size, scroll_bars),
-      canvas_(ctx, *this) {
+      layout_(ctx, document.PageInfos(), size, scroll_bars) {
   const auto go_to_start = [&] {
     destination ? destinations_.RestoreState(*destination) : destinations_.PerformOpenAction();
   };

@@ -115,7 +115,9 @@ class PageViewContext final : private DocViewContextListener,
   DestinationFollower destinations_{ctx_, *this, document_, navigator_, actions_};
   LinkFocus links_{ctx_, *this, document_, canvas_, actions_, destinations_};
   PointerInput pointer_{ctx_, *this, document_, canvas_, actions_, links_, navigator_};
-  ViewCanvas canvas_;
+  const PageSurroundings page_surroundings_{
+      document_, *this, actions_, canvas_, links_, display_events_, glyph_size_threshold_};
+  ViewCanvas canvas_{ctx_, layout_, page_surroundings_};
 
   // The fibers go first, and the workers before the action thread, which they wake as they unwind.
   ActionQueueThread actions_{ctx_, host_, *this};

@@ -1,7 +1,8 @@
 #include "pdf/viewer/render_pass.h"
 
+#include "pdf/viewer/doc_view_context.h"
 #include "pdf/viewer/page_drawing.h"
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/view_updates.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -36,8 +37,9 @@ void RenderPass::Run() {
 
 void RenderPass::RenderPage() {
   const auto report = [this](int32_t marks, const IntRect& painted) { ReportProgress(marks, painted); };
-  const Matrix orientation = page_.view_.Document().PageInfos().Orientation(page_.geometry_);
-  PageDrawing(page_.view_, group_, orientation, page_.placement_.frame.matrix, report).DrawPage(page_.index_);
+  const Matrix orientation = page_.surroundings_.document.PageInfos().Orientation(page_.geometry_);
+  PageDrawing(ctx_, page_.surroundings_, group_, orientation, page_.placement_.frame.matrix, report)
+      .DrawPage(page_.index_);
 }
 
 void RenderPass::FinishEarly(const ErrorRecord& error) {
@@ -65,7 +67,7 @@ void RenderPass::FinalReport(int32_t generation) {
 }
 
 void RenderPass::Show(int32_t generation) {
-  page_.view_.DrawUnderLock([&] {
+  page_.surroundings_.view.DrawUnderLock([&] {
     if (!page_.stale_) BlitRendered(generation);
   });
   RaiseIfStale();
