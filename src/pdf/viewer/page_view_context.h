@@ -26,8 +26,9 @@ namespace qv::pdf::viewer {
 /// pool draws the pages while the host pumps the scheduler.
 ///
 /// Each part is handed the siblings that it calls, and this context as the `ViewUpdates` that keeps them in
-/// step. No part follows those references while it is built, so it may be handed a sibling that is built
-/// after it. The fibers are built last, and so go first, before anything that they use.
+/// step; the canvas hands its pages the `PageSurroundings` kept here. No part follows those references while
+/// it is built, so it may be handed a sibling that is built after it. The fibers are built last, and so go
+/// first, before anything that they use.
 ///
 /// The document and the host outlive it. Destroying it aborts its fibers.
 class PageViewContext final : private DocViewContextListener,
