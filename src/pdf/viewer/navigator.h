@@ -22,7 +22,7 @@ enum class ScrollPlacement {
 /// view, and raises what laying out and redrawing raise. Distances are in pixels.
 class Navigator {
  public:
-  /// `pages` are the view's document's, and `links` keep the focused link in view as the zoom grows.
+  /// Turns apply to `pages`, the document's. Zooming in keeps the focused link of `links` in view.
   Navigator(ViewUpdates& view, DocInfoManager& pages, const LinkFocus& links)
       : view_(view), pages_(pages), links_(links) {}
 
