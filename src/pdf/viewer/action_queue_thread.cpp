@@ -1,6 +1,6 @@
 #include "pdf/viewer/action_queue_thread.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "runtime/transient_heap.h"
 
 namespace qv::pdf::viewer {
 
@@ -14,8 +14,17 @@ class ActionQueueThread::Thread final : public ThreadImpl {
   ActionQueueThread& queue_;
 };
 
-ActionQueueThread::ActionQueueThread(AppContext& ctx, PageViewContext& view)
+void RunAndReport(AppContext& ctx, CTessikViewBase& host, FunctionRef<void()> step) {
+  const auto error = Try(ctx, [&] {
+    const TransientHeap::Frame frame(ctx.Arena());
+    step();
+  });
+  if (error) host.OnViewError(*error);
+}
+
+ActionQueueThread::ActionQueueThread(AppContext& ctx, CTessikViewBase& host, ActionRunner& view)
     : ctx_(ctx),
+      host_(host),
       view_(view),
       wake_(ctx, Event::Mode::AutoReset),
       queue_(ctx),
@@ -29,8 +38,8 @@ void ActionQueueThread::Post(Owned<Action> action) {
 void ActionQueueThread::Run() {
   for (;;) {
     wake_.Wait();
-    view_.RunAndReport([this] { view_.DoIdleWork(); });
-    while (!queue_.empty()) view_.RunAndReport([this] { RunNextAction(); });
+    RunAndReport(ctx_, host_, [this] { view_.DoIdleWork(); });
+    while (!queue_.empty()) RunAndReport(ctx_, host_, [this] { RunNextAction(); });
     // Work that fails may ask to be tried again, which must not starve the other threads.
     if (wake_.IsSet()) YieldIfAllowed(ctx_);
   }
@@ -39,7 +48,7 @@ void ActionQueueThread::Run() {
 void ActionQueueThread::RunNextAction() {
   const Owned<Action> action = std::move(queue_.Front());
   queue_.Erase(0);
-  action->Run(view_);
+  view_.RunAction(*action);
 }
 
 }  // namespace qv::pdf::viewer

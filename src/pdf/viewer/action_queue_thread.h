@@ -1,6 +1,7 @@
 // The fiber that runs a view's actions, which may read the file or wait, one at a time.
 #pragma once
 
+#include "pdf/viewer/host_interfaces.h"
 #include "runtime/event.h"
 #include "runtime/thread_handle.h"
 #include "runtime/vector.h"
@@ -19,11 +20,26 @@ class Action {
   ~Action() = default;
 };
 
+/// Runs a step of one of a view's fibers in a frame of its arena. An error goes to the host, and no further.
+void RunAndReport(AppContext& ctx, CTessikViewBase& host, FunctionRef<void()> step);
+
+/// What the action thread does for the view that it serves.
+class ActionRunner {
+ public:
+  /// Between actions. It may raise.
+  virtual void DoIdleWork() = 0;
+  /// Hands the view to the action.
+  virtual void RunAction(Action& action) = 0;
+
+ protected:
+  ~ActionRunner() = default;
+};
+
 /// The fiber that runs a view's actions, one at a time in the order of their posting, and its idle work
-/// between them. Actions that have not run when it goes are dropped.
+/// between them. Each step reports its error to `host`. Actions that have not run when it goes are dropped.
 class ActionQueueThread {
  public:
-  ActionQueueThread(AppContext& ctx, PageViewContext& view);
+  ActionQueueThread(AppContext& ctx, CTessikViewBase& host, ActionRunner& view);
 
   /// Raises `OutOfMemory`.
   void Post(Owned<Action> action);
@@ -38,7 +54,8 @@ class ActionQueueThread {
   void RunNextAction();
 
   AppContext& ctx_;
-  PageViewContext& view_;
+  CTessikViewBase& host_;
+  ActionRunner& view_;
   Event wake_;
   Vector<Owned<Action>> queue_;
   ThreadHandle thread_;

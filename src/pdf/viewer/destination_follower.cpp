@@ -1,7 +1,9 @@
 #include "pdf/viewer/destination_follower.h"
 
 #include "pdf/document/page_tree.h"
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/action_queue_thread.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/navigator.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -11,22 +13,23 @@ constexpr int32_t kLongestChain = 64;
 
 class ActionAction final : public Action {
  public:
-  ActionAction(const store::Object& target, int32_t source_page)
-      : target_(target), source_page_(source_page) {}
+  ActionAction(DestinationFollower& follower, const store::Object& target, int32_t source_page)
+      : follower_(follower), target_(target), source_page_(source_page) {}
 
-  void Run(PageViewContext& view) override { view.Destinations().GoToDestination(target_, source_page_); }
+  void Run(PageViewContext&) override { follower_.GoToDestination(target_, source_page_); }
 
  private:
+  DestinationFollower& follower_;
   store::Object target_;
   int32_t source_page_;
 };
 
 }  // namespace
 
-store::DocumentStore& DestinationFollower::Store() const { return view_.Document().Store(); }
+store::DocumentStore& DestinationFollower::Store() const { return document_.Store(); }
 
 void DestinationFollower::PostGoToDestination(const store::Object& target, int32_t source_page) {
-  view_.Actions().Post(New<ActionAction>(view_.Context(), target, source_page));
+  actions_.Post(New<ActionAction>(ctx_, *this, target, source_page));
 }
 
 void DestinationFollower::GoToDestination(const store::Object& target, int32_t source_page) {
@@ -49,7 +52,7 @@ void DestinationFollower::PerformAction(const store::Dictionary& action, int32_t
   view_.Update([&] {
     store::Object next = action;
     for (int32_t length = 0; !next.IsNull(); ++length) {
-      if (length == kLongestChain) ThrowError(view_.Context(), RuntimeCode::StackExhausted);
+      if (length == kLongestChain) ThrowError(ctx_, RuntimeCode::StackExhausted);
       const store::Dictionary step = next.AsDictionary();
       PerformOneAction(step, source_page);
       source_page = view_.UpdateLayout().CurrentPage();
@@ -62,25 +65,24 @@ void DestinationFollower::PerformOneAction(const store::Dictionary& action, int3
   const store::Name type = action.GetName("S");
   if (type == "GoTo") {
     const store::Object target = action.GetRequired("D");
-    Require(view_.Context(), !target.IsDictionary());
+    Require(ctx_, !target.IsDictionary());
     GoToDestination(target, source_page);
   } else if (type == "GoToR") {
     const Destination destination = MakeDestination(action.GetRequired("D"), source_page);
-    view_.Document().Host().OpenRemoteDocument(action.GetRequired("F"), destination);
+    document_.Host().OpenRemoteDocument(action.GetRequired("F"), destination);
   } else if (type == "URI") {
-    Require(view_.Context(), action.Get("URI").IsString());
+    Require(ctx_, action.Get("URI").IsString());
   }
 }
 
 Destination DestinationFollower::MakeDestination(const store::Object& value, int32_t source_page) {
-  AppContext& ctx = view_.Context();
-  Destination destination(ctx);
+  Destination destination(ctx_);
   if (value.IsName()) {
     destination.kind = Destination::Kind::Name;
-    destination.name = ByteString(ctx, value.AsName().Text());
+    destination.name = ByteString(ctx_, value.AsName().Text());
   } else if (value.IsString()) {
     destination.kind = Destination::Kind::String;
-    destination.name = ByteString(ctx, value.AsString().Text());
+    destination.name = ByteString(ctx_, value.AsString().Text());
   } else {
     const store::Array array = value.AsArray();
     destination.kind = Destination::Kind::Explicit;
@@ -118,36 +120,35 @@ ExplicitDestination DestinationFollower::ParseExplicitDestination(const store::A
 }
 
 FixedPoint DestinationFollower::DefaultPoint(const ExplicitDestination& destination) const {
-  const DocInfoManager& pages = view_.Document().PageInfos();
+  const DocInfoManager& pages = document_.PageInfos();
   const Matrix turn = pages.Orientation(pages.PeekPageInfo(destination.page)).Linear();
   const FixedRect shown = TransformRectBounds(destination.default_anchor, turn);
-  return TransformPoint({shown.x0, shown.y1}, MatrixInverse(view_.Context(), turn));
+  return TransformPoint({shown.x0, shown.y1}, MatrixInverse(ctx_, turn));
 }
 
 void DestinationFollower::GoToView(const ExplicitDestination& destination) {
   const int32_t page = destination.page;
-  if (!view_.Document().PageInfos().PageAvailable(page)) ThrowError(view_.Context(), kPageNotAvailable);
+  if (!document_.PageInfos().PageAvailable(page)) ThrowError(ctx_, kPageNotAvailable);
 
-  Navigator& navigator = view_.Navigation();
   const auto& given = destination.parameters;
   const FixedPoint corner = DefaultPoint(destination);
   view_.Update([&] {
     switch (destination.fit) {
       case FitType::XYZ:
-        if (given[2].value_or(0_fx) != 0_fx) navigator.SetZoom(ZoomMode::Explicit, *given[2]);
-        return navigator.ScrollToPagePoint(page, {given[0].value_or(corner.x), given[1].value_or(corner.y)},
-                                           ScrollPlacement::TopLeft);
-      case FitType::Fit: return navigator.FitPage(page);
+        if (given[2].value_or(0_fx) != 0_fx) navigator_.SetZoom(ZoomMode::Explicit, *given[2]);
+        return navigator_.ScrollToPagePoint(page, {given[0].value_or(corner.x), given[1].value_or(corner.y)},
+                                            ScrollPlacement::TopLeft);
+      case FitType::Fit: return navigator_.FitPage(page);
       case FitType::FitH:
-        navigator.SetZoom(ZoomMode::FitWidth);
-        return navigator.ScrollToPagePoint(page, {corner.x, given[0].value_or(corner.y)},
-                                           ScrollPlacement::TopLeft);
+        navigator_.SetZoom(ZoomMode::FitWidth);
+        return navigator_.ScrollToPagePoint(page, {corner.x, given[0].value_or(corner.y)},
+                                            ScrollPlacement::TopLeft);
       case FitType::FitR: {
         const FixedRect& anchor = destination.default_anchor;
         const FixedRect rect = {given[0].value_or(anchor.x0), given[1].value_or(anchor.y0),
                                 given[2].value_or(anchor.x1), given[3].value_or(anchor.y1)};
-        navigator.GoToPageIfOutsideGrid(page);
-        return navigator.ZoomToRect(view_.UpdateLayout().PageRectToLayout(page, rect), page);
+        navigator_.GoToPageIfOutsideGrid(page);
+        return navigator_.ZoomToRect(view_.UpdateLayout().PageRectToLayout(page, rect), page);
       }
       case FitType::Unknown: return;
     }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include "pdf/viewer/destination.h"
+#include "pdf/viewer/view_updates.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class ActionQueueThread;
+class DocViewContext;
+class Navigator;
 
 /// The destination's page is not in the document.
 inline constexpr ErrorRecord kPageNotAvailable{"PDFViewer", 1};
@@ -18,7 +21,10 @@ inline constexpr ErrorRecord kPageNotAvailable{"PDFViewer", 1};
 /// `source_page` is where the reader comes from; it supplies what a destination leaves open.
 class DestinationFollower {
  public:
-  explicit DestinationFollower(PageViewContext& view) : view_(view) {}
+  /// Moves the view of `document` with `navigator`, and posts to `actions`.
+  DestinationFollower(AppContext& ctx, ViewUpdates& view, DocViewContext& document, Navigator& navigator,
+                      ActionQueueThread& actions)
+      : ctx_(ctx), view_(view), document_(document), navigator_(navigator), actions_(actions) {}
 
   /// `target` is a destination in any of its forms, or an action. Anything else does nothing.
   void GoToDestination(const store::Object& target, int32_t source_page);
@@ -45,7 +51,11 @@ class DestinationFollower {
 
   store::DocumentStore& Store() const;
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  ViewUpdates& view_;
+  DocViewContext& document_;
+  Navigator& navigator_;
+  ActionQueueThread& actions_;
 };
 
 }  // namespace qv::pdf::viewer

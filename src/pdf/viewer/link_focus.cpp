@@ -1,6 +1,9 @@
 #include "pdf/viewer/link_focus.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/action_queue_thread.h"
+#include "pdf/viewer/destination_follower.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/view_canvas.h"
 #include "pdf/viewer/visible_page.h"
 
 namespace qv::pdf::viewer {
@@ -8,7 +11,12 @@ namespace {
 
 class FollowLinkAction final : public Action {
  public:
-  void Run(PageViewContext& view) override { view.Links().FollowFocusedLink(); }
+  explicit FollowLinkAction(LinkFocus& links) : links_(links) {}
+
+  void Run(PageViewContext&) override { links_.FollowFocusedLink(); }
+
+ private:
+  LinkFocus& links_;
 };
 
 }  // namespace
@@ -40,15 +48,15 @@ void LinkFocus::SetPressed(bool pressed) {
 
 void LinkFocus::RedrawLinkOverlays() {
   view_.DrawUnderLock([&] {
-    for (const VisiblePageHandle& page : view_.Canvas().Pages()) page->RedrawLinkOverlays();
+    for (const VisiblePageHandle& page : canvas_.Pages()) page->RedrawLinkOverlays();
   });
 }
 
 Optional<LinkRecord> LinkFocus::LinkAtPoint(BigPoint position) const {
   const PagePoint hit = view_.UpdateLayout().PageAtPoint(position);
   Optional<LinkRecord> found;
-  if (!view_.Document().PageInfos().IsPageAvailable(hit.page)) return found;
-  ForEachLink(view_.Document().Store(), hit.page, [&](const LinkRecord& link) {
+  if (!document_.PageInfos().IsPageAvailable(hit.page)) return found;
+  ForEachLink(document_.Store(), hit.page, [&](const LinkRecord& link) {
     if (link.rect.Contains(hit.point)) found.Set(link);
     return !found;
   });
@@ -62,8 +70,8 @@ Optional<LinkRecord> LinkFocus::FocusNextLink() const {
   Optional<LinkRecord> best;
   const PageRange pages = view_.UpdateLayout().VisiblePages();
   for (int32_t page = pages.first; page < pages.end && !best; ++page) {
-    if (!view_.Document().PageInfos().IsPageAvailable(page)) continue;
-    ForEachLink(view_.Document().Store(), page, [&](const LinkRecord& link) {
+    if (!document_.PageInfos().IsPageAvailable(page)) continue;
+    ForEachLink(document_.Store(), page, [&](const LinkRecord& link) {
       const LinkPosition position = PositionOf(link);
       const bool counts = position.rect.Meets(view_.Layout().ViewRect()) &&
                           (!order.current || order.Before(*order.current, position));
@@ -78,7 +86,7 @@ void LinkFocus::RefreshLinkFocus() {
   if (mode_ == LinkMode::FollowsView && !VisibleFocus()) SetFocusedLink(FocusNextLink());
 }
 
-void LinkFocus::PostFollowLink() { view_.Actions().Post(New<FollowLinkAction>(view_.Context())); }
+void LinkFocus::PostFollowLink() { actions_.Post(New<FollowLinkAction>(ctx_, *this)); }
 
 void LinkFocus::FollowFocusedLink() {
   SetPressed(false);
@@ -87,9 +95,9 @@ void LinkFocus::FollowFocusedLink() {
 
 void LinkFocus::FollowLink(int32_t page, const store::Dictionary& annotation) {
   if (const Optional<store::Dictionary> action = annotation.GetOptionalDictionary("A")) {
-    view_.Destinations().PerformAction(*action, page);
+    destinations_.PerformAction(*action, page);
   } else {
-    view_.Destinations().GoToDestination(annotation.Get("Dest"), page);
+    destinations_.GoToDestination(annotation.Get("Dest"), page);
   }
 }
 

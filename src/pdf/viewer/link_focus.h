@@ -1,10 +1,14 @@
 #pragma once
 
 #include "pdf/viewer/link_record.h"
+#include "pdf/viewer/view_updates.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class ActionQueueThread;
+class DestinationFollower;
+class DocViewContext;
+class ViewCanvas;
 
 enum class LinkMode {
   Inactive,     ///< The pointer never hits a link.
@@ -19,7 +23,16 @@ enum class LinkMode {
 /// was.
 class LinkFocus {
  public:
-  explicit LinkFocus(PageViewContext& view) : view_(view) {}
+  /// The links are those of `document` that `view` shows on the pages of `canvas`. Following one takes
+  /// `destinations` there.
+  LinkFocus(AppContext& ctx, ViewUpdates& view, DocViewContext& document, const ViewCanvas& canvas,
+            ActionQueueThread& actions, DestinationFollower& destinations)
+      : ctx_(ctx),
+        view_(view),
+        document_(document),
+        canvas_(canvas),
+        actions_(actions),
+        destinations_(destinations) {}
 
   LinkMode Mode() const { return mode_; }
   void SetMode(LinkMode mode) { mode_ = mode; }
@@ -66,7 +79,12 @@ class LinkFocus {
   LinkPosition PositionOf(const LinkRecord& link) const;
   void RedrawLinkOverlays();
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  ViewUpdates& view_;
+  DocViewContext& document_;
+  const ViewCanvas& canvas_;
+  ActionQueueThread& actions_;
+  DestinationFollower& destinations_;
   LinkMode mode_ = LinkMode::Inactive;
   bool shows_frames_ = false;
   Optional<LinkRecord> focus_;

@@ -1,6 +1,6 @@
 #include "pdf/viewer/navigator.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/link_focus.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -265,7 +265,7 @@ void Navigator::ZoomIn() {
   const PageLayout& layout = view_.UpdateLayout();
   if (layout.Zoom() >= kMaxZoom) return;
   const BigRect view = layout.ViewRect();
-  const LinkRecord* link = view_.Links().VisibleFocus();
+  const LinkRecord* link = links_.VisibleFocus();
   view_.Update([&] {
     ZoomToRect(view.Inset(view.Width() / kZoomInShare, view.Height() / kZoomInShare));
     if (link) ScrollRectIntoView(link->page, link->rect, ScrollPlacement::Nearest, kLinkMargin);
@@ -288,7 +288,7 @@ void Navigator::Rotate(void (DocInfoManager::*turn)()) {
   const ViewPositionRequest position = layout.CaptureViewPosition(Kind::CenterAnchor, layout.CurrentPage());
   view_.ChangeLayout([&](LayoutSettings& settings) {
     settings.position = position;
-    (view_.Document().PageInfos().*turn)();
+    (pages_.*turn)();
   });
 }
 

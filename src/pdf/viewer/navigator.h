@@ -3,11 +3,11 @@
 
 #include <optional>
 
-#include "pdf/viewer/page_layout.h"
+#include "pdf/viewer/view_updates.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class LinkFocus;
 
 /// Where in the view a target is put.
 enum class ScrollPlacement {
@@ -23,7 +23,9 @@ enum class ScrollPlacement {
 /// view, and raises what laying out and redrawing raise. Distances are in pixels.
 class Navigator {
  public:
-  explicit Navigator(PageViewContext& view) : view_(view) {}
+  /// Turns apply to `pages`, the document's. Zooming in keeps the focused link of `links` in view.
+  Navigator(ViewUpdates& view, DocInfoManager& pages, const LinkFocus& links)
+      : view_(view), pages_(pages), links_(links) {}
 
   /// Keeps the current page where it is in the window.
   void SetPageLayout(LayoutMode mode);
@@ -80,7 +82,9 @@ class Navigator {
   /// Whether a page of the pair exists but has not had the reader's attention.
   bool IsNeglected(int32_t page);
 
-  PageViewContext& view_;
+  ViewUpdates& view_;
+  DocInfoManager& pages_;
+  const LinkFocus& links_;
 };
 
 }  // namespace qv::pdf::viewer

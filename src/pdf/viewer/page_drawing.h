@@ -3,11 +3,10 @@
 #include "im/stroke_params.h"
 #include "im/transparency_group.h"
 #include "pdf/content/display_list.h"
+#include "pdf/viewer/page_surroundings.h"
 #include "runtime/packed_point.h"
 
 namespace qv::pdf::viewer {
-
-class PageViewContext;
 
 /// Draws one page of a view into a group: its content, then its annotations. All of it yields, and raises
 /// what the page, the renderer and the report raise.
@@ -17,9 +16,10 @@ class PageDrawing {
   using Report = FunctionRef<void(int32_t marks, const IntRect& painted)>;
 
   /// `orientation` turns the page as it is shown; `device_matrix` includes that turn.
-  PageDrawing(PageViewContext& view, im::TransparencyGroup& group, const Matrix& orientation,
-              const Matrix& device_matrix, Report report)
-      : view_(view),
+  PageDrawing(AppContext& ctx, const PageSurroundings& surroundings, im::TransparencyGroup& group,
+              const Matrix& orientation, const Matrix& device_matrix, Report report)
+      : ctx_(ctx),
+        surroundings_(surroundings),
         group_(group),
         orientation_(orientation),
         device_matrix_(device_matrix),
@@ -37,7 +37,8 @@ class PageDrawing {
  private:
   void PlayPage(content::DisplayList& list, const Matrix& matrix);
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  const PageSurroundings& surroundings_;
   im::TransparencyGroup& group_;
   Matrix orientation_;
   Matrix device_matrix_;

@@ -1,7 +1,9 @@
 #include "pdf/viewer/page_overlays.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/link_focus.h"
 #include "pdf/viewer/text_selection.h"
+#include "pdf/viewer/view_canvas.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -10,17 +12,19 @@ constexpr size_t kPointsPerChunk = 64;
 
 }  // namespace
 
-PageOverlays::PageOverlays(PageViewContext& view, int32_t page, const PagePlacement& placement)
-    : view_(view), page_(page), placement_(placement), focus_(CurrentFocus()) {}
+PageOverlays::PageOverlays(AppContext& ctx, const PageSurroundings& surroundings, int32_t page,
+                           const PagePlacement& placement)
+    : ctx_(ctx), surroundings_(surroundings), page_(page), placement_(placement), focus_(CurrentFocus()) {}
 
 OverlayTarget PageOverlays::TargetFor(const Region& region) const {
-  return {view_.Context(), placement_.Target(), region};
+  return {ctx_, placement_.Target(), region};
 }
 
 void PageOverlays::DrawOver(const Region& fresh) const {
   DrawSelection(fresh);
-  DrawRubberBand(TargetFor(fresh), view_.Canvas().RubberBand().RelativeTo(placement_.frame.rect.Origin()));
-  if (view_.Links().ShowsFrames()) DrawLinks(fresh);
+  DrawRubberBand(TargetFor(fresh),
+                 surroundings_.canvas.RubberBand().RelativeTo(placement_.frame.rect.Origin()));
+  if (surroundings_.links.ShowsFrames()) DrawLinks(fresh);
   DrawFocusedLink(fresh);
 }
 
@@ -29,22 +33,22 @@ void PageOverlays::DrawSelection(const Region& region) const {
 }
 
 bool PageOverlays::LeavesPaperBlank() const {
-  return (!quads_ || quads_->empty()) && !focus_ && !view_.Links().ShowsFrames();
+  return (!quads_ || quads_->empty()) && !focus_ && !surroundings_.links.ShowsFrames();
 }
 
-bool PageOverlays::ShowsSelection() const { return highlighted_ == view_.Document().Selection(); }
+bool PageOverlays::ShowsSelection() const { return highlighted_ == surroundings_.document.Selection(); }
 
 void PageOverlays::RedrawSelection() {
   if (ShowsSelection()) return;
-  const Region visible(view_.Context(), placement_.VisibleRect());
+  const Region visible(ctx_, placement_.VisibleRect());
   DrawSelection(visible);
   quads_.Reset();
   highlighted_.reset();
 
-  DocViewContext& document = view_.Document();
+  DocViewContext& document = surroundings_.document;
   const std::optional<textextract::TextRange> selection = document.Selection();
   if (!selection) return;
-  PathPoints quads(view_.Context(), kPointsPerChunk);
+  PathPoints quads(ctx_, kPointsPerChunk);
   document.PageInfos().RequestPage(page_);
   textextract::HighlightRange(document, quads, page_, *selection);
   // Whoever has changed the selection meanwhile sees to the new one.
@@ -55,18 +59,18 @@ void PageOverlays::RedrawSelection() {
 }
 
 void PageOverlays::DrawLinks(const Region& region) const {
-  const auto error = Try(view_.Context(), [&] {
-    ForEachLink(view_.Document().Store(), page_, [&](const LinkRecord& link) {
+  const auto error = Try(ctx_, [&] {
+    ForEachLink(surroundings_.document.Store(), page_, [&](const LinkRecord& link) {
       DrawLinkFrame(TargetFor(region), LinkMark::Frame, link.rect, placement_.frame.matrix);
       return true;
     });
   });
   // A damaged annotation ends the frames, and the page's drawing will report it.
-  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(view_.Context(), *error);
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
 }
 
 std::optional<PageOverlays::Focus> PageOverlays::CurrentFocus() const {
-  const Optional<LinkRecord>& link = view_.Links().Focus();
+  const Optional<LinkRecord>& link = surroundings_.links.Focus();
   if (!link || link->page != page_) return std::nullopt;
   return Focus{link->rect, link->pressed};
 }
@@ -76,7 +80,7 @@ void PageOverlays::DrawFocusedLink(const Region& region) const {
   const auto draw = [&](LinkMark mark) {
     DrawLinkFrame(TargetFor(region), mark, focus_->rect, placement_.frame.matrix);
   };
-  const bool framed = view_.Links().ShowsFrames();
+  const bool framed = surroundings_.links.ShowsFrames();
   if (framed) draw(LinkMark::Frame);  // The mark takes the place of the plain frame.
   if (focus_->pressed) {
     draw(LinkMark::Pressed);
@@ -87,7 +91,7 @@ void PageOverlays::DrawFocusedLink(const Region& region) const {
 
 void PageOverlays::RedrawLinkOverlays() {
   if (focus_ == CurrentFocus()) return;
-  const Region visible(view_.Context(), placement_.VisibleRect());
+  const Region visible(ctx_, placement_.VisibleRect());
   DrawFocusedLink(visible);
   focus_ = CurrentFocus();
   DrawFocusedLink(visible);

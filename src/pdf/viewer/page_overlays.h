@@ -5,11 +5,10 @@
 #include "pdf/textextract/text_position.h"
 #include "pdf/viewer/overlays.h"
 #include "pdf/viewer/page_placement.h"
+#include "pdf/viewer/page_surroundings.h"
 #include "runtime/optional.h"
 
 namespace qv::pdf::viewer {
-
-class PageViewContext;
 
 /// The selection and the link marks of one visible page. It remembers what it has XORed into the back buffer,
 /// to take it away or to give it to fresh pixels.
@@ -18,7 +17,8 @@ class PageViewContext;
 class PageOverlays {
  public:
   /// Starts without a selection, and with the view's focused link.
-  PageOverlays(PageViewContext& view, int32_t page, const PagePlacement& placement);
+  PageOverlays(AppContext& ctx, const PageSurroundings& surroundings, int32_t page,
+               const PagePlacement& placement);
 
   /// Gives all overlays to pixels that have none, in the page's coordinates. It may yield.
   void DrawOver(const Region& fresh) const;
@@ -50,7 +50,8 @@ class PageOverlays {
   void DrawLinks(const Region& region) const;
   void DrawFocusedLink(const Region& region) const;
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  const PageSurroundings& surroundings_;
   int32_t page_;
   const PagePlacement& placement_;
   std::optional<textextract::TextRange> highlighted_;

@@ -18,14 +18,11 @@ PageViewContext::PageViewContext(AppContext& ctx, DocViewContext& document, CTes
       document_(document),
       host_(host),
       library_lock_(ctx, 1),
-      layout_(ctx, document.PageInfos(), size, scroll_bars),
-      canvas_(ctx, *this),
-      actions_(ctx, *this),
-      render_pool_(ctx, *this) {
+      layout_(ctx, document.PageInfos(), size, scroll_bars) {
   const auto go_to_start = [&] {
     destination ? destinations_.RestoreState(*destination) : destinations_.PerformOpenAction();
   };
-  Update([&] { RunAndReport([&] { RunWithTimeLimit(ctx, go_to_start); }); });
+  Update([&] { RunAndReport(ctx, host, [&] { RunWithTimeLimit(ctx, go_to_start); }); });
 }
 
 const PageLayout& PageViewContext::UpdateLayout() {
@@ -134,14 +131,6 @@ void PageViewContext::SelectionChanged() {
 void PageViewContext::RedrawSelection() {
   const VisiblePageList pages = canvas_.Pages();
   for (const VisiblePageHandle& page : pages) page->RedrawSelection();
-}
-
-void PageViewContext::RunAndReport(FunctionRef<void()> step) {
-  const auto error = Try(ctx_, [&] {
-    const TransientHeap::Frame frame(ctx_.Arena());
-    step();
-  });
-  if (error) host_.OnViewError(*error);
 }
 
 }  // namespace qv::pdf::viewer

@@ -10,6 +10,7 @@
 #include "pdf/viewer/pointer_input.h"
 #include "pdf/viewer/render_pool.h"
 #include "pdf/viewer/view_canvas.h"
+#include "pdf/viewer/view_updates.h"
 #include "runtime/semaphore.h"
 
 namespace qv::pdf::viewer {
@@ -24,8 +25,16 @@ namespace qv::pdf::viewer {
 /// the action thread's idle work. A redraw only moves pixels and puts blank sheets where pages will be; the
 /// pool draws the pages while the host pumps the scheduler.
 ///
+/// Each part is handed the siblings that it calls, and this context as the `ViewUpdates` that keeps them in
+/// step; the canvas hands its pages the `PageSurroundings` kept here. No part follows those references while
+/// it is built, so it may be handed a sibling that is built after it. The fibers are built last, and so go
+/// first, before anything that they use.
+///
 /// The document and the host outlive it. Destroying it aborts its fibers.
-class PageViewContext final : private DocViewContextListener, private PageGeometryListener {
+class PageViewContext final : private DocViewContextListener,
+                              private PageGeometryListener,
+                              private ViewUpdates,
+                              private ActionRunner {
  public:
   /// Starts at `destination` if there is one, and else where the document's open action leads; if either
   /// fails, at the first page. Raises `OutOfMemory` and `OperationFailed`.
@@ -49,8 +58,8 @@ class PageViewContext final : private DocViewContextListener, private PageGeomet
   const OffscreenSurface& BackBuffer() const { return canvas_.Surface(); }
 
   /// The layout as it was last worked out, and as it is with every change so far.
-  const PageLayout& Layout() const { return layout_; }
-  const PageLayout& UpdateLayout();
+  const PageLayout& Layout() const override { return layout_; }
+  const PageLayout& UpdateLayout() override;
 
   /// Keeps the top left corner on the same spot of the document.
   void SetViewSize(ViewSize size);
@@ -61,24 +70,20 @@ class PageViewContext final : private DocViewContextListener, private PageGeomet
   void SetGlyphSizeThreshold(int32_t pixels) { glyph_size_threshold_ = pixels; }
 
   /// Has every visible page drawn again.
-  void ForceFullRedraw();
+  void ForceFullRedraw() override;
 
   /// Makes several changes as one: nothing is redrawn or shown until the outermost update ends. If an error
   /// ends it, the idle work does that.
-  void Update(FunctionRef<void()> changes);
+  void Update(FunctionRef<void()> changes) override;
 
   /// An update that changes what the layout is asked for.
-  void ChangeLayout(FunctionRef<void(LayoutSettings&)> change);
+  void ChangeLayout(FunctionRef<void(LayoutSettings&)> change) override;
 
   /// Waits for the library lock, which guards the canvas, lets `draw` change the back buffer, and shows the
   /// result. For fibers only. No redraw happens while `draw` runs, even if it yields.
-  void DrawUnderLock(FunctionRef<void()> draw);
-
-  /// Runs a step of a fiber in a frame of its arena. An error goes to the host, and no further.
-  void RunAndReport(FunctionRef<void()> step);
+  void DrawUnderLock(FunctionRef<void()> draw) override;
 
  private:
-  friend class ActionQueueThread;
   class UpdateSelectionAction;
 
   void SelectionChanged() override;
@@ -89,7 +94,8 @@ class PageViewContext final : private DocViewContextListener, private PageGeomet
   bool TryToRefresh();
   void Redraw();
   void NotifyView();
-  void DoIdleWork();
+  void DoIdleWork() override;
+  void RunAction(Action& action) override { action.Run(*this); }
 
   AppContext& ctx_;
   DocViewContext& document_;
@@ -106,15 +112,17 @@ class PageViewContext final : private DocViewContextListener, private PageGeomet
   Semaphore library_lock_;
   DisplayEventCondenser display_events_;
   PageLayout layout_;
-  Navigator navigator_{*this};
-  DestinationFollower destinations_{*this};
-  LinkFocus links_{*this};
-  PointerInput pointer_{*this};
-  ViewCanvas canvas_;
+  Navigator navigator_{*this, document_.PageInfos(), links_};
+  DestinationFollower destinations_{ctx_, *this, document_, navigator_, actions_};
+  LinkFocus links_{ctx_, *this, document_, canvas_, actions_, destinations_};
+  PointerInput pointer_{ctx_, *this, document_, canvas_, actions_, links_, navigator_};
+  const PageSurroundings page_surroundings_{
+      document_, *this, actions_, canvas_, links_, display_events_, glyph_size_threshold_};
+  ViewCanvas canvas_{ctx_, layout_, page_surroundings_};
 
   // The fibers go first, and the workers before the action thread, which they wake as they unwind.
-  ActionQueueThread actions_;
-  RenderPool render_pool_;
+  ActionQueueThread actions_{ctx_, host_, *this};
+  RenderPool render_pool_{ctx_, host_, canvas_, actions_};
 };
 
 }  // namespace qv::pdf::viewer

@@ -39,8 +39,8 @@ class PointerInput::MouseAbortAction final : public Action {
 };
 
 void PointerInput::PostMouseDown(ToolMode tool, IntPoint point) {
-  SharedRef<PostedMove> move = New<PostedMove>(view_.Context());
-  view_.Actions().Post(New<MouseDownAction>(view_.Context(), tool, point, move));
+  SharedRef<PostedMove> move = New<PostedMove>(ctx_);
+  actions_.Post(New<MouseDownAction>(ctx_, tool, point, move));
   pending_down_ = std::move(move);
 }
 
@@ -52,16 +52,16 @@ void PointerInput::PostMouseMove(IntPoint point) {
   if (!press_) return;
   press_->moved = true;
   pending_move_ = point;
-  view_.Actions().Wake();
+  actions_.Wake();
 }
 
 void PointerInput::PostMouseUp(IntPoint point) {
-  if (pending_down_ || press_) view_.Actions().Post(New<MouseUpAction>(view_.Context(), point));
+  if (pending_down_ || press_) actions_.Post(New<MouseUpAction>(ctx_, point));
   pending_down_ = nullptr;
 }
 
 void PointerInput::PostMouseAbort() {
-  if (pending_down_ || press_) view_.Actions().Post(New<MouseAbortAction>(view_.Context()));
+  if (pending_down_ || press_) actions_.Post(New<MouseAbortAction>(ctx_));
   pending_down_ = nullptr;
 }
 
@@ -75,11 +75,11 @@ BigPoint PointerInput::ToLayout(IntPoint point) {
 
 void PointerInput::MouseDown(ToolMode tool, IntPoint point) {
   // The release of the last press may have been lost.
-  if (!view_.Canvas().RubberBand().IsEmpty()) SetRubberBand({});
+  if (!canvas_.RubberBand().IsEmpty()) SetRubberBand({});
   pending_move_.reset();
   press_ = Press{tool, point, ToLayout(point)};
   if (tool == ToolMode::ZoomRectangle) Drag(*press_, point);
-  if (tool != ToolMode::Pan || view_.Links().PressLinkAt(press_->position)) return;
+  if (tool != ToolMode::Pan || links_.PressLinkAt(press_->position)) return;
   const PageLayout& layout = view_.UpdateLayout();
   press_->drag_anchor = layout.CaptureViewPosition(ViewPositionRequest::Kind::CenterAnchor,
                                                    layout.PageAtPoint(press_->position).page);
@@ -94,13 +94,14 @@ void PointerInput::MouseMove(IntPoint point) {
 void PointerInput::Drag(const Press& press, IntPoint point) {
   switch (press.tool) {
     case ToolMode::Pan:
-      if (!press.drag_anchor) return view_.Links().DragTo(ToLayout(point));
+      if (!press.drag_anchor) return links_.DragTo(ToLayout(point));
       if (!view_.Layout().Grid().Contains(press.drag_anchor->page)) return;
       return view_.ChangeLayout([&](LayoutSettings& settings) {
         settings.position = *press.drag_anchor;
         settings.position.offset = BigPoint::From(press.point) - BigPoint::From(point);
       });
-    case ToolMode::SelectText: return SelectTextBetween(view_, press.position, ToLayout(point));
+    case ToolMode::SelectText:
+      return SelectTextBetween(document_, view_.UpdateLayout(), press.position, ToLayout(point));
     case ToolMode::ZoomRectangle:
       return SetRubberBand(BigRect::FromCorners(press.position, ToLayout(point)).Normalize());
   }
@@ -110,15 +111,15 @@ void PointerInput::MouseUp(IntPoint point) {
   const std::optional<Press> press = std::exchange(press_, std::nullopt);
   if (!press) return;
   if (press->tool == ToolMode::ZoomRectangle) {
-    const BigRect band = view_.Canvas().RubberBand();
+    const BigRect band = canvas_.RubberBand();
     SetRubberBand({});
-    view_.Navigation().ZoomToRect(band);
+    navigator_.ZoomToRect(band);
   } else if (press->tool == ToolMode::Pan && !press->drag_anchor) {
-    view_.Links().ReleaseAt(ToLayout(point));
+    links_.ReleaseAt(ToLayout(point));
   } else if (press->moved) {
     Drag(*press, point);
   } else {
-    view_.Document().ClearSelection();
+    document_.ClearSelection();
   }
 }
 
@@ -126,14 +127,14 @@ void PointerInput::MouseAbort() {
   const std::optional<Press> press = std::exchange(press_, std::nullopt);
   if (!press) return;
   switch (press->tool) {
-    case ToolMode::Pan: return view_.Links().CancelPress();
-    case ToolMode::SelectText: return view_.Document().ClearSelection();
+    case ToolMode::Pan: return links_.CancelPress();
+    case ToolMode::SelectText: return document_.ClearSelection();
     case ToolMode::ZoomRectangle: return SetRubberBand({});
   }
 }
 
 void PointerInput::SetRubberBand(const BigRect& band) {
-  view_.DrawUnderLock([&] { view_.Canvas().SetRubberBand(band); });
+  view_.DrawUnderLock([&] { canvas_.SetRubberBand(band); });
 }
 
 }  // namespace qv::pdf::viewer

@@ -3,12 +3,16 @@
 
 #include <optional>
 
-#include "pdf/viewer/layout_settings.h"
+#include "pdf/viewer/view_updates.h"
 #include "runtime/shared_ref.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class ActionQueueThread;
+class DocViewContext;
+class LinkFocus;
+class Navigator;
+class ViewCanvas;
 
 /// What dragging does.
 enum class ToolMode { Pan, SelectText, ZoomRectangle };
@@ -19,7 +23,17 @@ enum class ToolMode { Pan, SelectText, ZoomRectangle };
 /// that arrive before one is handled, only the last counts. Posting raises `OutOfMemory`.
 class PointerInput {
  public:
-  explicit PointerInput(PageViewContext& view) : view_(view) {}
+  /// Moves `view` with `navigator`, presses the links of `links`, selects in `document`, and draws the
+  /// zoom tool's outline on `canvas`. The events go through `actions`.
+  PointerInput(AppContext& ctx, ViewUpdates& view, DocViewContext& document, ViewCanvas& canvas,
+               ActionQueueThread& actions, LinkFocus& links, Navigator& navigator)
+      : ctx_(ctx),
+        view_(view),
+        document_(document),
+        canvas_(canvas),
+        actions_(actions),
+        links_(links),
+        navigator_(navigator) {}
 
   void PostMouseDown(ToolMode tool, IntPoint point);
   void PostMouseMove(IntPoint point);
@@ -62,7 +76,13 @@ class PointerInput {
     std::optional<IntPoint> point;
   };
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  ViewUpdates& view_;
+  DocViewContext& document_;
+  ViewCanvas& canvas_;
+  ActionQueueThread& actions_;
+  LinkFocus& links_;
+  Navigator& navigator_;
   std::optional<Press> press_;
   SharedRef<PostedMove> pending_down_;  ///< That of a press posted, not yet run, and still collecting moves.
   std::optional<IntPoint> pending_move_;

@@ -1,20 +1,25 @@
 #pragma once
 
+#include "pdf/viewer/host_interfaces.h"
 #include "runtime/thread_pool.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
+class ActionQueueThread;
+class ViewCanvas;
 
 /// The fibers that draw a view's pages, each a different one, and the wait cursor that shows while they do.
 /// Workers are started when pages wait and leave when none does.
 ///
-/// Destroying it aborts them and ends the wait cursor, for which the rest of the view must still exist.
+/// The pages are those of `canvas` that wait; a worker that is done wakes `actions`, and the cursor and the
+/// errors go to `host`. Destroying it aborts the workers and ends the wait cursor, for which these must still
+/// exist.
 class RenderPool final : private ThreadPool::Work {
  public:
   static constexpr size_t kMostWorkers = 3;
 
-  RenderPool(AppContext& ctx, PageViewContext& view) : view_(view), workers_(ctx, *this) {}
+  RenderPool(AppContext& ctx, CTessikViewBase& host, const ViewCanvas& canvas, ActionQueueThread& actions)
+      : ctx_(ctx), host_(host), canvas_(canvas), actions_(actions), workers_(ctx, *this) {}
 
   /// Starts workers for the pages that wait. Raises `OutOfMemory`.
   void GrowRenderPool();
@@ -30,7 +35,10 @@ class RenderPool final : private ThreadPool::Work {
   void ShowWaitCursor(bool show);
   void HideWaitCursor() { ShowWaitCursor(false); }
 
-  PageViewContext& view_;
+  AppContext& ctx_;
+  CTessikViewBase& host_;
+  const ViewCanvas& canvas_;
+  ActionQueueThread& actions_;
   int32_t renders_in_progress_ = 0;
   bool wait_cursor_shown_ = false;
   Finalizer<&RenderPool::HideWaitCursor> cursor_ender_{this};

@@ -33,11 +33,9 @@ SelectionRequest RequestBetween(const PageLayout& layout, BigPoint start, BigPoi
 
 }  // namespace
 
-void SelectTextBetween(PageViewContext& view, BigPoint start, BigPoint end) {
-  DocViewContext& document = view.Document();
-  const auto range =
-      FindSelection(document.Caches().ForText(), RequestBetween(view.UpdateLayout(), start, end),
-                    [&](int32_t page) { return document.PageInfos().IsPageAvailable(page); });
+void SelectTextBetween(DocViewContext& document, const PageLayout& layout, BigPoint start, BigPoint end) {
+  const auto range = FindSelection(document.Caches().ForText(), RequestBetween(layout, start, end),
+                                   [&](int32_t page) { return document.PageInfos().IsPageAvailable(page); });
   if (range) document.SetSelection(*range);
 }
 

@@ -10,10 +10,11 @@
 namespace qv::pdf::viewer {
 
 class DocViewContext;
+class PageViewContext;
 
-/// Selects the text that a drag from one point of layout space to another covers. If it covers none, the
-/// selection stays as it is.
-void SelectTextBetween(PageViewContext& view, BigPoint start, BigPoint end);
+/// Selects the text of `document` that a drag from one point of `layout` to another covers. If it covers
+/// none, the selection stays as it is.
+void SelectTextBetween(DocViewContext& document, const PageLayout& layout, BigPoint start, BigPoint end);
 
 /// Shows what is selected on the selection's first page, or just that page if the text there takes up no
 /// room.

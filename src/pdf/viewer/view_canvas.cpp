@@ -1,7 +1,6 @@
 #include "pdf/viewer/view_canvas.h"
 
 #include "pdf/viewer/overlays.h"
-#include "pdf/viewer/page_view_context.h"
 #include "pdf/viewer/visible_page.h"
 
 namespace qv::pdf::viewer {
@@ -20,8 +19,13 @@ void FillBackground(AppContext& ctx, OffscreenSurface& surface, const PageLayout
 
 }  // namespace
 
-ViewCanvas::ViewCanvas(AppContext& ctx, PageViewContext& view)
-    : ctx_(ctx), view_(view), surface_(New<OffscreenSurface>(ctx, ViewSize{})), pages_(ctx), given_up_(ctx) {}
+ViewCanvas::ViewCanvas(AppContext& ctx, const PageLayout& layout, const PageSurroundings& surroundings)
+    : ctx_(ctx),
+      layout_(layout),
+      surroundings_(surroundings),
+      surface_(New<OffscreenSurface>(ctx, ViewSize{})),
+      pages_(ctx),
+      given_up_(ctx) {}
 
 void ViewCanvas::Redraw(bool full) {
   Finally give_up([this] {
@@ -31,7 +35,7 @@ void ViewCanvas::Redraw(bool full) {
   const BigRect band = rubber_band_;
   SetRubberBand({});
 
-  const PageLayout& layout = view_.Layout();
+  const PageLayout& layout = layout_;
   const IntRect bounds = layout.ViewRect().RelativeTo(layout.ViewRect().Origin());
   const Optional<ScrollReuse> reuse = pages_.CheckReuse(ctx_, layout);
   if (reuse && !full && bounds == surface_->Bounds()) {
@@ -61,14 +65,14 @@ Region ViewCanvas::ScrollInPlace(const ScrollReuse& reuse) {
 }
 
 void ViewCanvas::BuildVisibleGrid(OffscreenSurface& surface, const Region& exposed, bool full) {
-  const PageLayout& layout = view_.Layout();
+  const PageLayout& layout = layout_;
   FillBackground(ctx_, surface, layout, exposed);
 
   VisiblePageList placed(ctx_);
   Finally give_up([&] { placed.AbandonAll(); });
   for (int32_t index = layout.VisiblePages().first; index < layout.VisiblePages().end; ++index) {
     VisiblePageHandle page = pages_.Find(index);
-    if (!page) page = New<VisiblePage>(ctx_, view_, index);
+    if (!page) page = New<VisiblePage>(ctx_, surroundings_, index);
     placed.Append(page);
     page->UpdateGeometry({layout.PageRect(index), layout.ViewRect().Origin(), &surface}, exposed, full);
   }

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "pdf/viewer/offscreen_surface.h"
+#include "pdf/viewer/page_layout.h"
+#include "pdf/viewer/page_surroundings.h"
 #include "pdf/viewer/visible_page_list.h"
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
-
 /// A view's back buffer and the pages that lie on it. Whoever changes it holds the library lock.
 class ViewCanvas {
  public:
-  ViewCanvas(AppContext& ctx, PageViewContext& view);
+  /// Lays the pages out as `layout` has them, each with `surroundings`.
+  ViewCanvas(AppContext& ctx, const PageLayout& layout, const PageSurroundings& surroundings);
 
   const OffscreenSurface& Surface() const { return *surface_; }
   const VisiblePageList& Pages() const { return pages_; }
@@ -34,7 +35,8 @@ class ViewCanvas {
   void ToggleRubberBand();
 
   AppContext& ctx_;
-  PageViewContext& view_;
+  const PageLayout& layout_;
+  const PageSurroundings& surroundings_;
   Owned<OffscreenSurface> surface_;
   BigPoint origin_;  ///< Where in layout space the surface was last drawn.
   VisiblePageList pages_;

@@ -1,7 +1,11 @@
 #include "pdf/viewer/visible_page.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/action_queue_thread.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/page_drawing.h"
 #include "pdf/viewer/render_pass.h"
+#include "pdf/viewer/view_updates.h"
+#include "pdf/viewer/visible_page_list.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -31,12 +35,12 @@ void DrawPlaceholder(AppContext& ctx, const PagePlacement& placement, const Regi
 
 }  // namespace
 
-VisiblePage::VisiblePage(AppContext& ctx, PageViewContext& view, int32_t index)
+VisiblePage::VisiblePage(AppContext& ctx, const PageSurroundings& surroundings, int32_t index)
     : ctx_(ctx),
-      view_(view),
+      surroundings_(surroundings),
       index_(index),
-      info_(view.Document().PageInfos().FindOrCreatePageInfo(index)),
-      overlays_(view, index, placement_),
+      info_(surroundings.document.PageInfos().FindOrCreatePageInfo(index)),
+      overlays_(ctx, surroundings, index, placement_),
       history_(ctx),
       blank_sheet_(ctx) {}
 
@@ -45,7 +49,7 @@ UpdateHistory::Change VisiblePage::ChangeTo(const PagePlacement& placement, bool
   const Matrix& to = placement.frame.matrix;
   const Fixed16_16 scale = CommonScale(from, to);
   const bool same_page = placement_.surface && geometry_.SameGeometry(info_->geometry) &&
-                         view_.Layout().Mode() != LayoutMode::Reflow;
+                         surroundings_.view.Layout().Mode() != LayoutMode::Reflow;
   // Two zooms can be so close that their quotient is 1.
   return {.scale = scale, .full_redraw = full_redraw || from != to, .lost = !same_page || scale == 0_fx};
 }
@@ -88,7 +92,7 @@ void VisiblePage::StopRendering() {
 }
 
 bool VisiblePage::NeedsRendering() const {
-  return !worker_ && !held_back_ && view_.Document().PageInfos().IsPageAvailable(index_) &&
+  return !worker_ && !held_back_ && surroundings_.document.PageInfos().IsPageAvailable(index_) &&
          history_.NeedsPaint(target_generation_);
 }
 
@@ -96,7 +100,7 @@ void VisiblePage::Render() {
   const ScopedValue rendering(worker_, &ctx_.CurrentThread());
   for (;;) {
     const auto error = Try(ctx_, [this] {
-      view_.Document().PageInfos().UpdatePageInfo(index_);
+      surroundings_.document.PageInfos().UpdatePageInfo(index_);
       stale_ = false;
       const IntRect area = history_.AreaFor(UpdateHistory::kComplete);
       if (placement_.surface && !area.IsEmpty()) RenderPass(ctx_, *this, area).Run();
@@ -110,13 +114,13 @@ void VisiblePage::Render() {
 }
 
 void VisiblePage::DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const {
-  const Matrix orientation = view_.Document().PageInfos().Orientation(geometry_);
-  PageDrawing(view_, group, orientation, placement_.frame.matrix, report).DrawPage(index_);
+  const Matrix orientation = surroundings_.document.PageInfos().Orientation(geometry_);
+  PageDrawing(ctx_, surroundings_, group, orientation, placement_.frame.matrix, report).DrawPage(index_);
 }
 
 bool VisiblePage::ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {
   bool all_copied = false;
-  view_.DrawUnderLock([&] {
+  surroundings_.view.DrawUnderLock([&] {
     if (!stale_) all_copied = CopyRendered(group, painted, generation);
   });
   RaiseIfStale();
@@ -159,12 +163,12 @@ void VisiblePage::RaiseIfStale() const {
 }
 
 void VisiblePage::PostRedrawSelection() {
-  if (!overlays_.ShowsSelection()) view_.Actions().Post(New<VisiblePageExposedAction>(ctx_, *this));
+  if (!overlays_.ShowsSelection()) surroundings_.actions.Post(New<VisiblePageExposedAction>(ctx_, *this));
 }
 
 void VisiblePage::RedrawSelection() {
   if (!placement_.surface || overlays_.ShowsSelection()) return;
-  view_.DrawUnderLock([this] {
+  surroundings_.view.DrawUnderLock([this] {
     if (!placement_.surface) return;
     ForgetBlankSheet();
     overlays_.RedrawSelection();

@@ -3,6 +3,7 @@
 #include "pdf/viewer/doc_info_manager.h"
 #include "pdf/viewer/page_drawing.h"
 #include "pdf/viewer/page_overlays.h"
+#include "pdf/viewer/page_surroundings.h"
 #include "pdf/viewer/update_history.h"
 
 namespace qv::pdf::viewer {
@@ -19,7 +20,7 @@ inline constexpr ErrorRecord kStalePage{"VisiblePage", 0};
 class VisiblePage final : public RefCounted {
  public:
   /// The page is nowhere until `UpdateGeometry` places it.
-  VisiblePage(AppContext& ctx, PageViewContext& view, int32_t index);
+  VisiblePage(AppContext& ctx, const PageSurroundings& surroundings, int32_t index);
 
   int32_t Index() const { return index_; }
   const PagePlacement& Placement() const { return placement_; }
@@ -74,7 +75,7 @@ class VisiblePage final : public RefCounted {
   void StopRendering();
 
   AppContext& ctx_;
-  PageViewContext& view_;
+  const PageSurroundings& surroundings_;
   const int32_t index_;
   const SharedRef<PageInfo> info_;
 

@@ -427,12 +427,12 @@ TEST_F(Search, ADragSelectsAcrossPagesInEitherDirection) {
   };
   const TextRange expected = {{0, 2, 0, 3}, TextPosition{1, 2, 0, 1}.After()};
 
-  SelectTextBetween(view, at(0, 135_fx), at(1, 115_fx));
+  SelectTextBetween(view.Document(), view.UpdateLayout(), at(0, 135_fx), at(1, 115_fx));
   EXPECT_EQ(host.Document().Selection(), expected);
   host.Document().ClearSelection();
-  SelectTextBetween(view, at(1, 115_fx), at(0, 135_fx));
+  SelectTextBetween(view.Document(), view.UpdateLayout(), at(1, 115_fx), at(0, 135_fx));
   EXPECT_EQ(host.Document().Selection(), expected);
-  SelectTextBetween(view, at(0, 300_fx), at(0, 400_fx) + BigPoint{0, 20});
+  SelectTextBetween(view.Document(), view.UpdateLayout(), at(0, 300_fx), at(0, 400_fx) + BigPoint{0, 20});
   EXPECT_EQ(host.Document().Selection(), expected);
 }
 
