@@ -47,7 +47,7 @@ void ContourStrokerThick::StrokeContour(const ContourRange& contour) {
       Join(*first_, false);
       CloseOutline();
     } else {
-      EndCap(last_->end_center, last_->border.p3 - last_->end_center);
+      EndCap(last_->center, last_->border_end - last_->center);
     }
   }
   if (first_) CloseOutline();
@@ -96,7 +96,7 @@ void ContourStrokerThick::AddPiece(const Piece& piece) {
   } else if (last_) {
     Join(piece, true);
   }
-  last_ = piece;
+  last_ = {border.p0, border.p3, piece.end_center, piece.from_line, piece.ends_at_vertex};
   if (piece.from_line) return out_.LineTo(border.p3);
 
   const auto fold = SegmentCrossing(piece.start_center, border.p0, piece.end_center, border.p3);
@@ -116,14 +116,14 @@ void ContourStrokerThick::AddPiece(const Piece& piece) {
 }
 
 void ContourStrokerThick::Join(const Piece& next, bool may_trim) {
-  const Vector2 gap = next.border.p0 - last_->border.p3;
+  const Vector2 gap = next.border.p0 - last_->border_end;
   if (std::abs(gap.x) <= kNear && std::abs(gap.y) <= kNear) return;
 
-  const Vector2 from = last_->border.p3 - last_->end_center;
+  const Vector2 from = last_->border_end - last_->center;
   const Vector2 to = next.border.p0 - next.start_center;
   if (CrossProduct(from, to) >= kLeastInnerTurn * radius_squared_) return InnerJoin(next, may_trim);
 
-  const bool at_vertex = last_->ends_at_vertex || next.starts_at_vertex;
+  const bool at_vertex = last_->at_vertex || next.starts_at_vertex;
   switch (at_vertex ? job_.params.join : LineJoin::Round) {
     case LineJoin::Miter: return MiterJoin(next, from, to, may_trim);
     case LineJoin::Round: return RoundJoin(next.start_center, from, to);
@@ -133,13 +133,14 @@ void ContourStrokerThick::Join(const Piece& next, bool may_trim) {
 
 void ContourStrokerThick::InnerJoin(const Piece& next, bool may_trim) {
   if (may_trim && last_->from_line && next.from_line &&
-      SegmentCrossing(out_.LastStart(), last_->border.p3, next.border.p0, next.border.p3)) {
+      SegmentCrossing(out_.LastStart(), last_->border_end, next.border.p0, next.border.p3)) {
     // Where the border was written from may depend on what was culled before it, so the corner comes from
     // the two whole borders alone.
-    return out_.MoveLineEnd(LineCrossing(last_->border.p0, last_->border.p3, next.border.p0, next.border.p3));
+    return out_.MoveLineEnd(
+        LineCrossing(last_->border_start, last_->border_end, next.border.p0, next.border.p3));
   }
-  out_.LineTo(last_->end_center);
-  if (next.start_center != last_->end_center) out_.LineTo(next.start_center);
+  out_.LineTo(last_->center);
+  if (next.start_center != last_->center) out_.LineTo(next.start_center);
   out_.LineTo(next.border.p0);
 }
 

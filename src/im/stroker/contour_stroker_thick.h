@@ -29,6 +29,15 @@ class ContourStrokerThick {
     bool ends_at_vertex;
   };
 
+  /// What a join needs of the piece before it, which is far less than the piece.
+  struct PieceEnd {
+    Vector2 border_start;
+    Vector2 border_end;
+    Vector2 center;
+    bool from_line;
+    bool at_vertex;
+  };
+
   void MapToPenSpace(StrokeSegment& segment) const {
     if (job_.to_pen.is_identity) return;
     for (Vector2* p : {&segment.curve.p0, &segment.curve.p1, &segment.curve.p2, &segment.curve.p3}) {
@@ -57,8 +66,8 @@ class ContourStrokerThick {
   StrokeOutput& out_;
   double radius_squared_;
 
-  std::optional<Piece> first_;  ///< Of the outline being written.
-  std::optional<Piece> last_;   ///< Of the side being written.
+  std::optional<Piece> first_;    ///< Of the outline being written.
+  std::optional<PieceEnd> last_;  ///< Of the side being written.
 };
 
 }  // namespace qv::im::stroker::stroker_detail

@@ -87,11 +87,6 @@ void StrokeCullRect(StrokeJob& job, const IntRect& clip, const Matrix& m, double
   }
 }
 
-/// 0 inside the rectangle, and another number for each of the regions around it.
-int PointRegion(Vector2 p, Vector2 low, Vector2 high) {
-  return (p.x < low.x) | (p.x > high.x) << 1 | (p.y < low.y) << 2 | (p.y > high.y) << 3;
-}
-
 }  // namespace
 
 StrokeJob::StrokeJob(AppContext& ctx, const StrokeParams& params, const IntRect& clip, const Matrix& matrix)
@@ -102,12 +97,6 @@ StrokeJob::StrokeJob(AppContext& ctx, const StrokeParams& params, const IntRect&
   tolerance = std::max(kTolerance * pixel, kLeastTolerance);
   const double squeeze = ShapePen(*this, matrix, scale, EffectiveWidth(ctx, params, matrix, scale.minor));
   StrokeCullRect(*this, clip, matrix, squeeze);
-}
-
-bool StrokeJob::Culls(std::initializer_list<Vector2> points) const {
-  const int region = PointRegion(*points.begin(), cull_low, cull_high);
-  return region != 0 && std::ranges::all_of(
-                            points, [&](Vector2 p) { return PointRegion(p, cull_low, cull_high) == region; });
 }
 
 }  // namespace qv::im::stroker

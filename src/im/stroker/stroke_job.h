@@ -1,6 +1,7 @@
 // What all the steps of one stroke share: the line style as the device shapes it.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "im/stroke_params.h"
@@ -31,7 +32,11 @@ struct StrokeJob {
 
   /// Whether all the points lie in the same one of the eight regions around the culling rectangle. Then no
   /// stroke between them can be seen, and neither can one that takes a short cut through that region.
-  bool Culls(std::initializer_list<Vector2> points) const;
+  /// Inline, since it runs for every segment of every stroke.
+  bool Culls(std::initializer_list<Vector2> points) const {
+    const int region = Region(*points.begin());
+    return region != 0 && std::ranges::all_of(points, [&](Vector2 p) { return Region(p) == region; });
+  }
 
   const StrokeParams& params;
   WorkCounter work;
@@ -46,6 +51,12 @@ struct StrokeJob {
   double half_width;  ///< Of the line as it is drawn, in the pen's space, and nowhere less in user space.
   Vector2 cull_low;
   Vector2 cull_high;
+
+ private:
+  /// 0 inside the culling rectangle, and another number for each of the regions around it.
+  int Region(Vector2 p) const {
+    return (p.x < cull_low.x) | (p.x > cull_high.x) << 1 | (p.y < cull_low.y) << 2 | (p.y > cull_high.y) << 3;
+  }
 };
 
 }  // namespace qv::im::stroker
