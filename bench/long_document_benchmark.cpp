@@ -1,4 +1,4 @@
-// Whole documents: a run through every page once the budget is full, and a page with very many matches.
+// A run through every page of a long document once the budget is full.
 
 #include <benchmark/benchmark.h>
 
@@ -96,43 +96,7 @@ void WholeDocument(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPages);
 }
 
-/// `matches` times "ab", in lines of forty, spread evenly over the pages.
-std::string MakeMatches(int32_t pages, int32_t matches) {
-  PdfBuilder pdf;
-  const PdfRef font = AddTextFont(pdf);
-  for (int32_t page = 0; page < pages; ++page) {
-    std::string content = "BT /F 3 Tf 1 TL 10 780 Td ";
-    for (int32_t left = matches / pages; left > 0; left -= 40) {
-      std::string line;
-      for (int32_t i = 0; i < std::min(left, 40); ++i) line += "ab ";
-      content += "(" + line + ") ' ";
-    }
-    pdf.AddPage(content + "ET", "/Font << /F " + font + " >>");
-  }
-  return pdf.Build();
-}
-
-/// Counts the matches from cold caches.
-void ManyMatches(benchmark::State& state, int32_t pages) {
-  constexpr int32_t kMatches = 32'000;
-  headless::HeadlessApp app;
-  headless::HeadlessHost host(app.Context());
-  if (host.Open(MakeMemoryFile(app.Context(), MakeMatches(pages, kMatches)))) {
-    return state.SkipWithError("the document does not open");
-  }
-  host.ShowView({});
-  for (auto _ : state) {
-    app.Context().PurgeCaches();
-    const headless::SearchResult result = host.CountMatches(u"ab");
-    if (result.error || result.match_count != kMatches) state.SkipWithError("the search went wrong");
-  }
-  state.SetItemsProcessed(state.iterations() * kMatches);
-  state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
-}
-
 BENCHMARK(WholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(ManyMatches, OnOnePage, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ManyMatches, OnEightyPages, 80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::test
