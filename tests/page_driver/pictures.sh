@@ -25,4 +25,10 @@ before=$(cksum < "$out/kept.ppm")
 [ "$(cksum < "$out/1.ppm")" != "$before" ] || fail "the new picture is not there"
 [ "$(wc -c < "$out/1.ppm")" -eq "$(expected_size "$out/1.ppm")" ] || fail "the new picture is cut short"
 [ -z "$(ls "$out" | grep -v '\.ppm$')" ] || fail "left behind: $(ls "$out")"
+
+# A folder in the picture's place stays, and the drawing fails.
+mkdir "$out/3.ppm"
+"$driver" "$variants/classic.pdf" --pages 3 --out "$out" > /dev/null 2>&1 && fail "wrote over a folder"
+[ -d "$out/3.ppm" ] || fail "the folder in the picture's place is gone"
+[ -z "$(ls "$out" | grep -v '\.ppm$')" ] || fail "left behind: $(ls "$out")"
 exit $failed

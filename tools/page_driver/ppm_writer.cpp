@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -102,6 +104,14 @@ void PpmWriter::Flush() {
   filled_ = 0;
 }
 
+/// A rename over an existing file makes some file systems write the new one out before it returns, which
+/// costs more than drawing a page; a rename to a free name does not.
+bool PpmWriter::Replace() const {
+  // unlink, unlike remove, leaves a folder of that name alone.
+  if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return false;
+  return std::rename(PartialPath().c_str(), path_.c_str()) == 0;
+}
+
 void PpmWriter::Fail() {
   if (!failed_) std::fprintf(stderr, "%s: %s\n", path_.c_str(), std::strerror(errno));
   failed_ = true;
@@ -111,7 +121,7 @@ bool PpmWriter::Finish() {
   if (file_) {
     Flush();
     if (std::fclose(std::exchange(file_, nullptr)) != 0) Fail();
-    if (!failed_ && std::rename(PartialPath().c_str(), path_.c_str()) != 0) Fail();
+    if (!failed_ && !Replace()) Fail();
     if (failed_) std::remove(PartialPath().c_str());
   }
   return !failed_;

@@ -9,7 +9,8 @@
 namespace page_driver {
 
 /// Writes pictures as binary PPM files, in large blocks. A picture goes to a file beside the named one, which
-/// replaces it only when complete, so an existing file is never written over.
+/// takes the old one's place only when complete, so an existing file is never written over. Between the two
+/// steps neither is there.
 class PpmWriter final : public headless::PictureSink {
  public:
   PpmWriter() = default;
@@ -28,6 +29,8 @@ class PpmWriter final : public headless::PictureSink {
  private:
   std::string PartialPath() const { return path_ + ".part"; }
   void Flush();
+  /// Puts the complete picture in the old one's place.
+  bool Replace() const;
   void Fail();
 
   std::string path_;
