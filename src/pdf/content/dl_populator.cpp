@@ -86,7 +86,7 @@ int32_t DLPopulator::AddEntry(Args&&... args) {
 
 template <class Entry, class... Args>
 void DLPopulator::RecordText(const Args&... args) {
-  Allow(kText);
+  if (state_.object != kText) OpenTextObject();
   Commit<Opcode::Entry>(AddEntry<Entry>(args...));
 }
 
@@ -260,19 +260,21 @@ bool DLPopulator::DrawShading(std::string_view name) { return EndStep<Opcode::Sh
 
 // Colour
 
+// Colours are state like any other, and writers set them wherever they please: between a path and its
+// painting, or after a clip, as well as at page level or in text.
+
 void DLPopulator::SetColorSpace(PaintRole role, std::string_view name) {
-  Record<Opcode::ColorSpace>(kPage | kText, role, name);
+  Commit<Opcode::ColorSpace>(role, name);
 }
 
 void DLPopulator::SetDeviceColor(PaintRole role, DeviceSpace space, store::ValueStack& operands) {
   Require(ctx_, operands.Size() >= ComponentCountOf(space));
   const std::span<const Fixed16_16> components =
       ReadOperands(operands.Values().last(ComponentCountOf(space)));
-  constexpr int kAllowed = kPage | kPath | kText;
   switch (space) {
-    case DeviceSpace::Gray: return Record<Opcode::Gray>(kAllowed, role, components.first<1>());
-    case DeviceSpace::Rgb: return Record<Opcode::Rgb>(kAllowed, role, components.first<3>());
-    case DeviceSpace::Cmyk: return Record<Opcode::Cmyk>(kAllowed, role, components.first<4>());
+    case DeviceSpace::Gray: return Commit<Opcode::Gray>(role, components.first<1>());
+    case DeviceSpace::Rgb: return Commit<Opcode::Rgb>(role, components.first<3>());
+    case DeviceSpace::Cmyk: return Commit<Opcode::Cmyk>(role, components.first<4>());
   }
 }
 
@@ -290,14 +292,22 @@ void DLPopulator::SetColor(PaintRole role, bool may_name_pattern, store::ValueSt
 
 // Text
 
-bool DLPopulator::BeginText() {
+// Writers place text before its BT and forget BT or ET altogether; the replay starts each text object with
+// the matrices that positioning outside one has left, so all of these read as the writer meant them.
+
+void DLPopulator::OpenTextObject() {
   Allow(kPage | kPath);
   state_.object = kText;
-  return EndStep<Opcode::BeginText>();
+  Commit<Opcode::BeginText>();
+}
+
+bool DLPopulator::BeginText() {
+  OpenTextObject();
+  return false;
 }
 
 bool DLPopulator::EndText() {
-  Allow(kText);
+  if (state_.object != kText) return true;
   state_.object = kPage;
   return EndStep<Opcode::EndText>();
 }
@@ -315,10 +325,12 @@ void DLPopulator::SetTextRenderingMode(TextRenderingMode mode) {
   Record<Opcode::TextRenderingMode>(kPage | kText, mode);
 }
 void DLPopulator::SetTextRise(Fixed16_16 rise) { Record<Opcode::TextRise>(kPage | kText, rise); }
-void DLPopulator::MoveText(FixedPoint offset) { Record<Opcode::MoveText>(kText, offset); }
-void DLPopulator::MoveTextSetLeading(FixedPoint offset) { Record<Opcode::MoveTextSetLeading>(kText, offset); }
-void DLPopulator::SetTextMatrix(const Matrix& matrix) { Record<Opcode::TextMatrix>(kText, matrix); }
-void DLPopulator::NextLine() { Record<Opcode::NextLine>(kText); }
+void DLPopulator::MoveText(FixedPoint offset) { Record<Opcode::MoveText>(kPage | kText, offset); }
+void DLPopulator::MoveTextSetLeading(FixedPoint offset) {
+  Record<Opcode::MoveTextSetLeading>(kPage | kText, offset);
+}
+void DLPopulator::SetTextMatrix(const Matrix& matrix) { Record<Opcode::TextMatrix>(kPage | kText, matrix); }
+void DLPopulator::NextLine() { Record<Opcode::NextLine>(kPage | kText); }
 void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {
   RecordText<TextArrayShowDLEntry>(elements);

@@ -103,6 +103,8 @@ class DLPopulator final : private ContentParserClient {
   template <Opcode kOpcode, class... Values>
   void Record(int allowed, const Values&... values);
   void Resume();
+  /// Records a BT, as the operator or as what a showing operator outside a text object stands for.
+  void OpenTextObject();
 
   template <class Entry, class... Args>
   int32_t AddEntry(Args&&... args);

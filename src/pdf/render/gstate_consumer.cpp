@@ -36,9 +36,13 @@ void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors
 }
 
 void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
-  text_matrix_ = line_matrix_ = {};
+  // The matrices start afresh when an object ends rather than when one begins, so that text positioned before
+  // its BT, as some writers place it, is shown where they meant it. An object that no ET ends is empty, and
+  // its text is shown after it, from where the positioning left it.
+  const bool ends = segment.open;
   OnBeginText();
   PlaySegment(segment, *this, cursors);
+  if (ends) text_matrix_ = line_matrix_ = {};
   EndTextObject(segment, cursors);
   EndEntry();
 }
@@ -65,6 +69,9 @@ void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
   ContentScope scope{list.Record(), pattern_base_matrix, InnerNesting()};
   const ScopedValue current_scope(scope_, &scope);
   const ScopedValue current_state(state_, &state);
+  // Each content has text matrices of its own: a form or a glyph procedure neither sees nor moves its caller's.
+  const ScopedValue own_text_matrix(text_matrix_, Matrix{});
+  const ScopedValue own_line_matrix(line_matrix_, Matrix{});
   PlayDisplayList(list, *this);
 }
 
@@ -76,9 +83,6 @@ int32_t GStateConsumer::InnerNesting() const {
 
 void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
   const text::PDFFont& font = *state_->GetFont();
-  // A procedure may show text of its own.
-  const ScopedValue keep_text_matrix(text_matrix_, text_matrix_);
-  const ScopedValue keep_line_matrix(line_matrix_, line_matrix_);
   for (const im::GlyphPlacement& placement : run.Glyphs()) {
     const TransientHeap::Frame frame(ctx_.Arena());
     GState copy = *state_;

@@ -53,6 +53,25 @@ TEST_F(Operators, TextArrivesInItsObject) {
   });
 }
 
+TEST_F(Operators, OperatorsALittleOutOfPlaceAreTakenAsWritersMeanThem) {
+  Check({
+      // Colours inside a path and after its clip.
+      {"1 1 m /Cs cs 2 2 l 1 0 0 RG 0.5 g 1 2 3 4 k 3 3 l /P scn f",
+       "Cs cs DeviceRGB CS 1 0 0 SC DeviceGray cs 0.50 sc DeviceCMYK cs 1 2 3 4 sc pattern P sc "
+       "1 1 m 2 2 l 3 3 l f"},
+      {"1 1 m W /Cs CS 0.5 G 0.5 0 1 rg 2 SC n 2 w", "Cs CS DeviceGray CS 0.50 SC DeviceRGB cs 0.50 0 1 sc "
+       "2 SC 1 1 m W n 2 w"},
+      // Positioning before BT, and showing with no BT at all.
+      {"1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT (a) Tj ET", "1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT{ (a) Tj }"},
+      {"/F 9 Tf 1 2 Td (a) Tj [(b)] TJ ET 1 w", "F 9 Tf 1 2 Td BT{ (a) Tj (b) TJ } 1 w"},
+      {"(a) ' 2 w", "BT{ } T* (a) Tj 2 w"},
+      {"1 2 (a) \" ET", "BT{ 1 Tw 2 Tc T* (a) Tj }"},
+      {"1 1 m (a) Tj ET 2 2 m S", "BT{ (a) Tj } 2 2 m S"},
+      // An ET that closes nothing.
+      {"ET 1 w BT ET ET 2 w q ET Q", "1 w BT{ } 2 w q{ }"},
+  });
+}
+
 TEST_F(Operators, SavesNestAndAStrayRestoreEndsTheReplay) {
   Check({
       {"q 1 w q 2 w Q 3 w Q 4 w", "q{ 1 w q{ 2 w } 3 w } 4 w"},
@@ -67,8 +86,8 @@ TEST_F(Operators, OneBadOperatorEndsTheContentAfterWhatCameBefore) {
   for (const std::string bad :
        {"xyz",      "ID",   "w",           "(a) w",       "-1 w",        "-1 i",          "3 J",
         "1.0 J",    "-1 j", "8 Tr",        "[0 0] 0 d",   "[3 -1] 0 d",  "1 2 rg",        "1 2 3 4 5 6 c",
-        "(a) Tj",   "ET",   "/Missing gs", "/Missing Do", "/Missing sh", "1 1 m W 2 2 l", "1 1 m /Cs cs",
-        "BX EX xyz"}) {
+        "/Missing gs", "/Missing Do", "/Missing sh", "1 1 m W 2 2 l", "1 1 m 1 i", "1 1 m W 1 2 Td",
+        "1 1 m 2 Tc", "BX EX xyz"}) {
     Check({{"5 w " + bad + " 6 w", "5 w !2"}});
   }
   for (const std::string bad : {"1 1 m", "q", "Q", "BT", "f", "[/Name] TJ"}) {

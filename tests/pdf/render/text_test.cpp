@@ -51,6 +51,26 @@ TEST_F(TextDrawing, SetsGlyphsWhereTheTextStateSays) {
   }
 }
 
+TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
+  const struct {
+    std::string content;
+    std::string rectangles;
+  } cases[] = {
+      {"10 50 Td BT (a) Tj ET", "10 50 4 4 re"},
+      {"1 0 0 1 10 50 Tm 2 -10 Td BT (a) Tj ET", "12 40 4 4 re"},
+      {"20 TL 1 0 0 1 10 50 Tm T* BT (a) Tj ET", "10 30 4 4 re"},
+      {"10 50 Td (a) Tj ET BT (a) Tj ET", "10 50 4 4 re 0 0 4 4 re"},
+      {"BT 10 50 Td (a) Tj ET 20 30 Td BT (a) Tj ET", "10 50 4 4 re 20 30 4 4 re"},
+      {"10 50 Td [(a)] TJ", "10 50 4 4 re"},
+      {"ET 10 50 Td ET (a) Tj ET", "10 50 4 4 re"},
+  };
+  const std::string resources = Squares();
+  for (const auto& [content, rectangles] : cases) {
+    const Picture picture = Paint("/F 8 Tf " + content, resources);
+    EXPECT_LE(LargestDifference(picture, Paint(rectangles + " f")), 1) << content;
+  }
+}
+
 TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
   const std::string composite = "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts ";
   const std::string damaged[] = {
