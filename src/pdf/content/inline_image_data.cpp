@@ -72,7 +72,10 @@ bool AtWholeEndKeyword(BufferedStream& content) {
 void SkipToInlineImageData(const store::Dictionary& image, BufferedStream& content) {
   const store::Object filter = FirstFilter(image);
   if (!filter.IsNull() && std::ranges::count(kAsciiFilters, filter.AsName().Text()) > 0) return;
-  Require(image.Context(), store::IsInClass(content.ReadByte(), store::kWhiteSpace));
+  const uint8_t separator = content.ReadByte();
+  Require(image.Context(), store::IsInClass(separator, store::kWhiteSpace));
+  // Writers that end their lines with CR LF end this one so too.
+  if (separator == '\r' && content.Peek() == '\n') content.Advance(1);
 }
 
 size_t ReadInlineImageData(const store::Dictionary& image, BufferedStream& content,

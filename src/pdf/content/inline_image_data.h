@@ -9,7 +9,8 @@
 
 namespace qv::pdf::content {
 
-/// Steps from just after ID to the data: over one byte of white space, unless the data is ASCII anyway.
+/// Steps from just after ID to the data: over one byte of white space, or over CR LF, unless the data is ASCII
+/// anyway.
 /// Raises `Malformed` when that byte is something else.
 void SkipToInlineImageData(const store::Dictionary& image, data_io::BufferedStream& content);
 

@@ -17,11 +17,18 @@ int32_t ReadRotation(const store::Dictionary& page) {
   return rotate.AsFixed().Floor() % kFullTurn;
 }
 
+/// A MediaBox that encloses nothing, `[]` or of no area, is a writer's slip: the page is taken to have none.
+FixedRect ReadMediaBox(const store::Dictionary& page) {
+  const store::Object media_box = GetInheritedAttribute(page, "MediaBox");
+  if (media_box.IsNull() || media_box.AsArray().IsEmpty()) return kLetterSize;
+  const FixedRect box = media_box.AsArray().ToRectangle();
+  return box.x0 < box.x1 && box.y0 < box.y1 ? box : kLetterSize;
+}
+
 }  // namespace
 
 PageGeometry GetPageGeometry(const store::Dictionary& page) {
-  const store::Object media_box = GetInheritedAttribute(page, "MediaBox");
-  FixedRect box = media_box.IsNull() ? kLetterSize : media_box.AsArray().ToRectangle();
+  FixedRect box = ReadMediaBox(page);
   const store::Object crop_box = GetInheritedAttribute(page, "CropBox");
   if (!crop_box.IsNull()) box = IntersectRect(box, crop_box.AsArray().ToRectangle());
 

@@ -122,7 +122,9 @@ Vector<FilterStep> ReadFilterSteps(const Dictionary& dictionary, const FilterOpt
       steps.PushBack({names.GetName(i), parameters.IsNull() ? parameters : parameters.AsArray().Get(i)});
     }
   } else if (!filter.IsNull()) {
-    steps.PushBack({filter.AsName(), parameters});
+    // Writers that always list parameters give a single filter a list of one, often `[null]`.
+    const bool listed = parameters.IsArray() && parameters.AsArray().Size() == 1;
+    steps.PushBack({filter.AsName(), listed ? parameters.AsArray().Get(0) : parameters});
   }
   return steps;
 }

@@ -18,6 +18,17 @@ TEST_F(InlineImages, DataIsDecodedAndTheContentGoesOn) {
       {kGray + "/F /AHx ID 4E4F5E5F6E6F7E45>EI 1 w", "4 (NO^_no~E) EI 1 w"},
       {kGray + "/F [/AHx /RL] /DP [null null] ID FD61FD4580> EI 1 w", "4 (aaaaEEEE) EI 1 w"},
       {kGray + "/Filter /Fl ID " + test::Deflate("EI EI EI") + "\nEI 1 w", "4 (EI EI EI) EI 1 w"},
+      {kGray + "/F /Fl /DP [null] ID " + test::Deflate("abcdefgh") + " EI", "4 (abcdefgh) EI"},
+  });
+}
+
+TEST_F(InlineImages, TheDataBeginsAfterOneLineEnd) {
+  Check({
+      {kGray + "ID\r\nabcdefgh EI", "4 (abcdefgh) EI"},
+      {kGray + "ID\rabcdefgh EI", "4 (abcdefgh) EI"},
+      {kGray + "ID\nabcdefgh EI", "4 (abcdefgh) EI"},
+      {kGray + "ID\n\rabcdefg EI", "4 (\rabcdefg) EI"},
+      {kGray + "ID \nabcdefg EI", "4 (\nabcdefg) EI"},
   });
 }
 

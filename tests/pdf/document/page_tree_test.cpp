@@ -100,6 +100,13 @@ TEST_F(PageTreeTest, GeometryCropsAndTurnsThePage) {
       {"<< /CropBox [10 20 700 100] /Rotate 180 >>",
        {10_fx, 20_fx, 612_fx, 100_fx},
        {-1_fx, 0_fx, 0_fx, -1_fx, 612_fx, 100_fx}},
+      // A box of no area is no box.
+      {"<< /MediaBox [] /Rotate 90 >>", kLetter, kClockwise},
+      {"<< /MediaBox [0 0 0 0] /CropBox [0 0 300 400] >>", {0_fx, 0_fx, 300_fx, 400_fx}, {}},
+      {"<< /MediaBox [0 0 612 0] >>", kLetter, {}},
+      {"<< /MediaBox [5 0 5 792] >>", kLetter, {}},
+      {"<< /Parent << /MediaBox [0 0 0 0] >> /CropBox [0 0 612 792] >>", kLetter, {}},
+      {"<< /MediaBox [-612 -792 0 0] >>", {-612_fx, -792_fx, 0_fx, 0_fx}, {1_fx, 0_fx, 0_fx, 1_fx, 612_fx, 792_fx}},
   };
   for (const auto& [source, box, matrix] : cases) {
     const PageGeometry geometry = GetPageGeometry(Dictionary(Parse(source)));

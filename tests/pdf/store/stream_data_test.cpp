@@ -39,6 +39,17 @@ TEST_F(StreamDataTest, EachFilterGetsItsOwnParameters) {
       "\0"s);
 }
 
+TEST_F(StreamDataTest, ASingleFilterTakesItsParametersFromAListOfOne) {
+  const std::string data = Deflate("\0ab\2\1\1"s);
+  const std::pair<std::string, std::string> cases[] = {
+      {"/Filter /FlateDecode /DecodeParms [<</Predictor 12 /Columns 2>>]", "abbc"},
+      {"/Filter /FlateDecode /DecodeParms <</Predictor 12 /Columns 2>>", "abbc"},
+      {"/Filter /FlateDecode /DecodeParms [null]", "\0ab\2\1\1"s},
+      {"/Filter /FlateDecode /DecodeParms null", "\0ab\2\1\1"s},
+  };
+  for (const auto& [entries, decoded] : cases) EXPECT_EQ(Decode(StreamSource(entries, data)), decoded) << entries;
+}
+
 TEST_F(StreamDataTest, OnlyAChainThatEndsInTheDCTDecoderReducesTheImage) {
   const std::string jpeg = test::EncodeJpeg({37, 21, 3}, std::string(37 * 21 * 3, '\x40'));
   std::string hex;
@@ -88,6 +99,8 @@ TEST_F(StreamDataTest, RefusesWhatItCannotDecode) {
       {StreamSource("/Filter [1]", ""), RuntimeCode::Malformed},
       {StreamSource("/Filter [/FlateDecode] /DecodeParms []", ""), RuntimeCode::Malformed},
       {StreamSource("/Filter [/FlateDecode] /DecodeParms <<>>", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter /FlateDecode /DecodeParms [null null]", ""), RuntimeCode::Malformed},
+      {StreamSource("/Filter /FlateDecode /DecodeParms []", ""), RuntimeCode::Malformed},
       {StreamSource("/Filter /Fl", ""), RuntimeCode::Unsupported},
       {StreamSource("/Filter /JPXDecode", ""), RuntimeCode::Unsupported},
       {StreamSource("/Filter /Crypt", ""), RuntimeCode::Unsupported},
