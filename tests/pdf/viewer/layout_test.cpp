@@ -30,7 +30,7 @@ TEST_F(Layouts, ScrollBarsTakeRoomByTheirPolicy) {
 }
 
 TEST_F(Layouts, SurviveEmptyAndEnormousPages) {
-  pdf.AddPage("0 0 9 9 re f", "", "/MediaBox [0 0 0 0]");
+  pdf.AddPage("0 0 9 9 re f", "", "/MediaBox [0 0 9 9] /CropBox [20 20 30 30]");
   pdf.AddPage("0 0 32767 32767 re f", "", "/MediaBox [-32767 -32767 32767 32767]");
   Show();
   EXPECT_EQ(Layout().Zoom(), kMaxZoom);
