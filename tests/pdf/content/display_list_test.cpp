@@ -18,10 +18,11 @@ class DisplayLists : public ContentTest {
     resources = "/ExtGState << /G << /LW 2 /D [[1] 0] >> >> /XObject << /X " +
                 pdf.AddFlateStream("/Subtype /Form /BBox [0 0 1 1]", "q 0 0 1 1 re f Q") + " >>";
     const std::string lines = Repeated("3 4 l ", 25);
-    return "q 2 0 0 2 5 6 cm /G gs 1 0 0 rg 1 2 m " + lines + "1 w " + lines +
+    return "q 2 0 0 2 5 6 cm /G gs 1 0 0 rg 1 2 m " + lines + "1 w /DeviceGray cs 0.5 sc " + lines +
            "h 5 6 7 8 v W* B /X Do BX odd " + "BT /F 9 Tf " + Repeated("1 2 Td [(a) 5 (b)] TJ ", 8) +
-           "ET odd 9 9 m " + lines + "odd q Q S EX " + "BI /W 2 /H 1 /IM true ID a EI 7 7 m 1 w " + lines +
-           "W 8 8 m " + lines + "n 2 0 0 2 7 8 cm /G gs Q ";
+           "ET odd 3 4 Td (c) ' ET ET 9 9 m " + lines + "odd q Q S EX " +
+           "BI /W 2 /H 1 /IM true ID\r\na EI 7 7 m 1 w " + lines + "W 0 0 1 RG 8 8 m " + lines +
+           "n 2 0 0 2 7 8 cm /G gs Q ";
   }
 
   /// Aborts one of two replays of a fresh list after each number of rounds in turn.
