@@ -45,8 +45,9 @@ im::RasterPainter& RenderConsumer::MakePatternPainter(im::PlaneWalkerGroup& walk
   if (auto* colors = MakeShadingPainter(context, pattern.GetDictionary("Shading"), ShadingUse::Pattern)) {
     return *colors;
   }
+  // As with sh, a shading that cannot be drawn leaves what lies below in sight.
   target_.listener.OnEvent(kUnsupportedShadingEvent);
-  return im::MakeSolidColorPainter(walkers, im::DeviceColor());
+  return im::MakeEmptyPainter();
 }
 
 im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,

@@ -63,15 +63,19 @@ TEST_F(Shadings, WithoutAFunctionTheParameterIsTheOneComponent) {
   EXPECT_NEAR(picture.At(25, 0).green, 255 * 0.255, 2);
 }
 
-TEST_F(Shadings, OtherTypesAreReportedAndDegenerateOnesPaintNothing) {
-  const Drawing bare = Draw("/S sh", Shading("/ShadingType 4"));
-  const Drawing pattern = Draw(kFillPage, Shading("/ShadingType 1"));
-  EXPECT_EQ(bare.picture.Ink(), 0);
-  EXPECT_EQ(bare.marks, 0);
-  EXPECT_EQ(pattern.picture.Ink(), 100 * 100);
-  for (const Drawing& drawing : {bare, pattern}) {
-    EXPECT_EQ(drawing.events, std::vector{pdf::render::kUnsupportedShadingEvent});
+TEST_F(Shadings, OtherTypesAreReportedAndPaintNothingOverWhatIsBelow) {
+  const std::string below = "0 0 1 rg 10 10 20 20 re f ";
+  const Picture expected = Paint(below);
+  for (const char* type : {"1", "4", "5", "6", "7"}) {
+    const std::string resources = Shading("/ShadingType " + std::string(type));
+    for (const std::string& use :
+         {std::string("/S sh"), kFillPage, std::string("/Pattern CS /P SCN 9 w 50 50 m 90 90 l S")}) {
+      const Drawing drawing = Draw(below + use, resources);
+      EXPECT_EQ(LargestDifference(drawing.picture, expected), 0) << type << use;
+      EXPECT_EQ(drawing.events, std::vector{pdf::render::kUnsupportedShadingEvent}) << type << use;
+    }
   }
+  EXPECT_EQ(Draw("/S sh", Shading("/ShadingType 4")).marks, 0);
   const std::string no_axis = "/Coords [9 9 9 9] /Extend [true true] " + kAxial + kRedToBlue;
   EXPECT_EQ(Paint(kFillPage, Shading(no_axis)).Ink(), 0);
 }
