@@ -30,6 +30,19 @@ RasterPainter& MakeCoveragePainter(PlaneWalkerGroup& walkers, const IntRect& ban
   return ComposePainter(walkers, kShapeLayout, band, edge, MakeEdgePainter(walkers, band, *mask));
 }
 
+/// The opacity of an image: its alpha, times its mask's samples where it has one. Only the opacity takes the
+/// alpha; the mask alone is the shape, as a path's coverage is a fill's.
+RasterPainter& MakeImageOpacityPainter(PlaneWalkerGroup& walkers, const IntRect& band,
+                                       const DecodedImage* mask, Fixed16_16 alpha) {
+  static constexpr PixelBufferLayout kShapeAndOpacityLayout{
+      .storage_channels = 2, .shape = ShapeMode::OneChannel, .opacity = OpacityMode::OneChannel};
+  RasterPainter& constant = MakeOpacityPainter(walkers, alpha);
+  if (!mask) return constant;
+  RasterPainter& samples = MakeSamplePainter(walkers, band, *mask, Channels::Mask);
+  if (&constant == &MakeFullCoveragePainter()) return samples;
+  return ComposePainter(walkers, kShapeAndOpacityLayout, band, samples, constant);
+}
+
 /// Rules, and pictures cut into strips, would fade or show their seams if their edges were anti-aliased.
 bool IsUprightStrip(const ImagePlacement& placement) {
   return (placement.width == 1 || placement.height == 1) && KeepsAxesAligned(placement.matrix);
@@ -62,7 +75,7 @@ RasterPainter& ComposeImagePainter(PlaneWalkerGroup& walkers, const IntRect& ban
 }
 
 IntRect ComposeImageMaskPainter(AppContext& ctx, TransparencyGroup& group, const ClipRegion& clip,
-                                const DecodedImage& image, const DecodedImage* mask) {
+                                const DecodedImage& image, const DecodedImage* mask, Fixed16_16 alpha) {
   const auto is_empty = [](const DecodedImage& part) {
     return part.placement.IsEmpty() || part.filled.IsEmpty();
   };
@@ -74,7 +87,7 @@ IntRect ComposeImageMaskPainter(AppContext& ctx, TransparencyGroup& group, const
   return PaintComposition(
       group, walkers, clip,
       {has_hard_edge ? MakeFullCoveragePainter() : MakeCoveragePainter(walkers, band, image, mask),
-       mask ? MakeSamplePainter(walkers, band, *mask, Channels::Mask) : MakeFullCoveragePainter(),
+       MakeImageOpacityPainter(walkers, band, mask, alpha),
        MakeSamplePainter(walkers, band, image, Channels::Color)});
 }
 

@@ -49,9 +49,9 @@ struct DecodedImage {
 RasterPainter& ComposeImagePainter(PlaneWalkerGroup& walkers, const IntRect& band,
                                    const DecodedImage& stencil);
 
-/// Paints an image as one mark, with the samples of `mask`, if there is one, as its opacity. Returns a
-/// rectangle that holds all that may have changed.
+/// Paints an image as one mark at a constant alpha, with the samples of `mask`, if there is one, as its
+/// opacity too. Returns a rectangle that holds all that may have changed.
 IntRect ComposeImageMaskPainter(AppContext& ctx, TransparencyGroup& group, const ClipRegion& clip,
-                                const DecodedImage& image, const DecodedImage* mask);
+                                const DecodedImage& image, const DecodedImage* mask, Fixed16_16 alpha = 1_fx);
 
 }  // namespace qv::im

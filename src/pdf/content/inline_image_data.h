@@ -9,9 +9,8 @@
 
 namespace qv::pdf::content {
 
-/// Steps from just after ID to the data: over one byte of white space, or over CR LF, unless the data is ASCII
-/// anyway.
-/// Raises `Malformed` when that byte is something else.
+/// Steps from just after ID to the data: over one byte of white space, or over CR LF, unless the data is
+/// ASCII anyway. Raises `Malformed` when that byte is something else.
 void SkipToInlineImageData(const store::Dictionary& image, data_io::BufferedStream& content);
 
 /// Decodes data until `samples` is full or the data ends, and returns how many bytes it has delivered. The

@@ -17,7 +17,7 @@ struct DisplayEvent {
 inline constexpr DisplayEvent kUnsupportedImageEvent{0, 1, 2};
 /// Text in a font without glyphs was left out.
 inline constexpr DisplayEvent kUnusableFontEvent{0, 2, 1};
-/// A shading that is neither axial nor radial was left out, or as a pattern painted black.
+/// A shading that is neither axial nor radial was left out, by sh or as a pattern.
 inline constexpr DisplayEvent kUnsupportedShadingEvent{0, 3, 3};
 /// A translucent mark was composited by itself, whatever group it belongs to.
 inline constexpr DisplayEvent kConstantAlphaEvent{0, 4, 0};

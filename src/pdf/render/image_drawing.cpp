@@ -94,19 +94,19 @@ class PieceCutter {
 IntRect DrawImage(const ImageCanvas& canvas, ImageReader& image, ImageReader* mask) {
   if (image.Attributes().color_space.is_none) return {};
   const auto paint = [&](const Piece& piece) {
-    return im::ComposeImageMaskPainter(canvas.ctx, canvas.group, piece.clip, piece.image, piece.mask);
+    return im::ComposeImageMaskPainter(canvas.ctx, canvas.group, piece.clip, piece.image, piece.mask,
+                                       canvas.alpha);
   };
   return PieceCutter(canvas, image, mask, paint).DrawAll();
 }
 
-IntRect DrawStencil(const ImageCanvas& canvas, ImageReader& stencil, Fixed16_16 alpha,
-                    ColorSourceMaker make_color_source) {
+IntRect DrawStencil(const ImageCanvas& canvas, ImageReader& stencil, ColorSourceMaker make_color_source) {
   const auto paint = [&](const Piece& piece) {
     im::PlaneWalkerGroup walkers(canvas.ctx);
     return im::PaintComposition(
         canvas.group, walkers, piece.clip,
-        {im::ComposeImagePainter(walkers, piece.band, piece.image), im::MakeOpacityPainter(walkers, alpha),
-         *make_color_source(walkers, piece.band)});
+        {im::ComposeImagePainter(walkers, piece.band, piece.image),
+         im::MakeOpacityPainter(walkers, canvas.alpha), *make_color_source(walkers, piece.band)});
   };
   return PieceCutter(canvas, stencil, nullptr, paint).DrawAll();
 }

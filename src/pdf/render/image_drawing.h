@@ -11,12 +11,13 @@
 
 namespace qv::pdf::render {
 
-/// Where an image goes: the unit square of `matrix`.
+/// Where an image goes, the unit square of `matrix`, and how strongly.
 struct ImageCanvas {
   AppContext& ctx;
   im::TransparencyGroup& group;
   const im::ClipRegion& clip;
   Matrix matrix;
+  Fixed16_16 alpha = 1_fx;
 };
 
 /// Paints the colours of an image, with the samples of `mask`, if there is one, as their opacity.
@@ -26,7 +27,6 @@ IntRect DrawImage(const ImageCanvas& canvas, ImageReader& image, ImageReader* ma
 using ColorSourceMaker = FunctionRef<im::RasterPainter*(im::PlaneWalkerGroup& walkers, const IntRect& band)>;
 
 /// Paints through an image mask.
-IntRect DrawStencil(const ImageCanvas& canvas, ImageReader& stencil, Fixed16_16 alpha,
-                    ColorSourceMaker make_color_source);
+IntRect DrawStencil(const ImageCanvas& canvas, ImageReader& stencil, ColorSourceMaker make_color_source);
 
 }  // namespace qv::pdf::render

@@ -36,12 +36,12 @@ IntRect RenderConsumer::PaintXObject(const store::Dictionary& xobject) {
 }
 
 IntRect RenderConsumer::PaintImage(ImageReader& image, ImageReader* mask) {
-  const ImageCanvas canvas = {Context(), target_.group, clip_, State().Ctm()};
+  ReportTransparency(PaintRole::Fill);
+  const ImageCanvas canvas = {Context(), target_.group, clip_, State().Ctm(), State().compositing.fill_alpha};
   if (!image.Attributes().is_stencil) return DrawImage(canvas, image, mask);
-  return DrawStencil(canvas, image, State().compositing.fill_alpha,
-                     [&](im::PlaneWalkerGroup& walkers, const IntRect& band) {
-                       return &MakeColorSourcePainter(walkers, PaintRole::Fill, band);
-                     });
+  return DrawStencil(canvas, image, [&](im::PlaneWalkerGroup& walkers, const IntRect& band) {
+    return &MakeColorSourcePainter(walkers, PaintRole::Fill, band);
+  });
 }
 
 }  // namespace qv::pdf::render

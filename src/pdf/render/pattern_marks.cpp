@@ -19,7 +19,7 @@ Matrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_ma
 
 }  // namespace
 
-/// The shading fills the clip, and is opaque whatever the alpha.
+/// The shading fills the clip, at the alpha of fills.
 void RenderConsumer::DrawShading(const store::Object& shading) {
   im::PlaneWalkerGroup walkers(Context());
   const ShadingRenderContext context = {walkers, clip_.Bounds(), State().Ctm(),
@@ -27,8 +27,9 @@ void RenderConsumer::DrawShading(const store::Object& shading) {
   im::RasterPainter* colors = MakeShadingPainter(context, shading.AsDictionary(), ShadingUse::Operator);
   if (!colors) return target_.listener.OnEvent(kUnsupportedShadingEvent);
 
-  im::RasterPainter& everywhere = im::MakeFullCoveragePainter();
-  im::PaintComposition(target_.group, walkers, clip_, {everywhere, everywhere, *colors});
+  ReportTransparency(PaintRole::Fill);
+  im::RasterPainter& alpha = im::MakeOpacityPainter(walkers, State().compositing.fill_alpha);
+  im::PaintComposition(target_.group, walkers, clip_, {im::MakeFullCoveragePainter(), alpha, *colors});
   AccumulatePainted(target_.group.Bounds());
   EndMark();
 }

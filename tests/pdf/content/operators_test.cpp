@@ -59,7 +59,8 @@ TEST_F(Operators, OperatorsALittleOutOfPlaceAreTakenAsWritersMeanThem) {
       {"1 1 m /Cs cs 2 2 l 1 0 0 RG 0.5 g 1 2 3 4 k 3 3 l /P scn f",
        "Cs cs DeviceRGB CS 1 0 0 SC DeviceGray cs 0.50 sc DeviceCMYK cs 1 2 3 4 sc pattern P sc "
        "1 1 m 2 2 l 3 3 l f"},
-      {"1 1 m W /Cs CS 0.5 G 0.5 0 1 rg 2 SC n 2 w", "Cs CS DeviceGray CS 0.50 SC DeviceRGB cs 0.50 0 1 sc "
+      {"1 1 m W /Cs CS 0.5 G 0.5 0 1 rg 2 SC n 2 w",
+       "Cs CS DeviceGray CS 0.50 SC DeviceRGB cs 0.50 0 1 sc "
        "2 SC 1 1 m W n 2 w"},
       // Positioning before BT, and showing with no BT at all.
       {"1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT (a) Tj ET", "1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT{ (a) Tj }"},
@@ -83,11 +84,17 @@ TEST_F(Operators, SavesNestAndAStrayRestoreEndsTheReplay) {
 }
 
 TEST_F(Operators, OneBadOperatorEndsTheContentAfterWhatCameBefore) {
-  for (const std::string bad :
-       {"xyz",      "ID",   "w",           "(a) w",       "-1 w",        "-1 i",          "3 J",
-        "1.0 J",    "-1 j", "8 Tr",        "[0 0] 0 d",   "[3 -1] 0 d",  "1 2 rg",        "1 2 3 4 5 6 c",
-        "/Missing gs", "/Missing Do", "/Missing sh", "1 1 m W 2 2 l", "1 1 m 1 i", "1 1 m W 1 2 Td",
-        "1 1 m 2 Tc", "BX EX xyz"}) {
+  for (const std::string bad : {"xyz",         "ID",
+                                "w",           "(a) w",
+                                "-1 w",        "-1 i",
+                                "3 J",         "1.0 J",
+                                "-1 j",        "8 Tr",
+                                "[0 0] 0 d",   "[3 -1] 0 d",
+                                "1 2 rg",      "1 2 3 4 5 6 c",
+                                "/Missing gs", "/Missing Do",
+                                "/Missing sh", "1 1 m W 2 2 l",
+                                "1 1 m 1 i",   "1 1 m W 1 2 Td",
+                                "1 1 m 2 Tc",  "BX EX xyz"}) {
     Check({{"5 w " + bad + " 6 w", "5 w !2"}});
   }
   for (const std::string bad : {"1 1 m", "q", "Q", "BT", "f", "[/Name] TJ"}) {

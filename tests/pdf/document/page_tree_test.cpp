@@ -106,7 +106,9 @@ TEST_F(PageTreeTest, GeometryCropsAndTurnsThePage) {
       {"<< /MediaBox [0 0 612 0] >>", kLetter, {}},
       {"<< /MediaBox [5 0 5 792] >>", kLetter, {}},
       {"<< /Parent << /MediaBox [0 0 0 0] >> /CropBox [0 0 612 792] >>", kLetter, {}},
-      {"<< /MediaBox [-612 -792 0 0] >>", {-612_fx, -792_fx, 0_fx, 0_fx}, {1_fx, 0_fx, 0_fx, 1_fx, 612_fx, 792_fx}},
+      {"<< /MediaBox [-612 -792 0 0] >>",
+       {-612_fx, -792_fx, 0_fx, 0_fx},
+       {1_fx, 0_fx, 0_fx, 1_fx, 612_fx, 792_fx}},
   };
   for (const auto& [source, box, matrix] : cases) {
     const PageGeometry geometry = GetPageGeometry(Dictionary(Parse(source)));

@@ -44,7 +44,7 @@ class Images : public DrawingTest {
  protected:
   /// The resources in which /I is this image.
   std::string Image(const std::string& entries, std::string_view data) {
-    return "/ExtGState << /Half << /ca 0.5 >> >> /XObject << /I " + pdf.AddStream(entries, data) + " >>";
+    return "/ExtGState << /Half << /ca 0.5 >> /Clear << /ca 0 >> >> /XObject << /I " + pdf.AddStream(entries, data) + " >>";
   }
 
   /// The colours of an image of one row, painted over blue.
@@ -58,13 +58,42 @@ class Images : public DrawingTest {
 };
 
 TEST_F(Images, FillTheUnitSquareWithTheirFirstRowOnTop) {
-  const Drawing drawing = Draw("/Half gs 40 0 0 20 10 30 cm /I Do",
+  const Drawing drawing = Draw("40 0 0 20 10 30 cm /I Do",
                                Image(Size(2, 2) + kRGB8, Bytes({255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0})));
   const Picture expected = Paint(
       "1 0 0 rg 10 40 20 10 re f 0 1 0 rg 30 40 20 10 re f 0 0 1 rg 10 30 20 10 re f 0 g 30 30 20 10 re f");
-  EXPECT_EQ(drawing.picture, expected) << "and the alpha does not apply";
+  EXPECT_EQ(drawing.picture, expected);
   EXPECT_EQ(drawing.painted, (std::vector<IntRect>{{10, 30, 50, 50}}));
   EXPECT_TRUE(drawing.events.empty());
+}
+
+TEST_F(Images, TakeTheConstantAlphaAsFillsDo) {
+  const std::string red = Bytes({255, 0, 0});
+  const PdfRef stencil = pdf.AddStream(Size(1, 1) + "/ImageMask true", Bytes({0}));
+  const PdfRef half_opaque = pdf.AddStream(Size(1, 1) + kGray8, Bytes({128}));
+  const std::string backdrop = "0 0 1 rg 0 0 100 100 re f ";
+  // Each is red over blue, as strong as a fill of red at that alpha.
+  const struct {
+    std::string entries;
+    std::string draw;
+    std::string alpha;
+  } cases[] = {
+      {Size(1, 1) + kRGB8, kWholePage, "0.5"},
+      {Size(1, 1) + kRGB8 + "/Mask " + stencil, kWholePage, "0.5"},
+      {Size(1, 1) + kRGB8 + "/Mask [0 10 0 10 0 10]", kWholePage, "0.5"},
+      {Size(1, 1) + kRGB8 + "/SMask " + half_opaque, kWholePage, "0.251"},
+      {Size(1, 1) + "/ImageMask true /Decode [1 0]", "1 0 0 rg " + kWholePage, "0.5"},
+      {"", "100 0 0 100 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /RGB /F /AHx ID FF0000> EI", "0.5"},
+      {Size(1, 1) + kRGB8, "/Clear gs " + kWholePage, "0"},
+  };
+  for (const auto& [entries, draw, alpha] : cases) {
+    const std::string resources = Image(entries, red);
+    const Drawing drawing = Draw(backdrop + "/Half gs " + draw, resources);
+    const std::string fill = "/A << /ca " + alpha + " >> /Clear << /ca 0 >>";
+    const Picture twin = Paint(backdrop + "/A gs 1 0 0 rg 0 0 100 100 re f", "/ExtGState << " + fill + " >>");
+    EXPECT_LE(LargestDifference(drawing.picture, twin), 1) << entries << draw;
+    EXPECT_EQ(drawing.events, std::vector{pdf::render::kConstantAlphaEvent}) << entries << draw;
+  }
 }
 
 TEST_F(Images, OnePictureIsTheSameInEveryDepthAndForm) {

@@ -57,6 +57,20 @@ TEST_F(Shadings, APatternHasItsOwnMatrixAndABackground) {
   EXPECT_EQ(Paint("/S sh", resources).InkBounds(), (IntRect{20, 0, 80, 50}));
 }
 
+TEST_F(Shadings, TakeTheConstantAlphaAsFillsDo) {
+  const std::string backdrop = "0 0 1 rg 0 0 100 100 re f ";
+  const std::string resources = Shading(kAxial + "/Function " + Ramp("1 0 0", "1 0 0") + "/Extend [true true]") +
+                                " /ExtGState << /A << /ca 0.25 >> /Opaque << /ca 1 >> >>";
+  for (const std::string alpha : {"/A", "/Opaque"}) {
+    const Picture twin = Paint(backdrop + alpha + " gs 1 0 0 rg 0 0 100 100 re f", resources);
+    for (const std::string& use : {std::string("/S sh"), kFillPage}) {
+      const Drawing drawing = Draw(backdrop + alpha + " gs " + use, resources);
+      EXPECT_LE(LargestDifference(drawing.picture, twin), 1) << alpha << use;
+      EXPECT_EQ(drawing.events.size(), alpha == "/A" ? 1u : 0u) << alpha << use;
+    }
+  }
+}
+
 TEST_F(Shadings, WithoutAFunctionTheParameterIsTheOneComponent) {
   const Picture picture =
       Paint("/S sh", Shading("/ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0]"));

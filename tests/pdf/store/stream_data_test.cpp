@@ -47,7 +47,8 @@ TEST_F(StreamDataTest, ASingleFilterTakesItsParametersFromAListOfOne) {
       {"/Filter /FlateDecode /DecodeParms [null]", "\0ab\2\1\1"s},
       {"/Filter /FlateDecode /DecodeParms null", "\0ab\2\1\1"s},
   };
-  for (const auto& [entries, decoded] : cases) EXPECT_EQ(Decode(StreamSource(entries, data)), decoded) << entries;
+  for (const auto& [entries, decoded] : cases)
+    EXPECT_EQ(Decode(StreamSource(entries, data)), decoded) << entries;
 }
 
 TEST_F(StreamDataTest, OnlyAChainThatEndsInTheDCTDecoderReducesTheImage) {
