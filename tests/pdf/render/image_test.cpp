@@ -44,7 +44,8 @@ class Images : public DrawingTest {
  protected:
   /// The resources in which /I is this image.
   std::string Image(const std::string& entries, std::string_view data) {
-    return "/ExtGState << /Half << /ca 0.5 >> /Clear << /ca 0 >> >> /XObject << /I " + pdf.AddStream(entries, data) + " >>";
+    return "/ExtGState << /Half << /ca 0.5 >> /Clear << /ca 0 >> >> /XObject << /I " +
+           pdf.AddStream(entries, data) + " >>";
   }
 
   /// The colours of an image of one row, painted over blue.
@@ -355,7 +356,8 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(file), 20);
   const std::string cut = Size(64, 64) + kGray8 + "/Filter /FlateDecode /SMask " +
                           pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
-  EXPECT_GT(SweepDrawing(File(kWholePage, Image(cut, DeflateCutShort(Noise(64 * 64), 64 * 30)))), 20);
+  EXPECT_GT(
+      SweepDrawing(File("/Half gs " + kWholePage, Image(cut, DeflateCutShort(Noise(64 * 64), 64 * 30)))), 20);
 }
 
 }  // namespace

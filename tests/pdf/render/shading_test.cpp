@@ -59,8 +59,9 @@ TEST_F(Shadings, APatternHasItsOwnMatrixAndABackground) {
 
 TEST_F(Shadings, TakeTheConstantAlphaAsFillsDo) {
   const std::string backdrop = "0 0 1 rg 0 0 100 100 re f ";
-  const std::string resources = Shading(kAxial + "/Function " + Ramp("1 0 0", "1 0 0") + "/Extend [true true]") +
-                                " /ExtGState << /A << /ca 0.25 >> /Opaque << /ca 1 >> >>";
+  const std::string resources =
+      Shading(kAxial + "/Function " + Ramp("1 0 0", "1 0 0") + "/Extend [true true]") +
+      " /ExtGState << /A << /ca 0.25 >> /Opaque << /ca 1 >> >>";
   for (const std::string alpha : {"/A", "/Opaque"}) {
     const Picture twin = Paint(backdrop + alpha + " gs 1 0 0 rg 0 0 100 100 re f", resources);
     for (const std::string& use : {std::string("/S sh"), kFillPage}) {
