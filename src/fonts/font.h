@@ -70,6 +70,10 @@ class Font : public CacheValue {
     return {};
   }
 
+  /// The advance of each glyph by the font's own metrics, in thousandths of the em; empty when it keeps
+  /// none.
+  virtual std::span<const uint16_t> GetAdvanceWidths(std::span<const uint32_t> /*glyphs*/) { return {}; }
+
   /// Whether the font has all that a simple PDF font needs.
   virtual bool IsValid() const { return true; }
 

@@ -91,6 +91,20 @@ std::span<const uint16_t> TrueType::MapCharactersToGlyphs(std::span<const char16
   return ReadUnicodeGlyphs(stream, *cmap, tables_.profile.glyphs, characters);
 }
 
+std::span<const uint16_t> TrueType::GetAdvanceWidths(std::span<const uint32_t> glyphs) {
+  const std::optional<TTMetricsTable>& metrics = tables_.horizontal_metrics;
+  if (!metrics || metrics->full_records == 0 || tables_.units_per_em == 0) return {};
+  BufferedDataStore stream(Context(), Data());
+  const std::span<uint16_t> widths = Context().Arena().NewArray<uint16_t>(glyphs.size());
+  std::ranges::transform(glyphs, widths.begin(), [&](uint32_t glyph) {
+    // A glyph that the font lacks is drawn as its first, .notdef.
+    const uint16_t known = glyph < GetGlyphCount() ? static_cast<uint16_t>(glyph) : 0;
+    const int32_t advance = std::max<int32_t>(ReadMetricsRecord(stream, *metrics, known).advance, 0);
+    return static_cast<uint16_t>(advance * 1000 / tables_.units_per_em);
+  });
+  return widths;
+}
+
 bool TrueType::IsValid() const { return tables_.directory.FindTable(Tag("cmap")).has_value(); }
 
 size_t TrueType::MemorySize() const {

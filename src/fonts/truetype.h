@@ -25,6 +25,7 @@ class TrueType final : public Font {
   GlyphNames GetGlyphNames() override;
   std::span<const uint16_t> MapCodeToGlyph(EncodingKind encoding, bool symbolic) override;
   std::span<const uint16_t> MapCharactersToGlyphs(std::span<const char16_t> characters) override;
+  std::span<const uint16_t> GetAdvanceWidths(std::span<const uint32_t> glyphs) override;
   bool IsValid() const override;
   size_t MemorySize() const override;
 

@@ -52,14 +52,14 @@ void ReadCoordinates(BufferedStream& stream, std::span<const uint8_t> flags, std
   }
 }
 
+}  // namespace
+
 TTMetrics ReadMetricsRecord(BufferedStream& stream, const TTMetricsTable& table, uint16_t glyph) {
   stream.Seek(table.offset + 4 * std::min<int>(glyph, table.full_records - 1));
   const int16_t advance = stream.ReadS16BE();
   if (glyph >= table.full_records) stream.Seek(table.offset + 2 * (table.full_records + glyph));
   return {advance, stream.ReadS16BE()};
 }
-
-}  // namespace
 
 TTError TTGlyphReader::LoadGlyphTree(uint16_t glyph, TTGlyphNode& root) {
   root = {.glyph = glyph};

@@ -8,6 +8,10 @@
 
 namespace qv::truetype {
 
+/// A glyph's record in 'hmtx' or 'vmtx'; glyphs past the full records share the last advance. Raises
+/// `Malformed` past the data.
+TTMetrics ReadMetricsRecord(data_io::BufferedStream& stream, const TTMetricsTable& table, uint16_t glyph);
+
 /// Reads one glyph of the 'glyf' table, with its components and metrics. May yield.
 class TTGlyphReader {
  public:

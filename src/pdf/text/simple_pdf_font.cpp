@@ -4,6 +4,7 @@
 #include "fonts/faux_font.h"
 #include "fonts/type1_encoding.h"
 #include "pdf/store/stream_data.h"
+#include "pdf/text/base_font_name.h"
 #include "pdf/text/encodings.h"
 #include "pdf/text/glyph_list.h"
 #include "pdf/text/substitute_descriptor.h"
@@ -58,8 +59,22 @@ CodeNames NamesBesideCmap(const store::Object& encoding, fonts::GlyphNames fallb
   return names;
 }
 
-PerCode<Fixed16_16> ListedWidths(const store::Dictionary& font, const store::Dictionary& descriptor) {
-  return ReadWidths(font, descriptor.GetFixedOr("MissingWidth", 0_fx));
+PerCode<Fixed16_16> ListedWidths(const store::Dictionary& font) {
+  const Optional<store::Dictionary> descriptor = font.GetOptionalDictionary("FontDescriptor");
+  return ReadWidths(font, descriptor ? descriptor->GetFixedOr("MissingWidth", 0_fx) : 0_fx);
+}
+
+/// For a font that is not embedded and lacks a descriptor, or the Flags of one: the face that its name
+/// suggests. None for any other font.
+std::optional<fonts::FontDescriptor> GuessUndescribedFace(const Optional<store::Dictionary>& descriptor,
+                                                          std::string_view base_font) {
+  if (descriptor) {
+    if (descriptor->Has("Flags")) return std::nullopt;
+    for (const std::string_view key : {"FontFile", "FontFile2", "FontFile3"}) {
+      if (descriptor->Has(key)) return std::nullopt;
+    }
+  }
+  return GuessDescriptor(base_font);
 }
 
 /// The published width of each code's glyph. It goes by name, since an embedded program numbers its glyphs in
@@ -77,6 +92,17 @@ PerCode<Fixed16_16> StandardWidths(const store::Object& encoding, StandardFont s
   PerCode<Fixed16_16> widths;
   std::ranges::transform(glyphs, widths.begin(),
                          [&](uint32_t glyph) { return Fixed16_16::FromInt(published[glyph]); });
+  return widths;
+}
+
+/// For a font that is neither standard nor given widths: the advances that its program keeps, as a TrueType
+/// program does. Raises `Malformed` for other programs.
+PerCode<Fixed16_16> ProgramWidths(AppContext& ctx, fonts::Font& program, const PerCode<uint32_t>& glyphs) {
+  const std::span<const uint16_t> advances = program.GetAdvanceWidths(glyphs);
+  Require(ctx, advances.size() == glyphs.size());
+  PerCode<Fixed16_16> widths;
+  std::ranges::transform(advances, widths.begin(),
+                         [](uint16_t advance) { return Fixed16_16::FromInt(advance); });
   return widths;
 }
 
@@ -186,8 +212,10 @@ struct TrueTypeOrType1PDFFont::ProgramTables {
 TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dictionary& font)
     : NormalPDFFont(font) {
   const Optional<store::Dictionary> descriptor = font.GetOptionalDictionary("FontDescriptor");
-  is_symbolic_ = descriptor && !(descriptor->GetInteger("Flags") & fonts::kNonsymbolic);
-  const StandardFont standard = fonts::StandardFontIndex(font.GetName("BaseFont").Text());
+  const std::string_view base_font = ReadBaseFont(font);
+  const std::optional<fonts::FontDescriptor> guessed = GuessUndescribedFace(descriptor, base_font);
+  is_symbolic_ = !guessed && !(descriptor->GetInteger("Flags") & fonts::kNonsymbolic);
+  StandardFont standard = fonts::StandardFontIndex(base_font);
   const store::Object encoding = font.Get("Encoding");
 
   const TransientHeap::Frame frame(ctx.Arena());
@@ -195,14 +223,21 @@ TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dic
   const auto read_tables = [&](fonts::Font& program) { return tables.Read(program, encoding, is_symbolic_); };
   const EmbeddedFont embedded = descriptor ? FindEmbeddedFont(*descriptor, read_tables) : EmbeddedFont{};
   SharedRef<fonts::Font> program = embedded.program;
+  // Without widths of its own, a face that nothing describes looks most like a standard font.
+  if (!program && guessed && standard == StandardFont::None && !font.Has("Widths"))
+    standard = GuessStandardFont(base_font);
   if (!program && (program = fonts::MakeStandardFont(ctx, standard))) read_tables(*program);
 
+  // Office software marks the Latin faces of its documents symbolic, and gives them no Encoding.
+  const bool latin_without_encoding = encoding.IsNull() && !embedded.failed && IsLatinFaceName(base_font);
   if (program) {
     UseProgram(font, descriptor, standard, program, tables);
-  } else if (descriptor && (!is_symbolic_ || IsPlainEncoding(encoding))) {
+  } else if (guessed || !is_symbolic_ || IsPlainEncoding(encoding) || latin_without_encoding) {
     const CodeNames names = ReadCodeNames(encoding, resources::kStandardNames);
-    UseSubstitute(font, *descriptor, GlyphsByName(names, resources::kMasterGlyphNames));
-  } else if (descriptor && embedded.failed) {
+    const fonts::FontDescriptor fitted =
+        descriptor ? ReadSubstituteDescriptor(*descriptor, guessed) : *guessed;
+    UseSubstitute(font, fitted, GlyphsByName(names, resources::kMasterGlyphNames));
+  } else if (embedded.failed) {
     UseSubstituteForRejectedProgram(font, *descriptor, encoding);
   }
 }
@@ -218,7 +253,8 @@ void TrueTypeOrType1PDFFont::UseSubstituteForRejectedProgram(const store::Dictio
   if (!IsLatin(glyphs, read->names)) return;
 
   const bool has_differences = std::ranges::find(read->differ, true) != read->differ.end();
-  UseSubstitute(font, descriptor, glyphs, has_differences ? &read->differ : nullptr);
+  UseSubstitute(font, ReadSubstituteDescriptor(descriptor), glyphs,
+                has_differences ? &read->differ : nullptr);
   resources::CodeCharacters characters;
   std::ranges::transform(read->names, characters.begin(), GlyphListCharacter);
   characters_by_name_ = New<resources::CodeCharacters>(font.Context(), characters);
@@ -236,16 +272,17 @@ void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
   const PerCode<uint32_t> glyphs =
       names ? GlyphsByName(*names, tables.glyph_names)
             : GlyphsByCmap(encoding, *program, tables.glyphs_by_code, tables.glyph_names);
-  const PerCode<Fixed16_16> widths = descriptor && font.Has("Widths")
-                                         ? ListedWidths(font, *descriptor)
+  const PerCode<Fixed16_16> widths = descriptor && font.Has("Widths") ? ListedWidths(font)
+                                     : standard == StandardFont::None
+                                         ? ProgramWidths(font.Context(), *program, glyphs)
                                          : StandardWidths(encoding, standard, names);
   SetGlyphSource(MakeWalk(font.Context(), glyphs, widths), program);
 }
 
-void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font, const store::Dictionary& descriptor,
+void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font, const fonts::FontDescriptor& fitted,
                                            const PerCode<uint32_t>& glyphs, const PerCode<bool>* first) {
   AppContext& ctx = font.Context();
-  const PerCode<Fixed16_16> widths = ListedWidths(font, descriptor);
+  const PerCode<Fixed16_16> widths = ListedWidths(font);
 
   // A glyph takes the largest width of the codes that reach it; of the `first` codes alone when one does.
   std::array<uint16_t, SubstituteNames().size()> glyph_widths{};
@@ -262,8 +299,7 @@ void TrueTypeOrType1PDFFont::UseSubstitute(const store::Dictionary& font, const 
   std::ranges::copy(std::span(glyph_widths).first(master_widths.size()), master_widths.begin());
   std::ranges::copy(std::span(glyph_widths).subspan(master_widths.size()), ligature_widths.begin());
   SetGlyphSource(MakeWalk(ctx, glyphs, widths),
-                 New<fonts::substitution::FauxFont>(ctx, ReadSubstituteDescriptor(descriptor), master_widths,
-                                                    ligature_widths));
+                 New<fonts::substitution::FauxFont>(ctx, fitted, master_widths, ligature_widths));
 }
 
 }  // namespace qv::pdf::text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/font_descriptor.h"
 #include "fonts/standard_fonts.h"
 #include "pdf/text/normal_pdf_font.h"
 
@@ -24,7 +25,7 @@ class TrueTypeOrType1PDFFont final : public NormalPDFFont {
   void UseProgram(const store::Dictionary& font, const Optional<store::Dictionary>& descriptor,
                   fonts::StandardFont standard, const SharedRef<fonts::Font>& program,
                   const ProgramTables& tables);
-  void UseSubstitute(const store::Dictionary& font, const store::Dictionary& descriptor,
+  void UseSubstitute(const store::Dictionary& font, const fonts::FontDescriptor& fitted,
                      const PerCode<uint32_t>& glyphs, const PerCode<bool>* first = nullptr);
   void UseSubstituteForRejectedProgram(const store::Dictionary& font, const store::Dictionary& descriptor,
                                        const store::Object& encoding);

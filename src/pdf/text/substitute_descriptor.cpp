@@ -22,12 +22,17 @@ bool IsBold(const store::Object& weight) {
 
 }  // namespace
 
-fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descriptor) {
+fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descriptor,
+                                               const std::optional<fonts::FontDescriptor>& guessed) {
+  const Fixed16_16 stem_v = guessed ? Fixed16_16::FromInt(guessed->stem_v) : kDefaultStemV;
+  const Fixed16_16 x_height = guessed ? Fixed16_16::FromInt(guessed->x_height) : 0_fx;
+  const Fixed16_16 italic_angle = guessed ? Fixed16_16::FromInt(guessed->italic_angle) : 0_fx;
   fonts::FontDescriptor read = {
-      .flags = static_cast<uint32_t>(descriptor.GetInteger("Flags")),
-      .stem_v = static_cast<uint16_t>(descriptor.GetFixedOr("StemV", kDefaultStemV).Floor()),
-      .x_height = static_cast<uint16_t>(descriptor.GetFixedOr("XHeight", 0_fx).Floor()),
-      .italic_angle = static_cast<int16_t>(std::min(descriptor.GetFixedOr("ItalicAngle", 0_fx).Floor(), 0))};
+      .flags = guessed ? guessed->flags : static_cast<uint32_t>(descriptor.GetInteger("Flags")),
+      .stem_v = static_cast<uint16_t>(descriptor.GetFixedOr("StemV", stem_v).Floor()),
+      .x_height = static_cast<uint16_t>(descriptor.GetFixedOr("XHeight", x_height).Floor()),
+      .italic_angle =
+          static_cast<int16_t>(std::min(descriptor.GetFixedOr("ItalicAngle", italic_angle).Floor(), 0))};
   if (HasPlaceholders(read, descriptor.Get("AvgWidth"))) {
     read.stem_v = IsBold(descriptor.Get("FontWeight")) ? kBoldStemV : kUnknown;
     read.x_height = kUnknown;

@@ -5,7 +5,9 @@
 
 namespace qv::pdf::text {
 
-/// What a substitute needs of a FontDescriptor dictionary. Raises `Malformed`.
-fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descriptor);
+/// What a substitute needs of a FontDescriptor dictionary. Raises `Malformed`, unless a `guessed` descriptor
+/// gives the flags, and the measures that the dictionary lacks.
+fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descriptor,
+                                               const std::optional<fonts::FontDescriptor>& guessed = {});
 
 }  // namespace qv::pdf::text

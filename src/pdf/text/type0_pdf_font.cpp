@@ -5,6 +5,7 @@
 #include "fonts/win_font.h"
 #include "pdf/cmap/built_in_cmaps.h"
 #include "pdf/store/stream_data.h"
+#include "pdf/text/base_font_name.h"
 #include "pdf/text/cid_collection.h"
 #include "pdf/text/type0_glyph_info.h"
 #include "runtime/new.h"
@@ -32,8 +33,9 @@ Optional<Type0GlyphInfo::Encoding> ReadEncoding(const store::Object& encoding, C
   return Type0GlyphInfo::Encoding{map, map->GetWMode() == 1};
 }
 
-bool HasSerifs(const store::Dictionary& descriptor) {
-  const store::Object flags = descriptor.Get("Flags");
+bool HasSerifs(const Optional<store::Dictionary>& descriptor) {
+  if (!descriptor) return false;
+  const store::Object flags = descriptor->Get("Flags");
   return flags.IsInteger() && (flags.AsInteger() & fonts::kSerif);
 }
 
@@ -47,10 +49,8 @@ struct GlyphSource {
 GlyphSource FindStandIn(const store::Dictionary& descendant, CIDCollection collection, bool serif,
                         Type0GlyphInfo& walk) {
   AppContext& ctx = descendant.Context();
-  const store::Name base_font = descendant.GetName("BaseFont");
-  if (fonts::CIDFontFileExists(ctx, base_font.Text())) {
-    return {fonts::FindOrCreateCIDFontFile(ctx, base_font.Text()), true};
-  }
+  const std::string_view base_font = ReadBaseFont(descendant);
+  if (fonts::CIDFontFileExists(ctx, base_font)) return {fonts::FindOrCreateCIDFontFile(ctx, base_font), true};
 
   // The device's fonts know characters, not CIDs.
   const cmap::BuiltInCMap* to_unicode = cmap::FindUCS2CMap(collection);
@@ -70,8 +70,10 @@ GlyphSource FindStandIn(const store::Dictionary& descendant, CIDCollection colle
 
 Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : NormalPDFFont(font) {
   const store::Dictionary descendant = DescendantOf(font);
-  const store::Dictionary descriptor = descendant.GetDictionary("FontDescriptor");
-  const EmbeddedFont embedded = FindEmbeddedFont(descriptor, [](fonts::Font&) { return true; });
+  // Without a descriptor, nothing is embedded, and the font is drawn as one of its collection.
+  const Optional<store::Dictionary> descriptor = descendant.GetOptionalDictionary("FontDescriptor");
+  const EmbeddedFont embedded =
+      descriptor ? FindEmbeddedFont(*descriptor, [](fonts::Font&) { return true; }) : EmbeddedFont{};
   const store::Dictionary system_info = descendant.GetDictionary("CIDSystemInfo");
   const CIDCollection collection = CIDCollectionIndex(system_info);
   Require(ctx, system_info.Get("Supplement").IsInteger());

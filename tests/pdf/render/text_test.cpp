@@ -74,8 +74,9 @@ TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
 TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
   const std::string composite = "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts ";
   const std::string damaged[] = {
-      "/Subtype /Type1 /BaseFont (Helvetica)",
-      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 97 /Widths [500] /FontDescriptor << >>",
+      "/Subtype /Type1 /BaseFont [/Helvetica]",
+      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 97 /Widths [500] /FontDescriptor << /FontFile "
+      "5 >>",
       "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 98 /Widths [500] /FontDescriptor << /Flags 32 "
       ">>",
       composite + "[null]",

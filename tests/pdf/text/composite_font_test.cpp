@@ -150,7 +150,7 @@ TEST_F(CompositeFont, DamagedDictionariesGiveUnusableFonts) {
   std::vector<std::string> damaged = {Composite("5", "GB1"), "/Subtype /Type0 /DescendantFonts []",
                                       "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts [null]"};
   for (const char* descendant :
-       {"/FontDescriptor null", "/CIDSystemInfo << /Registry (A) /Ordering (GB1) >>", "/DW 1.5", "/W [1]",
+       {"/FontDescriptor 5", "/CIDSystemInfo << /Registry (A) /Ordering (GB1) >>", "/DW 1.5", "/W [1]",
         "/W [1 2]", "/W [1 /a 3]", "/W2 [1 2 3 4]", "/DW2 [1]", "/Subtype /CIDFontType2 /CIDToGIDMap 5"}) {
     damaged.push_back(Composite("/Identity-H", "Identity", descendant, EmbedCIDKeyed()));
   }
@@ -158,6 +158,20 @@ TEST_F(CompositeFont, DamagedDictionariesGiveUnusableFonts) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
     EXPECT_FALSE(Font(entries)->IsUsable()) << entries;
   }
+}
+
+TEST_F(CompositeFont, DescendantsThatTheRestMakesGoodAreDrawn) {
+  // A CIDFont without a descriptor, or with a BaseFont that is a string, is one of its collection.
+  for (const char* descendant : {"/FontDescriptor null", "/BaseFont (Any)"}) {
+    const PDFFontRef font = Font(Composite("/90ms-RKSJ-H", "Japan1", descendant));
+    ASSERT_TRUE(font->IsUsable()) << descendant;
+    EXPECT_THAT(Glyphs(*font, "\x88\x9F"), ElementsAre(0x4E9C));
+    EXPECT_EQ(device.last_face, "MS Gothic");
+  }
+  Install("Named");
+  EXPECT_TRUE(Font(Composite("/Identity-H", "Identity", "/BaseFont (Named) /FontDescriptor null"))
+                  ->GetFontProgram()
+                  ->IsOutlineFont());
 }
 
 TEST_F(CompositeFont, FibersThatRaceEndWithOneFont) {

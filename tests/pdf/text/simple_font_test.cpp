@@ -1,5 +1,6 @@
 #include <set>
 
+#include "pdf/text/base_font_name.h"
 #include "pdf/text/font_fixture.h"
 #include "pdf/text/substitute_descriptor.h"
 #include "support/text_font.h"
@@ -138,9 +139,9 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
        {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding 5"),
         Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
-        Standard("Courier", "/FontDescriptor << >>"), Described("", "/Widths [1]"),
+        Standard("Courier", "/FontDescriptor << /FontFile2 1 >>"), Described("", "/Widths [1]"),
         Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
-        Described(EmbedNameKeyed(), "/Widths null"), std::string("/Subtype /TrueType /BaseFont (Arial)")}) {
+        Described(EmbedNameKeyed(), "/Widths null"), std::string("/Subtype /TrueType /BaseFont 5")}) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
     const store::Dictionary dictionary = Open(entries);
     const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
@@ -151,6 +152,57 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
   const std::string descendant = "/Subtype /CIDFontType2";
   EXPECT_EQ(ErrorOf(descendant), RuntimeCode::Unsupported);
   EXPECT_EQ(Try(ctx, [&] { Font(descendant); }), RuntimeCode::Unsupported);
+}
+
+TEST_F(SimpleFont, DictionariesThatTheRestMakesGoodAreDrawn) {
+  const std::string a_to_b = " /FirstChar 65 /LastChar 66 /Widths [684 700]";
+  const std::pair<std::string, std::vector<int32_t>> cases[] = {
+      // A BaseFont that is a string, and a descriptor without Flags: the standard font of the name.
+      {"/Subtype /TrueType /BaseFont (Arial)", {667, 667}},
+      {Standard("Courier", "/FontDescriptor << >>"), {600, 600}},
+      // No descriptor: the standard font that the name suggests, or a substitute fitted to the Widths.
+      {"/Subtype /TrueType /BaseFont /Arial-BoldMT", {722, 722}},
+      {"/Subtype /Type1 /BaseFont /ABCDEF+TimesNewRomanPS-ItalicMT", {611, 611}},
+      {"/Subtype /TrueType /BaseFont /Verdana" + a_to_b, {684, 700}},
+      {"/Subtype /TrueType /BaseFont /Verdana /FontDescriptor << /StemV 80 >>" + a_to_b, {684, 700}},
+      // An embedded TrueType program that is not standard and has no Widths: its own advances.
+      {"/Subtype /TrueType /BaseFont /Serif /FontDescriptor << /Flags 32" + EmbedTrueType() + ">>",
+       {722, 596}},
+      // A symbolic font without an Encoding, named for a Latin face: read by StandardEncoding.
+      {"/Subtype /TrueType /BaseFont /Arial-ItalicMT /FontDescriptor << /Flags 4 >>" + a_to_b, {684, 700}},
+  };
+  for (const auto& [entries, widths] : cases) {
+    const PDFFontRef font = Font(entries);
+    ASSERT_TRUE(font->IsUsable()) << entries;
+    EXPECT_THAT(Widths(*font, entries.find("Serif") == std::string::npos ? "AB" : "Aa"), widths) << entries;
+    EXPECT_EQ(GlyphNames(*font, "A'"),
+              entries.find("Serif") == std::string::npos ? "A quoteright" : "A .notdef")
+        << entries;
+  }
+  // What has no Latin name, or is embedded, still needs its Encoding.
+  for (const std::string& entries :
+       {Described("/Flags 4"), "/Subtype /Type1 /BaseFont /Arial-BoldMT /FontDescriptor << /Flags 4" +
+                                   Embed("FontFile", "%!FontType1-1.1: Arial") + ">>" + a_to_b}) {
+    EXPECT_FALSE(Font(entries)->IsUsable()) << entries;
+  }
+}
+
+TEST(BaseFontName, SuggestsAFace) {
+  using fonts::StandardFont;
+  const std::pair<std::string_view, StandardFont> cases[] = {
+      {"Verdana", StandardFont::Helvetica},
+      {"ABCDEF+Calibri-BoldItalic", StandardFont::HelveticaBoldOblique},
+      {"TimesNewRomanPS-BoldMT", StandardFont::TimesBold},
+      {"DejaVuSerif-Italic", StandardFont::TimesItalic},
+      {"MicrosoftSansSerif", StandardFont::Helvetica},
+      {"CourierNewPS-ObliqueMT", StandardFont::CourierOblique},
+      {"DejaVuSansMono-Bold", StandardFont::CourierBold},
+  };
+  for (const auto& [name, standard] : cases) EXPECT_EQ(GuessStandardFont(name), standard) << name;
+  for (const std::string_view name : {"Arial-ItalicMT", "ABCDEF+Times New Roman,Bold", "Calibri", "Segoe_UI"})
+    EXPECT_TRUE(IsLatinFaceName(name)) << name;
+  for (const std::string_view name : {"Wingdings-Regular", "Symbol", "ABCDEF+MT-Extra", "ABCDE+Arial", "Ari"})
+    EXPECT_FALSE(IsLatinFaceName(name)) << name;
 }
 
 /// OT1, the encoding of a typesetter's first fonts, in part.

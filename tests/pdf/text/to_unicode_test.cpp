@@ -66,7 +66,9 @@ TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {
   EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Symbol", "a"), "3b1");
   EXPECT_EQ(Read(truetype + "/Flags 4 >>", "a"), "61");
   EXPECT_EQ(Read(truetype + "/Flags 32 >>", "a"), "61?");
-  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Any", "a"), "61?");
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Any /FontDescriptor << /Flags 4 >>", "a"), "61?");
+  // A face taken for what its name suggests reads as the standard fonts do.
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Any", "a'"), "61 2019");
   EXPECT_EQ(Read("/Subtype /Type3 /Encoding << >> /CharProcs << >> /FontMatrix [1 0 0 1 0 0] /FirstChar 0 "
                  "/LastChar 0"
                  " /Widths [0]",

@@ -44,7 +44,7 @@ TEST_F(TextExtraction, FollowsTheFontThroughGraphicsStates) {
 TEST_F(TextExtraction, ReadsOnAfterAFontThatCannotBeMade) {
   AddPage("BT /Missing 20 Tf 100 750 Td (lost) Tj ET " +
               TextLine(700, "(one) Tj /Bad 20 Tf (lost) Tj /F 20 Tf (two) Tj"),
-          "/Bad << /Subtype /TrueType /BaseFont (Arial) >>");
+          "/Bad << /Subtype /TrueType /BaseFont 5 >>");
   const PageText page = Read(0);
   EXPECT_EQ(page.text, U"onetwo");
   EXPECT_EQ(page.error, std::nullopt);
