@@ -1,11 +1,11 @@
-"""Makes the tables of glyph names, encodings and widths: make_tables.py SYMBOL_METRICS.afm"""
+"""Makes the tables of glyph names, encodings and widths: make_tables.py SYMBOL.afm DINGBATS.afm"""
 
 import sys
 
 from fontTools import agl
 
 import cpp
-from glyph_sets import MASTER_GLYPHS, capital_form, code_point
+from glyph_sets import MASTER_GLYPHS, capital_form, code_point, dingbat_character
 from published_metrics import encoding, latin_widths, symbol_glyphs
 
 LATIN_FONTS = "Courier Helvetica Helvetica-Bold Times-Roman Times-Bold Times-Italic Times-BoldItalic".split()
@@ -29,7 +29,7 @@ def characters(encoding_name):
     return [code_point(name) if name else 0 for name in names]
 
 
-def main(afm_path):
+def main(symbol_afm, dingbats_afm):
     capital_forms = [MASTER_GLYPHS.index(capital_form(name)) for name in MASTER_GLYPHS]
     tables = {
         "PerMasterGlyph<std::string_view> kMasterGlyphNames": cpp.array(MASTER_GLYPHS),
@@ -37,8 +37,13 @@ def main(afm_path):
     }
     for font in LATIN_FONTS:
         tables[f"GlyphWidths k{font.replace('-', '')}Widths"] = cpp.array(latin_widths(font))
-    symbol_widths = [glyph.width for glyph in symbol_glyphs(afm_path)]
+    symbol_widths = [glyph.width for glyph in symbol_glyphs(symbol_afm)]
     tables["GlyphWidths kSymbolWidths"] = cpp.array(symbol_widths[:1] + symbol_widths)
+    dingbats = symbol_glyphs(dingbats_afm, "ZapfDingbats")
+    dingbat_widths = [glyph.width for glyph in dingbats]
+    tables["GlyphWidths kZapfDingbatsWidths"] = cpp.array(dingbat_widths[:1] + dingbat_widths)
+    dingbat_characters = [0] + [dingbat_character(glyph.code) for glyph in dingbats]
+    tables["GlyphCharacters kDingbatCharacters"] = cpp.array(dingbat_characters)
 
     for name in ("Standard", "MacRoman", "MacExpert", "WinAnsi"):
         tables[f"CodeNames k{name}Names"] = cpp.array(glyph or "" for glyph in encoding(f"{name}Encoding"))

@@ -16,10 +16,11 @@ class SymbolGlyph:
     box: tuple
 
 
-def symbol_glyphs(afm_path):
-    """The glyphs of the Symbol font after .notdef, in the order of their codes."""
-    afm, widths = AFM(afm_path), pdfmetrics.getTypeFace("Symbol").glyphWidths
-    names = pdfmetrics.getEncoding("SymbolEncoding").vector
+def symbol_glyphs(afm_path, font="Symbol"):
+    """The glyphs of Symbol or ZapfDingbats after .notdef, in the order of their codes. The boxes come from the
+    metrics of a font of the same design."""
+    afm, widths = AFM(afm_path), pdfmetrics.getTypeFace(font).glyphWidths
+    names = pdfmetrics.getEncoding(f"{font}Encoding").vector
     return [SymbolGlyph(code, name, widths[name], afm[name][2]) for code, name in enumerate(names) if name]
 
 

@@ -50,12 +50,17 @@ extern const PerMasterGlyph<uint8_t> kCapitalForms;
 // The standard fonts.
 
 std::span<const uint8_t> SymbolFont();
+std::span<const uint8_t> ZapfDingbatsFont();
 
-/// Advances in the masters' order of glyphs, or for Symbol in its own.
+/// Advances in the masters' order of glyphs, or for Symbol and ZapfDingbats in their own.
 using GlyphWidths = PerMasterGlyph<uint16_t>;
 
 extern const GlyphWidths kCourierWidths, kHelveticaWidths, kHelveticaBoldWidths, kTimesRomanWidths,
-    kTimesBoldWidths, kTimesItalicWidths, kTimesBoldItalicWidths, kSymbolWidths;
+    kTimesBoldWidths, kTimesItalicWidths, kTimesBoldItalicWidths, kSymbolWidths, kZapfDingbatsWidths;
+
+/// The UTF-16 unit of each glyph of ZapfDingbats, from the block of dingbats; 0 for .notdef.
+using GlyphCharacters = PerMasterGlyph<uint16_t>;
+extern const GlyphCharacters kDingbatCharacters;
 
 // The encodings. A code without a glyph has an empty name and the character 0.
 

@@ -73,14 +73,23 @@ StandardFont StandardFontIndex(std::string_view base_font) {
 }
 
 SharedRef<Font> MakeStandardFont(AppContext& ctx, StandardFont font) {
-  if (font > Symbol) return nullptr;
-  if (font == Symbol) return New<parsers::CFF>(ctx, New<data_io::RawDataStore>(ctx, resources::SymbolFont()));
+  switch (font) {
+    case Symbol: return New<parsers::CFF>(ctx, New<data_io::RawDataStore>(ctx, resources::SymbolFont()));
+    case ZapfDingbats:
+      return New<parsers::CFF>(ctx, New<data_io::RawDataStore>(ctx, resources::ZapfDingbatsFont()));
+    case None: return nullptr;
+    default: break;
+  }
   const LatinFont& latin = kLatinFonts[static_cast<size_t>(font)];
   return New<substitution::FauxFont>(ctx, latin.descriptor, latin.widths);
 }
 
 const resources::GlyphWidths& StandardFontWidths(StandardFont font) {
-  return font == Symbol ? resources::kSymbolWidths : kLatinFonts[static_cast<size_t>(font)].widths;
+  switch (font) {
+    case Symbol: return resources::kSymbolWidths;
+    case ZapfDingbats: return resources::kZapfDingbatsWidths;
+    default: return kLatinFonts[static_cast<size_t>(font)].widths;
+  }
 }
 
 }  // namespace qv::fonts

@@ -27,7 +27,7 @@ enum class StandardFont {
 /// The standard font that a BaseFont names, by its own name or that of its common equivalent.
 StandardFont StandardFontIndex(std::string_view base_font);
 
-/// Null for `ZapfDingbats`, which is not built in, and for `None`.
+/// Null for `None`.
 SharedRef<Font> MakeStandardFont(AppContext& ctx, StandardFont font);
 
 /// The advances of the glyphs of what `MakeStandardFont` gives, which must not be null.

@@ -83,7 +83,6 @@ PerCode<Fixed16_16> StandardWidths(const store::Object& encoding, StandardFont s
                                    const std::optional<CodeNames>& names) {
   AppContext& ctx = encoding.Context();
   Require(ctx, standard != StandardFont::None);
-  if (standard == StandardFont::ZapfDingbats) standard = StandardFont::Helvetica;
   const SharedRef<fonts::Font> model = fonts::MakeStandardFont(ctx, standard);
   const PerCode<uint32_t> glyphs = GlyphsByName(
       names ? *names : NamesBesideCmap(encoding, model->GetBuiltInEncoding()), model->GetGlyphNames());
@@ -114,6 +113,19 @@ Owned<GlyphInfo> MakeWalk(AppContext& ctx, const PerCode<uint32_t>& glyphs, PerC
 /// A substitute has Latin glyphs only, so a symbolic font must claim an unaltered Latin encoding.
 bool IsPlainEncoding(const store::Object& encoding) {
   return encoding.IsName() || (encoding.IsDictionary() && !HasDifferences(encoding));
+}
+
+/// What the codes of the built-in ZapfDingbats show, which its glyph names do not tell.
+resources::CodeCharacters DingbatCharacters(AppContext& ctx, const GlyphInfo& walk) {
+  resources::CodeCharacters characters;
+  for (size_t code = 0; code < characters.size(); ++code) {
+    const uint8_t byte = static_cast<uint8_t>(code);
+    data_io::ByteSpan text(&byte, 1);
+    const uint32_t glyph = walk.NextGlyph(ctx, text).glyph;
+    characters[code] =
+        glyph < resources::kDingbatCharacters.size() ? resources::kDingbatCharacters[glyph] : 0;
+  }
+  return characters;
 }
 
 /// The masters' glyphs and then the ligatures drawn from their letters.
@@ -232,6 +244,8 @@ TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dic
   const bool latin_without_encoding = encoding.IsNull() && !embedded.failed && IsLatinFaceName(base_font);
   if (program) {
     UseProgram(font, descriptor, standard, program, tables);
+    if (!embedded.program && standard == StandardFont::ZapfDingbats && IsUsable())
+      characters_by_name_ = New<resources::CodeCharacters>(ctx, DingbatCharacters(ctx, Walk()));
   } else if (guessed || !is_symbolic_ || IsPlainEncoding(encoding) || latin_without_encoding) {
     const CodeNames names = ReadCodeNames(encoding, resources::kStandardNames);
     const fonts::FontDescriptor fitted =

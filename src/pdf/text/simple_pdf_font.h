@@ -31,7 +31,8 @@ class TrueTypeOrType1PDFFont final : public NormalPDFFont {
                                        const store::Object& encoding);
 
   bool is_symbolic_ = false;
-  /// Only for a font drawn by the substitute in place of its rejected program.
+  /// Only for a font drawn by the substitute in place of its rejected program, and for the built-in
+  /// ZapfDingbats.
   Owned<resources::CodeCharacters> characters_by_name_;
 };
 

@@ -71,6 +71,14 @@ TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
   }
 }
 
+TEST_F(TextDrawing, ZapfDingbatsFillsThePublishedBoxesOfItsGlyphs) {
+  // The black square, a73, whose box is 35 0 726 691 in thousandths of the em. The font matrix of 1/1000 is
+  // 65/65536 in 16.16, so the square is 0.99182 of that.
+  const Picture square =
+      Paint("BT /F 100 Tf 0 10 Td (n) Tj ET", Fonts("<< /Subtype /Type1 /BaseFont /ZapfDingbats >>"));
+  EXPECT_LE(LargestDifference(square, Paint("3.4714 10 68.535 68.535 re f")), 8);
+}
+
 TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
   const std::string composite = "/Subtype /Type0 /Encoding /Identity-H /DescendantFonts ";
   const std::string damaged[] = {

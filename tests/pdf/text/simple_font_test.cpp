@@ -31,6 +31,7 @@ TEST_F(SimpleFont, StandardFontsHaveThePublishedWidths) {
   EXPECT_THAT(Widths(*Font(Standard("Times-Italic", "/Encoding /WinAnsiEncoding")), "W\x80"),
               ElementsAre(833, 500));
   EXPECT_THAT(Widths(*Font(Standard("Symbol")), "a\xFE"), ElementsAre(631, 494));
+  EXPECT_THAT(Widths(*Font(Standard("ZapfDingbats")), "4l \xFE"), ElementsAre(846, 791, 278, 918));
   EXPECT_THAT(Widths(*Font(Standard("Courier", "/FirstChar 65 /LastChar 65 /Widths [1]")), "A"),
               ElementsAre(600));
 }
@@ -55,6 +56,9 @@ TEST_F(SimpleFont, EncodingsChooseGlyphsByName) {
         << encoding;
   }
   EXPECT_EQ(GlyphNames(*Font(Standard("Symbol")), "a\xE5"), "alpha summation");
+  EXPECT_EQ(GlyphNames(*Font(Standard("ZapfDingbats")), "4l\xFE"), "a20 a71 a191");
+  EXPECT_EQ(GlyphNames(*Font(Standard("ZapfDingbats", "/Encoding << /Differences [52 /a21] >>")), "4"),
+            "a21");
 }
 
 TEST_F(SimpleFont, TrueTypeFollowsItsBaseEncodingAndDifferences) {
@@ -125,8 +129,8 @@ TEST_F(SimpleFont, SubstitutesAreNotFittedToPlaceholders) {
 
 TEST_F(SimpleFont, FontsWithoutGlyphsAreCachedAsUnusable) {
   for (const std::string& entries :
-       {Standard("ZapfDingbats"), Described("/Flags 4"),
-        Described("/Flags 4", "/Encoding << /Differences [] >>"), Described(EmbedCIDKeyed())}) {
+       {Described("/Flags 4"), Described("/Flags 4", "/Encoding << /Differences [] >>"),
+        Described(EmbedCIDKeyed())}) {
     const store::Dictionary dictionary = Open(entries);
     const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
     EXPECT_FALSE(font->IsUsable() || font->DrawsGlyphsDirectly()) << entries;
@@ -271,6 +275,12 @@ TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
   const store::Dictionary typeset =
       Open(test::TypesetFont(pdf, kTypesetNames, "/Encoding << /Differences [1 /a] >>"));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), typeset); }), 3u);
+  for (const std::string& entries :
+       {Standard("ZapfDingbats"), std::string("/Subtype /TrueType /BaseFont (Verdana-Bold)"),
+        "/Subtype /TrueType /BaseFont /Serif /FontDescriptor << /Flags 32" + EmbedTrueType() + ">>"}) {
+    const store::Dictionary font = Open(entries);
+    EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u) << entries;
+  }
   const store::Dictionary damaged = Open(Described("", "/LastChar 67"));
   EXPECT_GE(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), damaged); }), 3u);
 }

@@ -64,6 +64,11 @@ TEST_F(ToUnicode, TrueTypeDifferencesAlsoReadTheSpellingsOfCharacters) {
 TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {
   const std::string truetype = "/Subtype /TrueType /BaseFont /Arial /FontDescriptor <<" + EmbedTrueType();
   EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Symbol", "a"), "3b1");
+  // The dingbats are the characters that follow the font's codes, or the older ones that Unicode unified.
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /ZapfDingbats", "!4l\xA8\xAC\xFE\x80"),
+            "2701 2714 25cf 2663 2460 27be 2768");
+  EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /ZapfDingbats /Encoding << /Differences [52 /a21] >>", "4 "),
+            "2715 20_");
   EXPECT_EQ(Read(truetype + "/Flags 4 >>", "a"), "61");
   EXPECT_EQ(Read(truetype + "/Flags 32 >>", "a"), "61?");
   EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Any /FontDescriptor << /Flags 4 >>", "a"), "61?");

@@ -1,4 +1,4 @@
-"""Makes the Symbol font: make_symbol.py METRICS.afm SOURCE.ttf...
+"""Makes a symbolic standard font: make_symbolic_font.py Symbol|ZapfDingbats METRICS.afm SOURCE.ttf...
 
 Each glyph comes from the first source that has its character, and is fitted into its published box.
 """
@@ -11,7 +11,7 @@ from pathlib import Path
 import numpy as np
 
 import cff
-from glyph_sets import code_point
+from glyph_sets import code_point, dingbat_character
 from outline import SourceFont, blank
 from published_metrics import symbol_glyphs
 
@@ -32,8 +32,13 @@ CHARACTERS = {
 }  # fmt: skip
 
 
-def draw(glyph, sources):
-    character = CHARACTERS.get(glyph.name) or chr(code_point(glyph.name))
+def character_of(font, glyph):
+    if font == "ZapfDingbats":
+        return chr(dingbat_character(glyph.code))
+    return CHARACTERS.get(glyph.name) or chr(code_point(glyph.name))
+
+
+def draw(character, glyph, sources):
     candidates = sources[::-1] if glyph.name.endswith("sans") else sources
     source = next(source for source in candidates if ord(character) in source)
     outline = source.outline(ord(character))
@@ -50,12 +55,12 @@ def draw(glyph, sources):
     return replace(outline, points=target_low + (outline.points - low) * stretch)
 
 
-def main(afm_path, *source_paths):
-    glyphs, sources = symbol_glyphs(afm_path), [SourceFont(path) for path in source_paths]
-    outlines = [blank(0)] + [draw(glyph, sources) for glyph in glyphs]
+def main(font, afm_path, *source_paths):
+    glyphs, sources = symbol_glyphs(afm_path, font), [SourceFont(path) for path in source_paths]
+    outlines = [blank(0)] + [draw(character_of(font, glyph), glyph, sources) for glyph in glyphs]
     charstrings = [cff.charstring([outline]) for outline in outlines]
     names, codes = [glyph.name for glyph in glyphs], [glyph.code for glyph in glyphs]
-    Path("symbol.cff").write_bytes(cff.font("Symbol", charstrings, names, codes))
+    Path(f"{font.lower()}.cff").write_bytes(cff.font(font, charstrings, names, codes))
 
 
 if __name__ == "__main__":
