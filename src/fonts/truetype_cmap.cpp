@@ -61,17 +61,25 @@ Subtables FindSubtables(BufferedStream& stream, int64_t cmap) {
   constexpr uint32_t kMacRoman = 0x0001'0000;
   constexpr uint32_t kWindowsSymbol = 0x0003'0000;
   constexpr uint32_t kWindowsUnicode = 0x0003'0001;
+  constexpr uint32_t kUnicodePlatform = 0;
+  constexpr uint32_t kLastBasicPlaneEncoding = 3;
 
   stream.Seek(cmap);
   Require(stream.Context(), stream.ReadU16BE() == 0);
   Subtables found;
+  std::optional<Subtable> platform_unicode;
   for (uint16_t left = stream.ReadU16BE(); left > 0; --left) {
     const uint32_t id = stream.ReadUIntBE(4);
     const int64_t offset = cmap + stream.ReadUIntBE(4);
     if (id == kMacRoman) found.mac = {SubtableKind::MacRoman, offset};
     if (id == kWindowsSymbol) found.symbol = {SubtableKind::WindowsSymbol, offset};
     if (id == kWindowsUnicode) found.unicode = {SubtableKind::WindowsUnicode, offset};
+    // Of the Unicode platform's, only subtables of the first 65,536 characters have the formats read here.
+    if (id >> 16 == kUnicodePlatform && (id & 0xFFFF) <= kLastBasicPlaneEncoding)
+      platform_unicode = {SubtableKind::WindowsUnicode, offset};
   }
+  // Some fonts map characters on the Unicode platform alone, which then stands for the Windows one.
+  if (!found.unicode && !found.symbol) found.unicode = platform_unicode;
   return found;
 }
 

@@ -184,7 +184,10 @@ TEST_F(TrueTypeTest, ChoosesAndSearchesTheCmapThatSuitsTheEncoding) {
       {{{1, 0, Words({0, 0, 0}) + Bytes(256, 2)}}, Other, false, 255, 2},
       {{listed}, WinAnsi, false, 'A', 0},
       {{listed}, WinAnsi, false, 'B', 3},
-      {{{0, 3, unicode.data}}, Other, false, 'A', -1},
+      {{{0, 3, unicode.data}}, Other, false, 'A', 2},
+      {{{0, 0, unicode.data}, mac}, WinAnsi, false, 'A', 2},
+      {{{0, 3, unicode.data}, symbol}, WinAnsi, false, 'A', 0},
+      {{{0, 4, unicode.data}}, Other, false, 'A', -1},
       {{{3, 1, Words({12, 0, 0})}}, Other, false, 'A', -1},
   };
   for (const auto& test : cases) {
