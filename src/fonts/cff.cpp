@@ -87,6 +87,7 @@ int64_t CFF::Locate(std::optional<int32_t> offset) const {
 void CFF::ReadFontDictionaries(BufferedStream& stream, const CFFDict& top) {
   const Matrix top_matrix = top.font_matrix.value_or(kDefaultFontMatrix);
   if (!is_cid_keyed_) {
+    Require(Context(), top.private_dict.has_value());
     dictionaries_.PushBack({top_matrix, ReadLocalSubroutines(stream, top)});
     return;
   }
@@ -102,8 +103,10 @@ void CFF::ReadFontDictionaries(BufferedStream& stream, const CFFDict& top) {
 }
 
 CFFIndex CFF::ReadLocalSubroutines(BufferedStream& stream, const CFFDict& dict) const {
-  Require(Context(),
-          dict.private_dict && dict.private_dict->size >= 0 && dict.private_dict->size <= kLongestCFFObject);
+  // Writers leave out the Private DICT of a font dictionary that needs nothing of it; other readers take it
+  // for an empty one.
+  if (!dict.private_dict) return CFFIndex();
+  Require(Context(), dict.private_dict->size >= 0 && dict.private_dict->size <= kLongestCFFObject);
   const int64_t start = base_ + dict.private_dict->offset;
   stream.Seek(start);
   const std::optional<int32_t> offset =

@@ -64,7 +64,8 @@ struct CFFBuilder {
       return kPartsStart + static_cast<int>(parts.size() - part.size());
     };
     const Bytes private_dict = Entry({4}, {19});
-    const Bytes private_entry = Entry({4, place(private_dict + Index(local_subroutines))}, {18});
+    const Bytes private_entry =
+        has_private ? Entry({4, place(private_dict + Index(local_subroutines))}, {18}) : Bytes();
 
     Bytes top = (fd_select.empty() ? private_entry : Entry({0, 0, 0}, {12, 30})) + top_entries;
     top = top + Entry({place(Index(glyphs))}, {17});
@@ -91,6 +92,7 @@ struct CFFBuilder {
   Bytes encoding;
   std::vector<Bytes> font_dicts = {{}, {}};
   Bytes fd_select;  ///< Makes the font CID-keyed.
+  bool has_private = true;  ///< In the Top DICT of a font that is not CID-keyed, else in each Font DICT.
 };
 
 class CFFTest : public ::testing::Test {
@@ -216,6 +218,19 @@ TEST_F(CFFTest, DrawsACIDAtTheMatrixOfItsOwnDictionary) {
   EXPECT_EQ(Outline(font, 20), "M 0 0 L 15 0");
   EXPECT_EQ(Outline(font, 22), "M 0 0 L 1 0");
   EXPECT_EQ(Outline(font, 21), "error 2");
+}
+
+TEST_F(CFFTest, FontDictionariesWithoutPrivateHaveNoLocalSubroutines) {
+  CFFBuilder font = {.glyphs = {Code("1 hlineto"), Code("-107 callsubr"), Code("2 hlineto")},
+                     .local_subroutines = {Code("7 hlineto return")},
+                     .fd_select = {0, 0, 0, 0},
+                     .has_private = false};
+  ASSERT_TRUE(Load(font));
+  EXPECT_EQ(Outline(font, 2), "M 0 0 L 2 0");
+  EXPECT_EQ(Outline(font, 1), "error 2");
+  font.has_private = true;
+  EXPECT_EQ(Outline(font, 1), "M 0 0 L 7 0");
+  EXPECT_FALSE(Load({.has_private = false}));
 }
 
 TEST_F(CFFTest, RefusesDamagedAndUnsupportedFonts) {
