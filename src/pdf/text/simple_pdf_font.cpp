@@ -105,6 +105,17 @@ PerCode<Fixed16_16> ProgramWidths(AppContext& ctx, fonts::Font& program, const P
   return widths;
 }
 
+/// A standard font with no descriptor takes the widths that its dictionary lists over the published ones, as
+/// other readers do. A damaged list leaves the published widths, as it did when all lists were ignored.
+PerCode<Fixed16_16> ListedOverStandardWidths(const store::Dictionary& font,
+                                             const PerCode<Fixed16_16>& standard) {
+  if (!font.Has("Widths")) return standard;
+  PerCode<Fixed16_16> widths = standard;
+  const auto error = Try(font.Context(), [&] { widths = ReadWidths(font, standard); });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(font.Context(), *error);
+  return widths;
+}
+
 Owned<GlyphInfo> MakeWalk(AppContext& ctx, const PerCode<uint32_t>& glyphs, PerCode<Fixed16_16> widths) {
   for (Fixed16_16& width : widths) width = width / kUnitsPerEm;
   return New<SimpleGlyphInfo>(ctx, glyphs, widths);
@@ -286,10 +297,11 @@ void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
   const PerCode<uint32_t> glyphs =
       names ? GlyphsByName(*names, tables.glyph_names)
             : GlyphsByCmap(encoding, *program, tables.glyphs_by_code, tables.glyph_names);
-  const PerCode<Fixed16_16> widths = descriptor && font.Has("Widths") ? ListedWidths(font)
-                                     : standard == StandardFont::None
-                                         ? ProgramWidths(font.Context(), *program, glyphs)
-                                         : StandardWidths(encoding, standard, names);
+  PerCode<Fixed16_16> widths = descriptor && font.Has("Widths") ? ListedWidths(font)
+                               : standard == StandardFont::None
+                                   ? ProgramWidths(font.Context(), *program, glyphs)
+                                   : StandardWidths(encoding, standard, names);
+  if (!descriptor) widths = ListedOverStandardWidths(font, widths);
   SetGlyphSource(MakeWalk(font.Context(), glyphs, widths), program);
 }
 

@@ -3,12 +3,17 @@
 namespace qv::pdf::text {
 
 PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, Fixed16_16 missing) {
+  PerCode<Fixed16_16> others;
+  others.fill(missing);
+  return ReadWidths(font, others);
+}
+
+PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, const PerCode<Fixed16_16>& others) {
   const store::Array listed = font.GetArray("Widths");
   const int32_t first = font.GetInteger("FirstChar");
   const int32_t last = font.GetInteger("LastChar");
-  PerCode<Fixed16_16> widths;
+  PerCode<Fixed16_16> widths = others;
   Require(font.Context(), 0 <= first && first <= last && last < std::ssize(widths));
-  widths.fill(missing);
   for (int32_t code = first; code <= last; ++code) widths[code] = listed.GetFixed(code - first);
   return widths;
 }

@@ -9,4 +9,7 @@ namespace qv::pdf::text {
 /// `Malformed` when one of the three entries is missing or they do not agree.
 PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, Fixed16_16 missing);
 
+/// The same over widths that the codes outside FirstChar to LastChar keep.
+PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, const PerCode<Fixed16_16>& others);
+
 }  // namespace qv::pdf::text

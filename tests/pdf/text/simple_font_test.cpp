@@ -32,8 +32,24 @@ TEST_F(SimpleFont, StandardFontsHaveThePublishedWidths) {
               ElementsAre(833, 500));
   EXPECT_THAT(Widths(*Font(Standard("Symbol")), "a\xFE"), ElementsAre(631, 494));
   EXPECT_THAT(Widths(*Font(Standard("ZapfDingbats")), "4l \xFE"), ElementsAre(846, 791, 278, 918));
-  EXPECT_THAT(Widths(*Font(Standard("Courier", "/FirstChar 65 /LastChar 65 /Widths [1]")), "A"),
-              ElementsAre(600));
+}
+
+TEST_F(SimpleFont, StandardFontsTakeTheWidthsTheyListOverThePublishedOnes) {
+  const std::pair<std::string, std::vector<int32_t>> cases[] = {
+      {"/FirstChar 66 /LastChar 67 /Widths [1 800]", {667, 1, 800, 722}},
+      {"/FirstChar 66 /LastChar 68 /Widths [1 800]", {667, 667, 722, 722}},
+      {"/FirstChar 66 /LastChar 300 /Widths [1 800]", {667, 667, 722, 722}},
+      {"/Widths [1 800]", {667, 667, 722, 722}},
+  };
+  for (const auto& [entries, widths] : cases) {
+    const PDFFontRef font = Font(Standard("Helvetica", entries));
+    EXPECT_TRUE(font->IsUsable()) << entries;
+    EXPECT_EQ(Widths(*font, "ABCD"), widths) << entries;
+  }
+  EXPECT_THAT(Widths(*Font(Standard("Courier", "/FirstChar 65 /LastChar 65 /Widths [1] /FontDescriptor "
+                                               "<< /Flags 33 /MissingWidth 300 >>")),
+                     "AB"),
+              ElementsAre(1, 300));
 }
 
 TEST_F(SimpleFont, ListedWidthsAreExactThousandths) {
@@ -280,6 +296,10 @@ TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
         "/Subtype /TrueType /BaseFont /Serif /FontDescriptor << /Flags 32" + EmbedTrueType() + ">>"}) {
     const store::Dictionary font = Open(entries);
     EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u) << entries;
+  }
+  for (const char* widths : {"/FirstChar 66 /LastChar 67 /Widths [1 800]", "/FirstChar 66 /Widths [1]"}) {
+    const store::Dictionary standard = Open(Standard("Helvetica", widths));
+    EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), standard); }), 3u);
   }
   const store::Dictionary damaged = Open(Described("", "/LastChar 67"));
   EXPECT_GE(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), damaged); }), 3u);
