@@ -87,13 +87,17 @@ Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : Nor
                                  : FindStandIn(descendant, collection, HasSerifs(descriptor), *walk);
   if (!source.program) return;
 
+  const store::Object cid_to_gid = descendant.Get("CIDToGIDMap");
   if (is_truetype) {
-    const store::Object cid_to_gid = descendant.Get("CIDToGIDMap");
     Require(ctx, cid_to_gid.IsNull() || cid_to_gid.IsName() || cid_to_gid.IsStream());
     // The codes are then glyph numbers of the font that was lost, and mean nothing in another.
     if (embedded.failed && !encoding->cmap && !cid_to_gid.IsStream()) return;
-    if (embedded.program && cid_to_gid.IsStream()) walk->ReadCIDToGIDMap(cid_to_gid);
   }
+  // A program that is not CID-keyed, such as a plain CFF font under a CIDFontType0, numbers its glyphs as a
+  // TrueType font does, and other readers map CIDs to them in the same way.
+  const bool numbers_glyphs =
+      is_truetype || (embedded.program && embedded.program->GetSelectionKind() != fonts::SelectionKind::ByCID);
+  if (embedded.program && numbers_glyphs && cid_to_gid.IsStream()) walk->ReadCIDToGIDMap(cid_to_gid);
   SetGlyphSource(std::move(walk), source.program, source.shared);
 }
 

@@ -99,6 +99,16 @@ TEST_F(CompositeFont, CodesBecomeCIDsAndGlyphs) {
              "\0\1\0\2"sv),
       ElementsAre(0x6364, 0));
 
+  const auto mapped = [&](const std::string& subtype, const std::string& program) {
+    const std::string map = pdf.AddStream("", "\0\0\0\3\0\1"sv).Text();
+    return Glyphs(*Font(Composite("/Identity-H", "Identity", "/Subtype " + subtype + " /CIDToGIDMap " + map,
+                                  program)),
+                  "\0\1\0\2"sv);
+  };
+  EXPECT_THAT(mapped("/CIDFontType0", EmbedNameKeyed()), ElementsAre(3, 1));
+  EXPECT_THAT(mapped("/CIDFontType2", EmbedNameKeyed()), ElementsAre(3, 1));
+  EXPECT_THAT(mapped("/CIDFontType0", EmbedCIDKeyed()), ElementsAre(1, 2));
+
   const PDFFontRef font = Embedded(
       pdf.AddStream("", "/WMode 1 def 1 begincidchar <20> 3 endcidchar 1 beginbfchar <41> <0102> endbfchar")
           .Text(),
@@ -190,6 +200,9 @@ TEST_F(CompositeFont, SurvivesEveryFailedAllocation) {
       pdf.AddStream("", "1 begincidchar <2021> 3 endcidchar").Text(), "Identity",
       "/W [5 9 1 1 [2]] /Subtype /CIDFontType2 /CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedTrueType()));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 10u);
+  const store::Dictionary plain_cff = Open(
+      Composite("/Identity-H", "Identity", "/CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedNameKeyed()));
+  EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), plain_cff); }), 10u);
 }
 
 }  // namespace
