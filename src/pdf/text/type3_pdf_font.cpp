@@ -48,7 +48,7 @@ bool Type3PDFFont::PlaysWithoutResources(AppContext& ctx) const {
   return !Try(ctx, [&] {
     MemoryBuffer<uint8_t> coverage(ctx, size_t{1} * box.Width() * box.Height());
     for (uint32_t glyph = 1; glyph <= procedures_.Count(); ++glyph) {
-      procedures_.Render(glyph, {}, box, coverage.Span());
+      procedures_.RenderOnItsOwn(glyph, {}, box, coverage.Span());
     }
   });
 }

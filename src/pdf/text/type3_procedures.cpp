@@ -12,6 +12,17 @@ namespace {
 /// Each level multiplies the work, and a font may well show its own glyphs.
 constexpr int32_t kMaxNesting = 4;
 
+/// Resources in which looking up a font or a pattern raises, as looking up anything else does where there
+/// are none. Those two are optional elsewhere: a missing font leaves its text out, and a missing pattern
+/// paints in plain colour.
+content::Resources ResourcesThatHoldNothing(AppContext& ctx) {
+  static const store::Value kEntries[] = {
+      store::Value::MakeName("Font"), store::Value::MakeBoolean(false),
+      store::Value::MakeName("Pattern"), store::Value::MakeBoolean(false)};
+  static const store::Collection kCategories = {.elements = kEntries};
+  return store::Dictionary(store::Object(ctx, store::Value::MakeDictionary(kCategories)));
+}
+
 }  // namespace
 
 data_io::StreamRef Type3FontContentRecord::OpenContent() const {
@@ -48,8 +59,14 @@ Owned<content::ContentRecord> Type3Procedures::Open(uint32_t glyph,
                                      font_.GetOptionalDictionary("Resources"), parent_resources);
 }
 
+void Type3Procedures::RenderOnItsOwn(uint32_t glyph, const Matrix& matrix, const IntRect& box,
+                                     std::span<uint8_t> coverage) const {
+  // A font without resources of its own takes those of the content that shows it, which must then be asked.
+  Render(glyph, matrix, box, coverage, ResourcesThatHoldNothing(font_.Context()));
+}
+
 void Type3Procedures::Render(uint32_t glyph, const Matrix& matrix, const IntRect& box,
-                             std::span<uint8_t> coverage) const {
+                             std::span<uint8_t> coverage, const content::Resources& parent_resources) const {
   AppContext& ctx = font_.Context();
   std::ranges::fill(coverage, 0);
   if (glyph == 0) return;
@@ -57,7 +74,8 @@ void Type3Procedures::Render(uint32_t glyph, const Matrix& matrix, const IntRect
 
   const TransientHeap::Frame frame(ctx.Arena());
   PDFFontCache fonts(ctx, {environment_.renderer, environment_.nesting + 1});
-  environment_.renderer.Render(ctx, Open(glyph, {}), {MatrixConcat(matrix_, matrix), box, coverage, fonts});
+  environment_.renderer.Render(ctx, Open(glyph, parent_resources),
+                               {MatrixConcat(matrix_, matrix), box, coverage, fonts});
 }
 
 }  // namespace qv::pdf::text

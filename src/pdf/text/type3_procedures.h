@@ -44,9 +44,19 @@ class Type3Procedures {
 
   /// Draws a glyph by itself, without the resources of any page; see `GlyphCanvas`. `matrix` leads from text
   /// space to the box. Raises `StackExhausted` when glyphs nest too deeply, and what the procedure raises.
-  void Render(uint32_t glyph, const Matrix& matrix, const IntRect& box, std::span<uint8_t> coverage) const;
+  void Render(uint32_t glyph, const Matrix& matrix, const IntRect& box, std::span<uint8_t> coverage) const {
+    Render(glyph, matrix, box, coverage, {});
+  }
+
+  /// The same, and raises `Malformed` when the procedure names a resource that the font does not hold. What
+  /// passes draws the same on every page.
+  void RenderOnItsOwn(uint32_t glyph, const Matrix& matrix, const IntRect& box,
+                      std::span<uint8_t> coverage) const;
 
  private:
+  void Render(uint32_t glyph, const Matrix& matrix, const IntRect& box, std::span<uint8_t> coverage,
+              const content::Resources& parent_resources) const;
+
   store::Dictionary font_;
   store::Dictionary char_procs_;
   Matrix matrix_;

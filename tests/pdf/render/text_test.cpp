@@ -251,6 +251,17 @@ TEST_F(TextDrawing, OnlyColouredGlyphsChooseTheirColourAndReportEvents) {
   EXPECT_EQ(colored.events, std::vector{kBlendModeEvent});
 }
 
+TEST_F(TextDrawing, GlyphsOfAFontWithoutResourcesNameThoseOfThePage) {
+  const std::string text = "BT /F 8 Tf 10 50 Td (a) Tj ET";
+  const std::string letter = "BT /H 16 Tf (I) Tj ET";
+  const std::string resources = Fonts(Type3Font(pdf, kShapeGlyph + letter));
+  const Picture picture = Paint(text, resources);
+  EXPECT_LE(LargestDifference(picture, Paint("BT /H 8 Tf 10 50 Td (I) Tj ET", resources)), 1);
+  EXPECT_NE(picture, Paint(""));
+  EXPECT_EQ(Paint(text, Fonts(Type3Font(pdf, kShapeGlyph + letter, "/Resources << >>"))), Paint(""));
+  EXPECT_GT(SweepDrawing(File(text, resources)), 10);
+}
+
 TEST_F(TextDrawing, TextWithinAGlyphLeavesTheOuterTextAlone) {
   const std::string inner = Type3Font(pdf, kShapeGlyph + kSquare);
   const std::string outer = Type3Font(pdf, kColoredGlyph + "BT /I 16 Tf (a) Tj ET",
