@@ -3,7 +3,7 @@
 #include "data_io/buffered_stream.h"
 #include "fonts/cff.h"
 #include "fonts/truetype.h"
-#include "truetype/sfnt_directory.h"
+#include "truetype/font_collection.h"
 
 namespace qv::fonts {
 namespace {
@@ -17,6 +17,11 @@ FontFormat ReadFormat(data_io::BufferedStream& stream) {
   if (signature == Tag("true")) return FontFormat::TrueType;
   if (truetype::IsSfntVersion(signature)) {
     return truetype::SfntDirectory(stream).FindTable(Tag("CFF ")) ? FontFormat::CFF : FontFormat::TrueType;
+  }
+  // Of collections only those of TrueType faces are read, which all have their outlines in the same form.
+  if (truetype::IsCollectionTag(signature)) {
+    const truetype::SfntDirectory first_face(stream, truetype::FindFace(stream, {}));
+    return first_face.FindTable(Tag("CFF ")) ? FontFormat::Unknown : FontFormat::TrueType;
   }
   if (signature >> 24 == kCFFMajorVersion) return FontFormat::CFF;
 
@@ -56,7 +61,8 @@ void Preload(AppContext& ctx, data_io::DataStore& data) {
 }  // namespace
 
 SharedRef<fonts::Font> LoadEmbeddedFont(AppContext& ctx, fonts::FontFormat format,
-                                        const data_io::StoreRef& data, bool preload) {
+                                        const data_io::StoreRef& data, bool preload,
+                                        std::string_view face_name) {
   if (format != fonts::FontFormat::CFF && format != fonts::FontFormat::TrueType) return nullptr;
 
   SharedRef<fonts::Font> font;
@@ -65,7 +71,7 @@ SharedRef<fonts::Font> LoadEmbeddedFont(AppContext& ctx, fonts::FontFormat forma
     if (format == fonts::FontFormat::CFF) {
       font = New<fonts::parsers::CFF>(ctx, data);
     } else {
-      font = New<fonts::parsers::TrueType>(ctx, data);
+      font = New<fonts::parsers::TrueType>(ctx, data, face_name);
     }
   });
   if (error && !error->Is(RuntimeCode::Malformed) && !(preload && error->Is(RuntimeCode::OutOfMemory))) {

@@ -3,6 +3,7 @@
 #include "fonts/outline_bitmap_cache.h"
 #include "fonts/truetype_cmap.h"
 #include "fonts/truetype_names.h"
+#include "truetype/font_collection.h"
 #include "truetype/glyph_reader.h"
 #include "truetype/outline.h"
 
@@ -22,15 +23,15 @@ class TTBitmapCache final : public OutlineBitmapCache {
   }
 };
 
-TTFontTables ReadTables(AppContext& ctx, const data_io::StoreRef& data) {
+TTFontTables ReadTables(AppContext& ctx, const data_io::StoreRef& data, std::string_view face_name) {
   BufferedDataStore stream(ctx, data);
-  return TTFontTables(stream);
+  return TTFontTables(stream, FindFace(stream, face_name));
 }
 
 }  // namespace
 
-TrueType::TrueType(AppContext& ctx, const data_io::StoreRef& data)
-    : Font(ctx, data), tables_(ReadTables(ctx, data)), hinting_arena_(ctx) {}
+TrueType::TrueType(AppContext& ctx, const data_io::StoreRef& data, std::string_view face_name)
+    : Font(ctx, data), tables_(ReadTables(ctx, data, face_name)), hinting_arena_(ctx) {}
 
 Matrix TrueType::GetFontMatrix() const {
   const Fixed16_16 unit = 1_fx / tables_.units_per_em;

@@ -13,8 +13,9 @@ namespace qv::fonts::parsers {
 /// unhinted; one that breaks the font's declared limits, or does not exist, is blank.
 class TrueType final : public Font {
  public:
-  /// Raises `Malformed`. A font that only lacks what outlines need is built, and all its glyphs are blank.
-  TrueType(AppContext& ctx, const data_io::StoreRef& data);
+  /// Of a collection, the face named `face_name` or else the first; see `truetype::FindFace`. Raises
+  /// `Malformed`. A font that only lacks what outlines need is built, and all its glyphs are blank.
+  TrueType(AppContext& ctx, const data_io::StoreRef& data, std::string_view face_name = {});
 
   bool IsOutlineFont() const override { return true; }
   Matrix GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) override;

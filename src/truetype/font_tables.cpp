@@ -46,7 +46,7 @@ FixedRect PaddedBoxInEms(IntRect box, uint16_t units_per_em) {
 
 }  // namespace
 
-TTFontTables::TTFontTables(BufferedStream& stream) : directory(stream) {
+TTFontTables::TTFontTables(BufferedStream& stream, int64_t face) : directory(stream, face) {
   const SfntTable head = RequireTable(stream.Context(), directory, Tag("head"));
   stream.Seek(head.offset + kHeadMagic);
   const bool has_magic = stream.ReadUIntBE(4) == kMagicNumber;

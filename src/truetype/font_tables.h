@@ -19,9 +19,9 @@ struct TTMetricsTable {
 
 /// What is kept of a TrueType font's tables. Everything else is read when it is asked for.
 struct TTFontTables {
-  /// Raises `Malformed` when 'head' or 'maxp' is missing or unusable. A font that only lacks what outlines
-  /// need is built, without them.
-  explicit TTFontTables(data_io::BufferedStream& stream);
+  /// Of the face whose directory lies at `face`; see `FindFace`. Raises `Malformed` when 'head' or 'maxp' is
+  /// missing or unusable. A font that only lacks what outlines need is built, without them.
+  TTFontTables(data_io::BufferedStream& stream, int64_t face);
 
   /// Copies 'fpgm', 'prep' and 'cvt ' into an arena. Raises `Malformed` when one runs past the data.
   TTHintingData ReadHintingData(data_io::BufferedStream& stream, TransientHeap& arena) const;

@@ -4,11 +4,11 @@
 
 namespace qv::truetype {
 
-SfntDirectory::SfntDirectory(data_io::BufferedStream& stream) : tables_(stream.Context()) {
+SfntDirectory::SfntDirectory(data_io::BufferedStream& stream, int64_t start) : tables_(stream.Context()) {
   constexpr size_t kSearchHintsSize = 6;
   constexpr size_t kChecksumSize = 4;
 
-  stream.Seek(0);
+  stream.Seek(start);
   Require(stream.Context(), IsSfntVersion(stream.ReadUIntBE(4)));
   const uint16_t count = stream.ReadU16BE();
   stream.Advance(kSearchHintsSize);

@@ -33,8 +33,9 @@ struct SfntTable {
 /// The table directory of a TrueType or OpenType file. Checksums are not verified.
 class SfntDirectory {
  public:
-  /// Reads from the start of the stream. Raises `Malformed` for another kind of file or a short directory.
-  explicit SfntDirectory(data_io::BufferedStream& stream);
+  /// Reads the directory at `start`, which is 0 but in a collection of faces. Raises `Malformed` for another
+  /// kind of file or a short directory.
+  explicit SfntDirectory(data_io::BufferedStream& stream, int64_t start = 0);
 
   /// The first table with the tag.
   std::optional<SfntTable> FindTable(uint32_t tag) const;

@@ -91,7 +91,7 @@ struct CFFBuilder {
   Bytes charset;
   Bytes encoding;
   std::vector<Bytes> font_dicts = {{}, {}};
-  Bytes fd_select;  ///< Makes the font CID-keyed.
+  Bytes fd_select;          ///< Makes the font CID-keyed.
   bool has_private = true;  ///< In the Top DICT of a font that is not CID-keyed, else in each Font DICT.
 };
 

@@ -11,8 +11,14 @@
 namespace qv::fonts {
 namespace {
 
+/// A collection of one face.
+Bytes Collection(const Bytes& face) { return BytesOf("ttcf") + Words({1, 0, 0, 1, 0, 16}) + face; }
+
 TEST(FontLoading, TellsFormatsApartAndRefusesWhatItCannotRead) {
   const std::pair<Bytes, FontFormat> cases[] = {
+      {Collection(Sfnt({})), FontFormat::TrueType},
+      {Collection(Sfnt({{"CFF ", {}}}, BytesOf("OTTO"))), FontFormat::Unknown},
+      {BytesOf("ttcf") + Words({1, 0, 0, 0}), FontFormat::Unknown},
       {Sfnt({{"CFF ", {}}}), FontFormat::CFF},
       {Sfnt({{"CFF ", {}}}, BytesOf("true")), FontFormat::TrueType},
       {Sfnt({}, BytesOf("OTTO")), FontFormat::TrueType},

@@ -11,16 +11,18 @@ from fontTools import subset
 from fontTools.cffLib import FDArrayIndex, FDSelect, FontDict
 from fontTools.pens.areaPen import AreaPen
 from fontTools.pens.recordingPen import DecomposingRecordingPen
-from fontTools.ttLib import TTFont
+from fontTools.ttLib import TTCollection, TTFont
 
 TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
+SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 NAME_KEYED = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf"
 
 
-def load_subset(path, text):
+def load_subset(path, text, names=False):
     font = TTFont(path)
-    subsetter = subset.Subsetter(subset.Options(glyph_names=True, legacy_cmap=True, layout_features=[]))
-    subsetter.options.drop_tables += ["FFTM", "MATH", "GDEF", "GPOS", "GSUB", "name", "kern"]
+    options = subset.Options(glyph_names=True, legacy_cmap=True, layout_features=[], name_IDs=[1, 4, 6])
+    subsetter = subset.Subsetter(options)
+    subsetter.options.drop_tables += ["FFTM", "MATH", "GDEF", "GPOS", "GSUB", "kern"] + ([] if names else ["name"])
     subsetter.populate(text=text)
     subsetter.subset(font)
     return font
@@ -73,9 +75,19 @@ def make_references():
     write_reference("cid_keyed.otf", "cid_keyed.txt")
 
 
+def save_unicode_platform_only(font, path):
+    """Keeps only the subtables of the Unicode platform in the cmap, as some Apple tools write them."""
+    font["cmap"].tables = [table for table in font["cmap"].tables if table.platformID == 0]
+    font.save(path)
+
+
 def make_seeds():
     text = "Aag%é½ "
     load_subset(TRUETYPE, text).save("seed.ttf")
+    save_unicode_platform_only(load_subset(TRUETYPE, text), "seed_unicode.ttf")
+    collection = TTCollection()
+    collection.fonts = [load_subset(SANS, text, names=True), load_subset(TRUETYPE, text, names=True)]
+    collection.save("seed.ttc")
     with open("seed.cff", "wb") as out:
         out.write(load_subset(NAME_KEYED, text).getTableData("CFF "))
     save_cid_keyed(load_subset(NAME_KEYED, text), "seed.otf")

@@ -61,7 +61,7 @@ class Hinting {
   test::TestContext ctx_;
   TransientHeap arena_{ctx_};
   data_io::BufferedDataStore stream_;
-  TTFontTables tables_{stream_};
+  TTFontTables tables_{stream_, 0};
   TTInstance instance_{arena_, tables_.ReadHintingData(stream_, arena_)};
 
  public:

@@ -3,11 +3,25 @@
 #include "data_io/data_store_from_stream.h"
 #include "fonts/font_loading.h"
 #include "pdf/store/stream_data.h"
+#include "pdf/text/base_font_name.h"
 #include "runtime/new.h"
 
 namespace qv::pdf::text {
+namespace {
+
+/// The face that a font or a CIDFont names, without the tag of a subset and a style after a comma; empty when
+/// its BaseFont is damaged, which an embedded program does not need.
+std::string_view FaceName(const store::Dictionary& font) {
+  const store::Object base_font = font.Get("BaseFont");
+  if (!base_font.IsName() && !base_font.IsString()) return {};
+  const std::string_view name = WithoutSubsetTag(ReadBaseFont(font));
+  return name.substr(0, name.find(','));
+}
+
+}  // namespace
 
 NormalPDFFont::EmbeddedFont NormalPDFFont::FindEmbeddedFont(const store::Dictionary& descriptor,
+                                                            const store::Dictionary& font,
                                                             FunctionRef<bool(fonts::Font&)> accept) {
   AppContext& ctx = descriptor.Context();
   bool failed = false;
@@ -16,8 +30,9 @@ NormalPDFFont::EmbeddedFont NormalPDFFont::FindEmbeddedFont(const store::Diction
     if (!file.IsStream()) continue;
     const data_io::StoreRef data =
         New<data_io::DataStoreFromStream>(ctx, data_io::OpenStreamData(file, {.abbreviations = true}));
-    const SharedRef<fonts::Font> program = LoadEmbeddedFont(ctx, fonts::SniffFontFormat(ctx, data), data,
-                                                            file.AsDictionary().HasFilterOrDecrypter());
+    const SharedRef<fonts::Font> program =
+        LoadEmbeddedFont(ctx, fonts::SniffFontFormat(ctx, data), data,
+                         file.AsDictionary().HasFilterOrDecrypter(), FaceName(font));
     if (program && accept(*program)) return {program, failed};
     failed = true;
   }

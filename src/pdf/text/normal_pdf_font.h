@@ -16,8 +16,9 @@ class NormalPDFFont : public PDFFont {
     bool failed = false;
   };
 
-  /// The first of the descriptor's font files that loads and is accepted.
-  static EmbeddedFont FindEmbeddedFont(const store::Dictionary& descriptor,
+  /// The first of the descriptor's font files that loads and is accepted. Of a collection of faces, the one
+  /// that the BaseFont of `font`, a font or a CIDFont, names.
+  static EmbeddedFont FindEmbeddedFont(const store::Dictionary& descriptor, const store::Dictionary& font,
                                        FunctionRef<bool(fonts::Font&)> accept);
 };
 

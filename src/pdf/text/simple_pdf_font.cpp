@@ -244,7 +244,8 @@ TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dic
   const TransientHeap::Frame frame(ctx.Arena());
   ProgramTables tables;
   const auto read_tables = [&](fonts::Font& program) { return tables.Read(program, encoding, is_symbolic_); };
-  const EmbeddedFont embedded = descriptor ? FindEmbeddedFont(*descriptor, read_tables) : EmbeddedFont{};
+  const EmbeddedFont embedded =
+      descriptor ? FindEmbeddedFont(*descriptor, font, read_tables) : EmbeddedFont{};
   SharedRef<fonts::Font> program = embedded.program;
   // Without widths of its own, a face that nothing describes looks most like a standard font.
   if (!program && guessed && standard == StandardFont::None && !font.Has("Widths"))

@@ -73,7 +73,8 @@ Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : Nor
   // Without a descriptor, nothing is embedded, and the font is drawn as one of its collection.
   const Optional<store::Dictionary> descriptor = descendant.GetOptionalDictionary("FontDescriptor");
   const EmbeddedFont embedded =
-      descriptor ? FindEmbeddedFont(*descriptor, [](fonts::Font&) { return true; }) : EmbeddedFont{};
+      descriptor ? FindEmbeddedFont(*descriptor, descendant, [](fonts::Font&) { return true; })
+                 : EmbeddedFont{};
   const store::Dictionary system_info = descendant.GetDictionary("CIDSystemInfo");
   const CIDCollection collection = CIDCollectionIndex(system_info);
   Require(ctx, system_info.Get("Supplement").IsInteger());
@@ -95,8 +96,8 @@ Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : Nor
   }
   // A program that is not CID-keyed, such as a plain CFF font under a CIDFontType0, numbers its glyphs as a
   // TrueType font does, and other readers map CIDs to them in the same way.
-  const bool numbers_glyphs =
-      is_truetype || (embedded.program && embedded.program->GetSelectionKind() != fonts::SelectionKind::ByCID);
+  const bool numbers_glyphs = is_truetype || (embedded.program && embedded.program->GetSelectionKind() !=
+                                                                      fonts::SelectionKind::ByCID);
   if (embedded.program && numbers_glyphs && cid_to_gid.IsStream()) walk->ReadCIDToGIDMap(cid_to_gid);
   SetGlyphSource(std::move(walk), source.program, source.shared);
 }

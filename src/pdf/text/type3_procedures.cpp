@@ -16,9 +16,9 @@ constexpr int32_t kMaxNesting = 4;
 /// are none. Those two are optional elsewhere: a missing font leaves its text out, and a missing pattern
 /// paints in plain colour.
 content::Resources ResourcesThatHoldNothing(AppContext& ctx) {
-  static const store::Value kEntries[] = {
-      store::Value::MakeName("Font"), store::Value::MakeBoolean(false),
-      store::Value::MakeName("Pattern"), store::Value::MakeBoolean(false)};
+  static const store::Value kEntries[] = {store::Value::MakeName("Font"), store::Value::MakeBoolean(false),
+                                          store::Value::MakeName("Pattern"),
+                                          store::Value::MakeBoolean(false)};
   static const store::Collection kCategories = {.elements = kEntries};
   return store::Dictionary(store::Object(ctx, store::Value::MakeDictionary(kCategories)));
 }

@@ -101,9 +101,9 @@ TEST_F(CompositeFont, CodesBecomeCIDsAndGlyphs) {
 
   const auto mapped = [&](const std::string& subtype, const std::string& program) {
     const std::string map = pdf.AddStream("", "\0\0\0\3\0\1"sv).Text();
-    return Glyphs(*Font(Composite("/Identity-H", "Identity", "/Subtype " + subtype + " /CIDToGIDMap " + map,
-                                  program)),
-                  "\0\1\0\2"sv);
+    return Glyphs(
+        *Font(Composite("/Identity-H", "Identity", "/Subtype " + subtype + " /CIDToGIDMap " + map, program)),
+        "\0\1\0\2"sv);
   };
   EXPECT_THAT(mapped("/CIDFontType0", EmbedNameKeyed()), ElementsAre(3, 1));
   EXPECT_THAT(mapped("/CIDFontType2", EmbedNameKeyed()), ElementsAre(3, 1));
@@ -143,6 +143,17 @@ TEST_F(CompositeFont, InstalledFontsAreSharedAndServeAsDefaults) {
   Install("TalvenMincho-Regular");
   EXPECT_NE(program("", "/Flags 34"), gothic);
   EXPECT_EQ(program(""), gothic);
+}
+
+TEST_F(CompositeFont, CollectionsGiveTheFaceThatTheDescendantNames) {
+  const auto picture = [&](const std::string& name, const std::string& program) {
+    const PDFFontRef font =
+        Font(Composite("/Identity-H", "Identity", "/Subtype /CIDFontType2 /BaseFont /" + name,
+                       Embed("FontFile2", ReadProgram(program))));
+    return Picture(*font, Glyphs(*font, "\0\3"sv)[0]);
+  };
+  EXPECT_EQ(picture("ABCDEF+DejaVuSerif", "seed.ttc"), picture("Any", "seed.ttf"));
+  EXPECT_NE(picture("DejaVuSans", "seed.ttc"), picture("Any", "seed.ttf"));
 }
 
 TEST_F(CompositeFont, FontsWithoutGlyphsAreUnusable) {
@@ -200,8 +211,8 @@ TEST_F(CompositeFont, SurvivesEveryFailedAllocation) {
       pdf.AddStream("", "1 begincidchar <2021> 3 endcidchar").Text(), "Identity",
       "/W [5 9 1 1 [2]] /Subtype /CIDFontType2 /CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedTrueType()));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 10u);
-  const store::Dictionary plain_cff = Open(
-      Composite("/Identity-H", "Identity", "/CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedNameKeyed()));
+  const store::Dictionary plain_cff =
+      Open(Composite("/Identity-H", "Identity", "/CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedNameKeyed()));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), plain_cff); }), 10u);
 }
 

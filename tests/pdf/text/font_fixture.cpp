@@ -68,4 +68,12 @@ std::vector<int32_t> FontFixture::Widths(const PDFFont& font, std::string_view t
   return widths;
 }
 
+std::vector<uint8_t> FontFixture::Picture(const PDFFont& font, uint32_t glyph) {
+  const SharedRef<fonts::BitmapCache> cache =
+      font.GetFontProgram()->GetBitmapCache(Matrix::Scale(40_fx, -40_fx));
+  const std::span<const uint8_t> coverage =
+      cache->GetGlyph(glyph, *font.GetFontProgram(), {-40, -80, 80, 40}, {}).Coverage();
+  return {coverage.begin(), coverage.end()};
+}
+
 }  // namespace qv::pdf::text

@@ -46,8 +46,9 @@ TEST_F(SimpleFont, StandardFontsTakeTheWidthsTheyListOverThePublishedOnes) {
     EXPECT_TRUE(font->IsUsable()) << entries;
     EXPECT_EQ(Widths(*font, "ABCD"), widths) << entries;
   }
-  EXPECT_THAT(Widths(*Font(Standard("Courier", "/FirstChar 65 /LastChar 65 /Widths [1] /FontDescriptor "
-                                               "<< /Flags 33 /MissingWidth 300 >>")),
+  EXPECT_THAT(Widths(*Font(Standard("Courier",
+                                    "/FirstChar 65 /LastChar 65 /Widths [1] /FontDescriptor "
+                                    "<< /Flags 33 /MissingWidth 300 >>")),
                      "AB"),
               ElementsAre(1, 300));
 }
@@ -58,6 +59,24 @@ TEST_F(SimpleFont, ListedWidthsAreExactThousandths) {
   EXPECT_EQ(Walk(*font, "A")[0].w0 * 10 * 100, 500_fx);
   EXPECT_TRUE(Walk(*font, " ")[0].is_word_space);
   EXPECT_FALSE(Walk(*font, "A")[0].is_word_space);
+}
+
+TEST_F(SimpleFont, ProgramsInCollectionsOrMappedOnTheUnicodePlatformAreDrawn) {
+  const auto picture = [&](const std::string& base_font, const std::string& program) {
+    const PDFFontRef font = Font("/Subtype /TrueType /BaseFont /" + base_font +
+                                 " /FirstChar 65 /LastChar 65 /Widths [700] /FontDescriptor << /Flags 32" +
+                                 Embed("FontFile2", ReadProgram(program)) + ">>");
+    return Picture(*font, Glyphs(*font, "A")[0]);
+  };
+  const std::vector<uint8_t> serif = picture("DejaVuSerif", "seed.ttf");
+  const std::vector<uint8_t> sans = picture("DejaVuSans", "seed.ttc");
+  EXPECT_NE(serif, sans);
+  const std::pair<std::string, std::string> serif_cases[] = {
+      {"ABCDEF+DejaVuSerif", "seed.ttc"}, {"DejaVuSerif,Bold", "seed.ttc"}, {"Other", "seed_unicode.ttf"}};
+  for (const auto& [base_font, program] : serif_cases)
+    EXPECT_EQ(picture(base_font, program), serif) << base_font;
+  for (const std::string base_font : {"Other", "abcdef+DejaVuSerif", "DejaVu"})
+    EXPECT_EQ(picture(base_font, "seed.ttc"), sans) << base_font;
 }
 
 TEST_F(SimpleFont, EncodingsChooseGlyphsByName) {
@@ -296,6 +315,13 @@ TEST_F(SimpleFont, SurvivesEveryFailedAllocation) {
         "/Subtype /TrueType /BaseFont /Serif /FontDescriptor << /Flags 32" + EmbedTrueType() + ">>"}) {
     const store::Dictionary font = Open(entries);
     EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u) << entries;
+  }
+  for (const char* program : {"seed.ttc", "seed_unicode.ttf"}) {
+    const store::Dictionary font = Open(
+        "/Subtype /TrueType /BaseFont /ABCDEF+DejaVuSerif /FirstChar 65 /LastChar 65"
+        " /Widths [700] /FontDescriptor << /Flags 32" +
+        Embed("FontFile2", ReadProgram(program)) + ">>");
+    EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), font); }), 3u);
   }
   for (const char* widths : {"/FirstChar 66 /LastChar 67 /Widths [1 800]", "/FirstChar 66 /Widths [1]"}) {
     const store::Dictionary standard = Open(Standard("Helvetica", widths));
