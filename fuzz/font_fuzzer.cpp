@@ -32,6 +32,10 @@ void Fuzz(AppContext& ctx, data_io::ByteSpan input) {
   Step(ctx, [&] { font->GetBuiltInEncoding(); });
   Step(ctx, [&] { font->MapCodeToGlyph(EncodingKind::WinAnsi, false); });
   Step(ctx, [&] { font->MapCodeToGlyph(EncodingKind::MacRoman, true); });
+  Step(ctx, [&] {
+    static constexpr uint32_t kAdvancesAsked[] = {0, 1, kGlyphsDrawn, UINT32_MAX};
+    font->GetAdvanceWidths(kAdvancesAsked);
+  });
   for (const Matrix& matrix : kMatrices) {
     const SharedRef<BitmapCache> cache = font->GetBitmapCache(matrix);
     for (uint32_t glyph = 0; glyph <= std::min(font->GetGlyphCount(), kGlyphsDrawn); ++glyph) {
