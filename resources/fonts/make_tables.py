@@ -34,6 +34,9 @@ def main(symbol_afm, dingbats_afm):
     tables = {
         "PerMasterGlyph<std::string_view> kMasterGlyphNames": cpp.array(MASTER_GLYPHS),
         "PerMasterGlyph<uint8_t> kCapitalForms": cpp.array(capital_forms),
+        "PerMasterGlyph<uint16_t> kMasterCharacters": cpp.array(
+            code_point(name) if name != ".notdef" else 0 for name in MASTER_GLYPHS
+        ),
     }
     for font in LATIN_FONTS:
         tables[f"GlyphWidths k{font.replace('-', '')}Widths"] = cpp.array(latin_widths(font))

@@ -46,6 +46,8 @@ extern const MasterMetrics kSansMetrics, kSerifMetrics;
 extern const PerMasterGlyph<std::string_view> kMasterGlyphNames;
 /// The capital of each lowercase letter; any other glyph itself.
 extern const PerMasterGlyph<uint8_t> kCapitalForms;
+/// The UTF-16 unit of each glyph by the glyph list; 0 for .notdef.
+extern const PerMasterGlyph<uint16_t> kMasterCharacters;
 
 // The standard fonts.
 

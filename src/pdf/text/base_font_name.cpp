@@ -89,14 +89,18 @@ fonts::FontDescriptor GuessDescriptor(std::string_view base_font) {
   return guessed;
 }
 
-StandardFont GuessStandardFont(std::string_view base_font) {
-  const fonts::FontDescriptor guessed = GuessDescriptor(base_font);
+StandardFont StandardFontLike(const fonts::FontDescriptor& descriptor) {
   // The standard fonts come in families of four: regular, bold, italic, bold italic.
-  const StandardFont family = guessed.flags & fonts::kFixedPitch ? StandardFont::Courier
-                              : guessed.flags & fonts::kSerif    ? StandardFont::TimesRoman
-                                                                 : StandardFont::Helvetica;
-  const int style = (guessed.flags & fonts::kForceBold ? 1 : 0) + (guessed.flags & fonts::kItalic ? 2 : 0);
+  const StandardFont family = descriptor.flags & fonts::kFixedPitch ? StandardFont::Courier
+                              : descriptor.flags & fonts::kSerif    ? StandardFont::TimesRoman
+                                                                    : StandardFont::Helvetica;
+  const int style =
+      (descriptor.flags & fonts::kForceBold ? 1 : 0) + (descriptor.flags & fonts::kItalic ? 2 : 0);
   return static_cast<StandardFont>(static_cast<int>(family) + style);
+}
+
+StandardFont GuessStandardFont(std::string_view base_font) {
+  return StandardFontLike(GuessDescriptor(base_font));
 }
 
 }  // namespace qv::pdf::text

@@ -21,6 +21,9 @@ bool IsLatinFaceName(std::string_view base_font);
 /// Times or Serif. The face is taken for Latin.
 fonts::FontDescriptor GuessDescriptor(std::string_view base_font);
 
+/// The standard Latin font that looks most like a face of this description.
+fonts::StandardFont StandardFontLike(const fonts::FontDescriptor& descriptor);
+
 /// The standard font that looks most like the one that the name suggests.
 fonts::StandardFont GuessStandardFont(std::string_view base_font);
 

@@ -260,9 +260,8 @@ TrueTypeOrType1PDFFont::TrueTypeOrType1PDFFont(AppContext& ctx, const store::Dic
       characters_by_name_ = New<resources::CodeCharacters>(ctx, DingbatCharacters(ctx, Walk()));
   } else if (guessed || !is_symbolic_ || IsPlainEncoding(encoding) || latin_without_encoding) {
     const CodeNames names = ReadCodeNames(encoding, resources::kStandardNames);
-    const fonts::FontDescriptor fitted =
-        descriptor ? ReadSubstituteDescriptor(*descriptor, guessed) : *guessed;
-    UseSubstitute(font, fitted, GlyphsByName(names, resources::kMasterGlyphNames));
+    UseSubstitute(font, DescribeSubstitute(descriptor, base_font),
+                  GlyphsByName(names, resources::kMasterGlyphNames));
   } else if (embedded.failed) {
     UseSubstituteForRejectedProgram(font, *descriptor, encoding);
   }

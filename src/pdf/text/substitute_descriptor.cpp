@@ -1,5 +1,7 @@
 #include "pdf/text/substitute_descriptor.h"
 
+#include "pdf/text/base_font_name.h"
+
 namespace qv::pdf::text {
 namespace {
 
@@ -38,6 +40,13 @@ fonts::FontDescriptor ReadSubstituteDescriptor(const store::Dictionary& descript
     read.x_height = kUnknown;
   }
   return read;
+}
+
+fonts::FontDescriptor DescribeSubstitute(const Optional<store::Dictionary>& descriptor,
+                                         std::string_view base_font) {
+  if (!descriptor) return GuessDescriptor(base_font);
+  if (descriptor->Has("Flags")) return ReadSubstituteDescriptor(*descriptor);
+  return ReadSubstituteDescriptor(*descriptor, GuessDescriptor(base_font));
 }
 
 }  // namespace qv::pdf::text

@@ -29,6 +29,7 @@ void Type0GlyphInfo::ReadCIDToGIDMap(const store::Object& stream) {
 }
 
 GlyphMetrics Type0GlyphInfo::NextGlyph(AppContext& ctx, data_io::ByteSpan& text) const {
+  const data_io::ByteSpan rest = text;
   GlyphMetrics result;
   uint32_t cid;
   if (encoding_.cmap) {
@@ -41,7 +42,7 @@ GlyphMetrics Type0GlyphInfo::NextGlyph(AppContext& ctx, data_io::ByteSpan& text)
   }
   if (cid == 0) cid = space_cid_;
 
-  result.glyph = GlyphOf(cid);
+  result.glyph = code_to_character_ ? CharacterOf(rest.first(rest.size() - text.size())) : GlyphOf(cid);
   result.w0 = metrics_.Width(cid);
   if (encoding_.vertical) {
     const CIDMetrics::Vertical vertical = metrics_.VerticalMetrics(cid);
@@ -61,11 +62,17 @@ uint32_t Type0GlyphInfo::GlyphOf(uint32_t cid) const {
   return mapping.Values().empty() ? 0 : mapping.Values().front();
 }
 
+uint32_t Type0GlyphInfo::CharacterOf(data_io::ByteSpan code) const {
+  const CharCodeMapping mapping = code_to_character_->MapNext(code);
+  return mapping.Values().empty() ? 0 : mapping.Values().front();
+}
+
 size_t Type0GlyphInfo::MemorySize() const {
   // A built-in CMap is charged to the cache that shares it.
   const bool owns_cmap = encoding_.cmap && encoding_.cmap->IsUnique();
   return sizeof(*this) + metrics_.MemorySize() + cid_to_gid_.MemorySize() +
-         (owns_cmap ? encoding_.cmap->MemorySize() : 0);
+         (owns_cmap ? encoding_.cmap->MemorySize() : 0) +
+         (code_to_character_ ? code_to_character_->MemorySize() : 0);
 }
 
 }  // namespace qv::pdf::text

@@ -1,12 +1,16 @@
 #include "pdf/text/type0_pdf_font.h"
 
+#include "fonts/character_font.h"
+#include "fonts/faux_font.h"
 #include "fonts/font_descriptor.h"
 #include "fonts/system_font_faces.h"
 #include "fonts/win_font.h"
 #include "pdf/cmap/built_in_cmaps.h"
+#include "pdf/cmap/cmap_char_code_map.h"
 #include "pdf/store/stream_data.h"
 #include "pdf/text/base_font_name.h"
 #include "pdf/text/cid_collection.h"
+#include "pdf/text/substitute_descriptor.h"
 #include "pdf/text/type0_glyph_info.h"
 #include "runtime/new.h"
 
@@ -66,6 +70,23 @@ GlyphSource FindStandIn(const store::Dictionary& descendant, CIDCollection colle
   return {};
 }
 
+/// For a font that nothing else draws: the characters that its ToUnicode gives, Latin ones from a substitute
+/// of its description and the others from the device's fonts. None without a ToUnicode stream.
+GlyphSource DrawByCharacters(const store::Dictionary& font, const store::Dictionary& descendant,
+                             const Optional<store::Dictionary>& descriptor, Type0GlyphInfo& walk) {
+  const store::Object to_unicode = font.Get("ToUnicode");
+  if (!to_unicode.IsStream()) return {};
+  AppContext& ctx = font.Context();
+  walk.SetCodeToCharacterMap(
+      New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(to_unicode), CMapMode::ToUnicode));
+  const fonts::FontDescriptor described = DescribeSubstitute(descriptor, ReadBaseFont(descendant));
+  // The walk gives the advances of W; each Latin glyph keeps the proportions of its standard font.
+  const SharedRef<fonts::Font> latin = New<fonts::substitution::FauxFont>(
+      ctx, described, fonts::StandardFontWidths(StandardFontLike(described)));
+  const bool serif = described.flags & fonts::kSerif;
+  return {New<fonts::substitution::CharacterFont>(ctx, latin, serif, walk.IsVertical())};
+}
+
 }  // namespace
 
 Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : NormalPDFFont(font) {
@@ -83,17 +104,20 @@ Type0PDFFont::Type0PDFFont(AppContext& ctx, const store::Dictionary& font) : Nor
   const Optional<Type0GlyphInfo::Encoding> encoding = ReadEncoding(font.Get("Encoding"), collection);
   if (!encoding) return;
   Owned<Type0GlyphInfo> walk = New<Type0GlyphInfo>(ctx, descendant, *encoding, SpaceCID(collection));
-  const GlyphSource source = embedded.program
-                                 ? GlyphSource{embedded.program}
-                                 : FindStandIn(descendant, collection, HasSerifs(descriptor), *walk);
+  const store::Object cid_to_gid = descendant.Get("CIDToGIDMap");
+  if (is_truetype) Require(ctx, cid_to_gid.IsNull() || cid_to_gid.IsName() || cid_to_gid.IsStream());
+  // The codes of a TrueType font that was lost are its glyph numbers, and mean nothing in another font.
+  const bool codes_are_lost = is_truetype && embedded.failed && !encoding->cmap && !cid_to_gid.IsStream();
+
+  GlyphSource source;
+  if (embedded.program) {
+    source = {embedded.program};
+  } else if (!codes_are_lost) {
+    source = FindStandIn(descendant, collection, HasSerifs(descriptor), *walk);
+  }
+  if (!source.program) source = DrawByCharacters(font, descendant, descriptor, *walk);
   if (!source.program) return;
 
-  const store::Object cid_to_gid = descendant.Get("CIDToGIDMap");
-  if (is_truetype) {
-    Require(ctx, cid_to_gid.IsNull() || cid_to_gid.IsName() || cid_to_gid.IsStream());
-    // The codes are then glyph numbers of the font that was lost, and mean nothing in another.
-    if (embedded.failed && !encoding->cmap && !cid_to_gid.IsStream()) return;
-  }
   // A program that is not CID-keyed, such as a plain CFF font under a CIDFontType0, numbers its glyphs as a
   // TrueType font does, and other readers map CIDs to them in the same way.
   const bool numbers_glyphs = is_truetype || (embedded.program && embedded.program->GetSelectionKind() !=

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <random>
 
+#include "fonts/standard_fonts.h"
 #include "pdf/text/cid_range_table.h"
 #include "pdf/text/font_fixture.h"
 
@@ -18,7 +19,10 @@ class DeviceFonts final : public platform::SystemFonts {
     last_face = request.face;
     return present;
   }
-  std::optional<platform::CharacterCell> Measure(const platform::FontRequest&, char16_t) override {
+  std::optional<platform::CharacterCell> Measure(const platform::FontRequest& request,
+                                                 char16_t character) override {
+    last_face = request.face;
+    last_character = character;
     return {};
   }
   bool Draw(const platform::FontRequest&, char16_t, const platform::CoverageSurface&, int32_t,
@@ -28,6 +32,7 @@ class DeviceFonts final : public platform::SystemFonts {
 
   bool present = true;
   std::string_view last_face;
+  char16_t last_character = 0;
 };
 
 class CompositeFont : public FontFixture {
@@ -195,6 +200,39 @@ TEST_F(CompositeFont, DescendantsThatTheRestMakesGoodAreDrawn) {
                   ->IsOutlineFont());
 }
 
+TEST_F(CompositeFont, FontsKnownByTheirTextAloneAreDrawnByCharacter) {
+  const std::string to_unicode =
+      " /ToUnicode " + pdf.AddStream("",
+                                     "1 begincodespacerange <0000> <FFFF> endcodespacerange 3 beginbfchar "
+                                     "<0001> <0041> <0002> <4E2D> <0003> <00410042> endbfchar")
+                           .Text();
+  const std::string lost_truetype = "/Subtype /CIDFontType2 /W [1 [600 1000 500]]";
+  for (const std::string& entries :
+       {Composite("/Identity-H", "Identity", "/W [1 [600 1000 500]]"),
+        Composite("/Identity-H", "Japan1", lost_truetype, Embed("FontFile2", "junk"))}) {
+    const PDFFontRef font = Font(entries + to_unicode);
+    ASSERT_TRUE(font->IsUsable()) << entries;
+    EXPECT_THAT(Glyphs(*font, "\0\1\0\2\0\3\0\4"sv), ElementsAre('A', 0x4E2D, 'A', 0));
+    EXPECT_THAT(Widths(*font, "\0\1\0\2\0\3\0\4"sv), ElementsAre(600, 1000, 500, 1000));
+  }
+
+  // Latin letters are those of the standard font that the face resembles; the others are the device's.
+  const Matrix matrix = Matrix::Scale(40_fx, -40_fx);
+  const SharedRef<fonts::Font> program =
+      Font(Composite("/Identity-H", "Identity") + to_unicode)->GetFontProgram();
+  const SharedRef<fonts::Font> helvetica = fonts::MakeStandardFont(ctx, fonts::StandardFont::Helvetica);
+  const auto master_a = static_cast<uint32_t>(std::ranges::find(resources::kMasterGlyphNames, "A") -
+                                              resources::kMasterGlyphNames.begin());
+  const fonts::GlyphBitmap& drawn = program->GetBitmapCache(matrix)->GetGlyph('A', *program, {}, {});
+  const fonts::GlyphBitmap& twin = helvetica->GetBitmapCache(matrix)->GetGlyph(master_a, *helvetica, {}, {});
+  EXPECT_FALSE(drawn.Box().IsEmpty());
+  EXPECT_EQ(drawn.Box(), twin.Box());
+  EXPECT_TRUE(std::ranges::equal(drawn.Coverage(), twin.Coverage()));
+  EXPECT_TRUE(program->GetBitmapCache(matrix)->GetGlyph(0x4E2D, *program, {}, {}).Box().IsEmpty());
+  EXPECT_EQ(device.last_character, 0x4E2D);
+  EXPECT_EQ(device.last_face, "Arial");
+}
+
 TEST_F(CompositeFont, FibersThatRaceEndWithOneFont) {
   const store::Dictionary dictionary = Open(Composite("/90ms-RKSJ-H", "Japan1"));
   PDFFontRef first, second;
@@ -214,6 +252,21 @@ TEST_F(CompositeFont, SurvivesEveryFailedAllocation) {
   const store::Dictionary plain_cff =
       Open(Composite("/Identity-H", "Identity", "/CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedNameKeyed()));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), plain_cff); }), 10u);
+
+  const store::Dictionary by_character =
+      Open(Composite("/Identity-H", "Identity") + " /ToUnicode " +
+           pdf.AddStream("", "1 beginbfrange <0041> <0042> <0041> endbfrange").Text());
+  EXPECT_GT(
+      test::SweepAllocations(
+          ctx,
+          [&] {
+            const PDFFontRef made = FindOrCreatePDFFont(Fonts(), by_character);
+            fonts::Font& program = *made->GetFontProgram();
+            for (const uint32_t character : {0x41, 0x4E2D}) {
+              program.GetBitmapCache(Matrix::Scale(30_fx, -30_fx))->GetGlyph(character, program, {}, {});
+            }
+          }),
+      10u);
 }
 
 }  // namespace
