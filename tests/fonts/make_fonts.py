@@ -4,6 +4,7 @@ A reference file names a font on its first line. Each further line is a glyph: i
 number of its points and their coordinates, all in font units.
 """
 
+import io
 import os
 import sys
 
@@ -18,9 +19,10 @@ SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 NAME_KEYED = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf"
 
 
-def load_subset(path, text, names=False):
+def load_subset(path, text, names=False, desubroutinize=False):
     font = TTFont(path)
-    options = subset.Options(glyph_names=True, legacy_cmap=True, layout_features=[], name_IDs=[1, 4, 6])
+    options = subset.Options(glyph_names=True, legacy_cmap=True, layout_features=[], name_IDs=[1, 4, 6],
+                             desubroutinize=desubroutinize)
     subsetter = subset.Subsetter(options)
     subsetter.options.drop_tables += ["FFTM", "MATH", "GDEF", "GPOS", "GSUB", "kern"] + ([] if names else ["name"])
     subsetter.populate(text=text)
@@ -75,6 +77,20 @@ def make_references():
     write_reference("cid_keyed.otf", "cid_keyed.txt")
 
 
+def drop_private(path):
+    """Leaves out the Private DICT of every font dictionary, which glyphs without subroutines do not need."""
+    with open(path, "rb") as data:
+        font = TTFont(io.BytesIO(data.read()))
+    font.recalcBBoxes = False
+    top = font["CFF "].cff.topDictIndex[0]
+    for name in top.charset:
+        top.CharStrings[name].decompile()
+    for dictionary in top.FDArray:
+        dictionary.rawDict.pop("Private", None)
+        dictionary.__dict__.pop("Private", None)
+    font.save(path)
+
+
 def save_unicode_platform_only(font, path):
     """Keeps only the subtables of the Unicode platform in the cmap, as some Apple tools write them."""
     font["cmap"].tables = [table for table in font["cmap"].tables if table.platformID == 0]
@@ -91,6 +107,8 @@ def make_seeds():
     with open("seed.cff", "wb") as out:
         out.write(load_subset(NAME_KEYED, text).getTableData("CFF "))
     save_cid_keyed(load_subset(NAME_KEYED, text), "seed.otf")
+    save_cid_keyed(load_subset(NAME_KEYED, text, desubroutinize=True), "seed_no_private.otf")
+    drop_private("seed_no_private.otf")
 
 
 if __name__ == "__main__":

@@ -150,12 +150,23 @@ TEST_F(CompositeFont, InstalledFontsAreSharedAndServeAsDefaults) {
   EXPECT_EQ(program(""), gothic);
 }
 
+TEST_F(CompositeFont, FontDictionariesWithoutPrivateDrawAsWithIt) {
+  const auto picture = [&](const std::string& program) {
+    const PDFFontRef font =
+        Font(Composite("/Identity-H", "Identity", "", Embed("FontFile3", ReadProgram(program))));
+    return Picture(*font, "\0\11"sv);
+  };
+  const std::vector<uint8_t> with_private = picture("seed.otf");
+  EXPECT_NE(with_private, std::vector<uint8_t>(with_private.size()));
+  EXPECT_EQ(picture("seed_no_private.otf"), with_private);
+}
+
 TEST_F(CompositeFont, CollectionsGiveTheFaceThatTheDescendantNames) {
   const auto picture = [&](const std::string& name, const std::string& program) {
     const PDFFontRef font =
         Font(Composite("/Identity-H", "Identity", "/Subtype /CIDFontType2 /BaseFont /" + name,
                        Embed("FontFile2", ReadProgram(program))));
-    return Picture(*font, Glyphs(*font, "\0\3"sv)[0]);
+    return Picture(*font, "\0\3"sv);
   };
   EXPECT_EQ(picture("ABCDEF+DejaVuSerif", "seed.ttc"), picture("Any", "seed.ttf"));
   EXPECT_NE(picture("DejaVuSans", "seed.ttc"), picture("Any", "seed.ttf"));

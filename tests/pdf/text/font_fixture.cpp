@@ -68,7 +68,10 @@ std::vector<int32_t> FontFixture::Widths(const PDFFont& font, std::string_view t
   return widths;
 }
 
-std::vector<uint8_t> FontFixture::Picture(const PDFFont& font, uint32_t glyph) {
+std::vector<uint8_t> FontFixture::Picture(const PDFFont& font, std::string_view code) {
+  const std::vector<uint32_t> glyphs = Glyphs(font, code);
+  if (glyphs.empty() || !font.GetFontProgram()) return {};
+  const uint32_t glyph = glyphs[0];
   const SharedRef<fonts::BitmapCache> cache =
       font.GetFontProgram()->GetBitmapCache(Matrix::Scale(40_fx, -40_fx));
   const std::span<const uint8_t> coverage =

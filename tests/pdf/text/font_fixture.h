@@ -37,8 +37,8 @@ class FontFixture : public testing::Test, private GlyphProcedureRenderer {
   std::string GlyphNames(const PDFFont& font, std::string_view text);
   /// In thousandths of the em, rounded.
   std::vector<int32_t> Widths(const PDFFont& font, std::string_view text);
-  /// The coverage of a glyph of the font's program at 40 pixels to the em.
-  std::vector<uint8_t> Picture(const PDFFont& font, uint32_t glyph);
+  /// The coverage of the glyph of a code at 40 pixels to the em; none for an unusable font.
+  std::vector<uint8_t> Picture(const PDFFont& font, std::string_view code);
 
   test::TestContext ctx;
   test::PdfBuilder pdf;

@@ -66,7 +66,7 @@ TEST_F(SimpleFont, ProgramsInCollectionsOrMappedOnTheUnicodePlatformAreDrawn) {
     const PDFFontRef font = Font("/Subtype /TrueType /BaseFont /" + base_font +
                                  " /FirstChar 65 /LastChar 65 /Widths [700] /FontDescriptor << /Flags 32" +
                                  Embed("FontFile2", ReadProgram(program)) + ">>");
-    return Picture(*font, Glyphs(*font, "A")[0]);
+    return Picture(*font, "A");
   };
   const std::vector<uint8_t> serif = picture("DejaVuSerif", "seed.ttf");
   const std::vector<uint8_t> sans = picture("DejaVuSans", "seed.ttc");
