@@ -36,6 +36,31 @@ TEST_F(Dct, KeepsTheFirstScaleChosen) {
   ExpectDecodes(quarter_size, jpeg, expected);
 }
 
+TEST_F(Dct, PassesOverRowsToTheOnesThatDecodingGives) {
+  struct Case {
+    JpegFormat format;
+    int denominator;
+    int32_t skip;
+    int32_t skipped;  ///< The last row is always read.
+  };
+  const Case cases[] = {
+      {{37, 53, 3}, 1, 1, 1},         {{37, 53, 3}, 1, 17, 17},       {{37, 53, 3}, 1, 32, 32},
+      {{37, 53, 1}, 1, 9, 9},         {{37, 53, 4}, 1, 16, 16},       {{37, 53, 3, true}, 1, 23, 23},
+      {{37, 53, 3}, 4, 5, 5},         {{37, 53, 3}, 2, 13, 13},       {{37, 53, 3}, 1, 52, 52},
+      {{37, 53, 3}, 1, 60, 52},       {{37, 53, 3}, 8, 6, 6},         {{37, 53, 3}, 8, 7, 6},
+  };
+  for (const Case& test : cases) {
+    const std::string jpeg = NoiseJpeg(test.format);
+    const std::string whole = DecodeJpeg(jpeg, test.denominator);
+    const size_t row_bytes = (test.format.width + test.denominator - 1) / test.denominator * test.format.channels;
+    const auto stream = New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg)));
+    stream->Start(test.denominator);
+    EXPECT_EQ(stream->SkipImageRows(test.skip), test.skipped) << test.skip << " of " << whole.size() / row_bytes;
+    EXPECT_TRUE(ReadAll(stream) == whole.substr(test.skipped * row_bytes)) << test.skip;
+    EXPECT_EQ(stream->SkipImageRows(1), 0);
+  }
+}
+
 TEST_F(Dct, PadsACutImageAndRefusesWhatIsNone) {
   const std::string jpeg = NoiseJpeg({64, 64, 3});
   const std::string half = jpeg.substr(0, jpeg.size() / 2);

@@ -2,6 +2,7 @@
 
 #include <jerror.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/errors.h"
@@ -61,6 +62,29 @@ void JPGDecompressor::Start(int32_t denominator) {
 
 bool JPGDecompressor::ReadScanline(uint8_t* row) {
   jpeg_read_scanlines(&info_, &row, 1);
+  return FinishAtTheEnd();
+}
+
+bool JPGDecompressor::SkipScanlines(int32_t count, int32_t& skipped) {
+  // Reading the last row finishes the image, which a skip does not: the last row is always read.
+  const auto rows_left = static_cast<int32_t>(info_.output_height - info_.output_scanline);
+  const int32_t wanted = std::min(count, rows_left - 1);
+  if (wanted <= 0) return FinishAtTheEnd();
+#if defined(LIBJPEG_TURBO_VERSION)
+  // The coefficients of the rows passed over are still decoded, which the rows after them need, but neither
+  // their transforms nor their colours. A row of blocks at a time, so that other fibers get their turn.
+  const int32_t rows_per_block_row = info_.max_v_samp_factor * info_.min_DCT_scaled_size;
+  while (skipped < wanted) {
+    const auto in_block_row = static_cast<int32_t>(info_.output_scanline) % rows_per_block_row;
+    const auto step = static_cast<JDIMENSION>(std::min(wanted - skipped, rows_per_block_row - in_block_row));
+    skipped += static_cast<int32_t>(jpeg_skip_scanlines(&info_, step));
+    pacer_.Step(ctx_);
+  }
+#endif
+  return FinishAtTheEnd();
+}
+
+bool JPGDecompressor::FinishAtTheEnd() {
   if (info_.output_scanline < info_.output_height) return true;
   jpeg_finish_decompress(&info_);
   return false;

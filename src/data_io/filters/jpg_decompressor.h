@@ -27,6 +27,10 @@ class JPGDecompressor {
   /// Returns whether more rows follow.
   bool ReadScanline(uint8_t* row);
 
+  /// Passes over up to `count` rows, stopping at the last, without making their pixels; `skipped` says how
+  /// many. Returns whether more rows follow.
+  bool SkipScanlines(int32_t count, int32_t& skipped);
+
   /// Returns to before the header.
   void Rewind();
 
@@ -48,6 +52,8 @@ class JPGDecompressor {
   static void OnProgress(j_common_ptr info);
 
   void Destroy() { jpeg_destroy_decompress(&info_); }
+  /// Ends the image once its last row is out. Returns whether more rows follow.
+  bool FinishAtTheEnd();
 
   AppContext& ctx_;
   FilterInput input_;

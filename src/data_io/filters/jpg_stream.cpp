@@ -37,10 +37,16 @@ BlockHandle JPGDataBlockStream::NextBlock() {
   if (AtEnd()) return MakeEmptyBlock(Context());
   Start(1);
   auto row = New<VariableMemoryBufferDataBlock>(Context(), decompressor_->RowBytes());
-  RunDecompressor([&] {
-    if (!decompressor_->ReadScanline(row->Buffer().data())) phase_ = Phase::Finished;
-  });
+  RunDecompressor([&] { Advanced(decompressor_->ReadScanline(row->Buffer().data())); });
   return row;
+}
+
+int32_t JPGDataBlockStream::SkipImageRows(int32_t count) {
+  if (AtEnd() || count <= 0) return 0;
+  Start(1);
+  int32_t skipped = 0;
+  RunDecompressor([&] { Advanced(decompressor_->SkipScanlines(count, skipped)); });
+  return skipped;
 }
 
 void JPGDataBlockStream::Reset() {

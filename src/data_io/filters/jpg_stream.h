@@ -25,6 +25,8 @@ class JPGDataBlockStream final : public DataBlockStream {
 
   bool CanReduceImage() const override { return true; }
   int32_t ReduceImage(int32_t denominator) override;
+  /// The rows after those passed over are the ones that decoding every row gives.
+  int32_t SkipImageRows(int32_t count) override;
 
   /// The bytes in a pixel.
   int32_t ChannelCount() const;
@@ -37,6 +39,11 @@ class JPGDataBlockStream final : public DataBlockStream {
 
  private:
   enum class Phase { Open, Started, Finished };
+
+  /// The decompressor has read the row that was last handed out, or passed over.
+  void Advanced(bool more_rows) {
+    if (!more_rows) phase_ = Phase::Finished;
+  }
 
   void RunDecompressor(FunctionRef<void()> work);
 

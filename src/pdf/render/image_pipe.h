@@ -22,6 +22,9 @@ class ImagePipe {
   /// what the image's filters and colour converter raise.
   virtual const uint8_t* NextRow() = 0;
 
+  /// Passes over up to `count` of the next rows, as reading them would but for less, and returns how many.
+  virtual int32_t SkipRows(int32_t /*count*/) { return 0; }
+
   /// The pixels that this pipe delivers, counted from the corner of the whole image.
   const IntRect& Bounds() const { return bounds_; }
   size_t RowBytes() const { return row_bytes_; }

@@ -4,7 +4,15 @@
 
 namespace qv::pdf::render {
 
+int32_t StreamImagePipe::SkipRows(int32_t count) {
+  // Once a row has been read, the stream may be ahead of this pipe.
+  const int32_t skipped = has_read_ ? 0 : stream_->SkipImageRows(count);
+  rows_with_data_ += skipped;
+  return skipped;
+}
+
 const uint8_t* StreamImagePipe::NextRow() {
+  has_read_ = true;
   if (zeros_) return zeros_;
   const std::span<const uint8_t> bytes = data_.Read(RowBytes());
   data_.Advance(std::min(bytes.size(), RowBytes()));
@@ -23,6 +31,7 @@ const uint8_t* StreamImagePipe::NextRow() {
 }
 
 const uint8_t* SubsectionImagePipe::NextRow() {
+  if (skipped_rows_ == 0 && Bounds().y0 > 0) skipped_rows_ = source_.SkipRows(Bounds().y0);
   for (; skipped_rows_ < Bounds().y0; ++skipped_rows_) {
     source_.NextRow();
     YieldBetweenRows(ctx_, skipped_rows_);

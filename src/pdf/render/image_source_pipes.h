@@ -13,9 +13,11 @@ class StreamImagePipe final : public ImagePipe {
  public:
   /// `decoded` is the image as the stream delivers it, which for a scaled JPEG is smaller than it is written.
   StreamImagePipe(const ImageAttributes& image, const data_io::StreamRef& data, const IntRect& decoded)
-      : ImagePipe(decoded, image.PackedBytes(decoded.Width())), data_(data->Context(), data) {}
+      : ImagePipe(decoded, image.PackedBytes(decoded.Width())), stream_(data), data_(data->Context(), data) {}
 
   const uint8_t* NextRow() override;
+  /// Passes over rows at the top where the decoder can.
+  int32_t SkipRows(int32_t count) override;
 
   /// Whether the data has ended before the rows asked for so far.
   bool HasEnded() const { return zeros_ != nullptr; }
@@ -24,8 +26,10 @@ class StreamImagePipe final : public ImagePipe {
   int32_t RowsWithData() const { return rows_with_data_; }
 
  private:
+  data_io::StreamRef stream_;
   data_io::BufferedDataBlockStream data_;
   int32_t rows_with_data_ = 0;
+  bool has_read_ = false;
   const uint8_t* zeros_ = nullptr;
 };
 
@@ -36,6 +40,10 @@ class BufferImagePipe final : public ImagePipe {
       : ImagePipe({0, 0, image.width, image.height}, image.PackedBytes(image.width)), next_(data.data()) {}
 
   const uint8_t* NextRow() override { return std::exchange(next_, next_ + RowBytes()); }
+  int32_t SkipRows(int32_t count) override {
+    next_ += count * RowBytes();
+    return count;
+  }
 
  private:
   const uint8_t* next_;

@@ -246,8 +246,11 @@ TEST_F(Images, InlineOnesAreDrawnAlikeButAreNoMarks) {
 
 TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
   const std::string soft = "/SMask " + pdf.AddStream(Size(61, 47) + kGray8, Noise(61 * 47));
-  const std::string images[] = {Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
-                                Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151))};
+  // A band below the top of a JPEG passes over the rows above it without decoding them.
+  const std::string images[] = {
+      Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
+      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
+      Image(Size(203, 151) + kRGB8 + "/Filter /DCTDecode", EncodeJpeg({203, 151, 3}, Noise(203 * 151 * 3)))};
   for (const std::string& image : images) {
     for (const std::string matrix : {"90 0 0 70 3.3 7.7", "47 0 0 -33 3.3 77.7", "700 0 0 390 -99 -99",
                                      "0 95 -65 0 80 2", "60 35 -25 45 30 5"}) {
