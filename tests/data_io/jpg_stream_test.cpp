@@ -42,15 +42,18 @@ TEST_F(Dct, PassesOverRowsToTheOnesThatDecodingGives) {
     int denominator;
     int32_t skip;
     int32_t skipped;  ///< The last row is always read.
+    bool cut = false;  ///< The data stops half-way, within the rows passed over.
   };
   const Case cases[] = {
       {{37, 53, 3}, 1, 1, 1},         {{37, 53, 3}, 1, 17, 17},       {{37, 53, 3}, 1, 32, 32},
       {{37, 53, 1}, 1, 9, 9},         {{37, 53, 4}, 1, 16, 16},       {{37, 53, 3, true}, 1, 23, 23},
       {{37, 53, 3}, 4, 5, 5},         {{37, 53, 3}, 2, 13, 13},       {{37, 53, 3}, 1, 52, 52},
       {{37, 53, 3}, 1, 60, 52},       {{37, 53, 3}, 8, 6, 6},         {{37, 53, 3}, 8, 7, 6},
+      {{37, 53, 3}, 1, 40, 40, true},
   };
   for (const Case& test : cases) {
-    const std::string jpeg = NoiseJpeg(test.format);
+    std::string jpeg = NoiseJpeg(test.format);
+    if (test.cut) jpeg.resize(jpeg.size() / 2);
     const std::string whole = DecodeJpeg(jpeg, test.denominator);
     const size_t row_bytes = (test.format.width + test.denominator - 1) / test.denominator * test.format.channels;
     const auto stream = New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg)));
