@@ -263,6 +263,22 @@ TEST_F(CompositeFont, SurvivesEveryFailedAllocation) {
   const store::Dictionary plain_cff =
       Open(Composite("/Identity-H", "Identity", "/CIDToGIDMap " + pdf.AddStream("", "ab"), EmbedNameKeyed()));
   EXPECT_GT(test::SweepAllocations(ctx, [&] { FindOrCreatePDFFont(Fonts(), plain_cff); }), 10u);
+  // Drawing too, which reads the programs again. Glyph 3 is a letter, and so is CID 9.
+  const auto draw = [&](const store::Dictionary& dictionary, uint32_t glyph) {
+    const PDFFontRef font = FindOrCreatePDFFont(Fonts(), dictionary);
+    // Memory that runs out while the program is read first leaves the font without it.
+    const SharedRef<fonts::Font>& program = font->GetFontProgram();
+    if (program)
+      program->GetBitmapCache(Matrix::Scale(40_fx, -40_fx))
+          ->GetGlyph(glyph, *program, {-40, -80, 80, 40}, {});
+  };
+  const store::Dictionary no_private =
+      Open(Composite("/Identity-H", "Identity", "", Embed("FontFile3", ReadProgram("seed_no_private.otf"))));
+  EXPECT_GT(test::SweepAllocations(ctx, [&] { draw(no_private, 9); }), 10u);
+  const store::Dictionary collection =
+      Open(Composite("/Identity-H", "Identity", "/Subtype /CIDFontType2 /BaseFont /DejaVuSerif",
+                     Embed("FontFile2", ReadProgram("seed.ttc"))));
+  EXPECT_GT(test::SweepAllocations(ctx, [&] { draw(collection, 3); }), 10u);
 
   const store::Dictionary by_character =
       Open(Composite("/Identity-H", "Identity") + " /ToUnicode " +
