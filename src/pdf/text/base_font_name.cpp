@@ -25,7 +25,8 @@ constexpr int16_t kItalicAngle = -12;
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool Contains(std::string_view name, std::string_view word) {
-  return !std::ranges::search(name, word, [](char a, char b) { return Lower(a) == b; }).empty();
+  return std::search(name.begin(), name.end(), word.begin(), word.end(),
+                     [](char a, char b) { return Lower(a) == b; }) != name.end();
 }
 
 /// Spaces and underscores between the words of a family do not count.
