@@ -61,6 +61,7 @@ void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& te
   const text::GlyphInfo& walk = state.GetFont()->Walk();
   const TextState& style = state.text;
   const FixedPoint char_step = Scaled(Axis(text_matrix), style.char_spacing * style.horizontal_scaling);
+  char_step_ = char_step;
   const FixedPoint word_step = Scaled(Axis(text_matrix), style.word_spacing * style.horizontal_scaling);
   const FixedPoint em = Axis(glyph_matrix_);
   const FixedPoint start = FixedPoint{text_matrix.e, text_matrix.f} + rise_;

@@ -39,6 +39,12 @@ class GlyphRunState {
   /// From text space to the device, without a translation.
   Matrix GlyphToDevice() const { return MatrixConcat(glyph_matrix_, ctm_.Linear()); }
 
+  /// The room that character spacing leaves behind each glyph, in user space. Part of every glyph's advance.
+  FixedPoint CharStep() const { return char_step_; }
+
+  /// Whether the pen moves down the page's columns rather than along its lines.
+  bool IsVertical() const { return is_vertical_; }
+
   /// Whether some glyph is not a word space.
   bool HasNonSpace() const { return has_non_space_; }
 
@@ -72,6 +78,7 @@ class GlyphRunState {
   Matrix ctm_;
   Matrix glyph_matrix_;
   FixedPoint rise_;  ///< In user space.
+  FixedPoint char_step_;
   bool is_vertical_;
   bool has_non_space_ = false;
 };

@@ -1,6 +1,7 @@
 #include "pdf/textextract/characters.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "runtime/search.h"
@@ -88,6 +89,21 @@ constexpr CharacterRange kLettersAndDigits[] = {
 constexpr char32_t kDashes[] = {0x002D, 0x058A, 0x1806, 0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015,
                                 0x301C, 0x3030, 0x30A0, 0xFE31, 0xFE32, 0xFE58, 0xFE63, 0xFF0D};
 
+constexpr CharacterRange kSpaces[] = {{0x0009, 0x000D}, {0x0020, 0x0020}, {0x00A0, 0x00A0},
+                                       {0x1680, 0x1680}, {0x2000, 0x200A}, {0x2028, 0x2029},
+                                       {0x202F, 0x202F}, {0x205F, 0x205F}, {0x3000, 0x3000}};
+
+// Thai and Lao; the CJK radicals, punctuation, kana, Bopomofo and ideographs up to Yi; the compatibility
+// ideographs; the CJK forms; the full and half width forms; the ideographs beyond the first plane.
+constexpr CharacterRange kUnspacedScripts[] = {{0x0E00, 0x0EFF}, {0x2E80, 0x312F}, {0x3190, 0xA4CF},
+                                               {0xF900, 0xFAFF}, {0xFE30, 0xFE4F}, {0xFF00, 0xFFEF}};
+constexpr char32_t kFirstIdeographBeyondThePlane = 0x20000;
+
+bool IsInRanges(std::span<const CharacterRange> ranges, char32_t c) {
+  const auto range = std::ranges::lower_bound(ranges, c, std::less<>(), &CharacterRange::last);
+  return range != ranges.end() && range->Contains(c);
+}
+
 struct Ligature {
   char32_t character;
   std::string_view letters;
@@ -124,11 +140,18 @@ void NormalizeChar(Characters& output, char32_t c, Normalization normalization) 
   }
 }
 
-bool IsWordBreak(char32_t c) {
-  const auto* range = std::ranges::lower_bound(kLettersAndDigits, c, std::less<>(), &CharacterRange::last);
-  return range == std::end(kLettersAndDigits) || !range->Contains(c);
-}
+bool IsWordBreak(char32_t c) { return !IsInRanges(kLettersAndDigits, c); }
 
 bool IsDash(char32_t c) { return std::ranges::binary_search(kDashes, c); }
+
+bool IsSpace(char32_t c) {
+  // Most characters a search meets lie between these, and are told apart at once.
+  if (c > U' ' && c < 0x00A0) return false;
+  return IsInRanges(kSpaces, c);
+}
+
+bool IsWrittenWithoutSpaces(char32_t c) {
+  return c >= kFirstIdeographBeyondThePlane || IsInRanges(kUnspacedScripts, c);
+}
 
 }  // namespace qv::pdf::textextract

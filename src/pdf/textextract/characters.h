@@ -26,4 +26,11 @@ bool IsWordBreak(char32_t c);
 
 bool IsDash(char32_t c);
 
+/// Whether the character is white space: a space of any width, a tab or a line break.
+bool IsSpace(char32_t c);
+
+/// Whether the character belongs to a script that sets words without spaces between them, as Chinese,
+/// Japanese, Thai and Lao do, so that room left beside it does not part words.
+bool IsWrittenWithoutSpaces(char32_t c);
+
 }  // namespace qv::pdf::textextract

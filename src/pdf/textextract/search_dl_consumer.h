@@ -9,7 +9,7 @@ namespace qv::pdf::textextract {
 class SearchDLConsumer final : public TextDLConsumer {
  public:
   SearchDLConsumer(const TextExtractContext& context, int32_t page, SearchWindow& window)
-      : TextDLConsumer(context, page, window.Pattern().GetNormalization()), window_(window) {}
+      : TextDLConsumer(context, page, window.Pattern().GetNormalization(), Gaps::Reported), window_(window) {}
 
  private:
   // Marked content is often all that parts one paragraph or table cell from the next.
@@ -25,6 +25,7 @@ class SearchDLConsumer final : public TextDLConsumer {
   void OnCharacter(const TextCharacter& character) override {
     if (window_.AddChar(character.value, Position(), character.ends_entry)) Stop();
   }
+  void OnGap() override { window_.AddGap(); }
 
   SearchWindow& window_;
 };

@@ -13,6 +13,9 @@ struct SearchOptions {
 };
 
 /// What a search looks for, in the form in which the text of the pages is compared with it.
+///
+/// Each run of white space in the text becomes one space, which matches one or more spaces of a page or the
+/// room between two words; white space at either end is left out, unless there is nothing else.
 class SearchPattern {
  public:
   /// Raises `Malformed` for an empty text.

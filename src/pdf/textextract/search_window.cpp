@@ -19,11 +19,23 @@ SearchWindow::SearchWindow(AppContext& ctx, const SearchPattern& pattern, FindOn
 }
 
 bool SearchWindow::AddChar(char32_t c, const TextPosition& position, bool ends_entry) {
+  if (std::exchange(gap_, false) && !IsSpace(last_) && !IsSpace(c)) {
+    // The gap lies behind the last character, and so takes up no room of the text.
+    PushCharacter(U' ', last_position_.After(),
+                  last_is_skippable_ || IsWrittenWithoutSpaces(last_) || IsWrittenWithoutSpaces(c));
+  }
+  PushCharacter(c, position, ends_entry && IsDash(c));
+  last_ = c;
+  last_position_ = position;
+  last_is_skippable_ = ends_entry && IsDash(c);
+  return !TryMatch() && page_ended_;
+}
+
+void SearchWindow::PushCharacter(char32_t c, const TextPosition& position, bool skippable) {
   const bool is_break = pattern_.IsWholeWord() && IsWordBreak(c);
   if (is_break) AddBoundary();
-  nodes_.PushBack({NodeKind::Character, ends_entry && IsDash(c), c, position});
+  nodes_.PushBack({NodeKind::Character, skippable, c, position});
   if (is_break) AddBoundary();
-  return !TryMatch() && page_ended_;
 }
 
 void SearchWindow::AddBoundary() {
@@ -34,6 +46,7 @@ void SearchWindow::AddBoundary() {
 
 bool SearchWindow::Flush() {
   page_ended_ = true;
+  AddGap();
   nodes_.PushBack({NodeKind::PageEnd});
   return !TryMatch();
 }
@@ -54,8 +67,11 @@ bool SearchWindow::DecideCandidate() {
   for (; matched_ < text.size(); ++walked_) {
     if (walked_ == nodes.size()) return false;
     const Node& node = nodes[walked_];
-    if (node.kind == NodeKind::Character && node.value == text[matched_]) {
+    const bool is_character = node.kind == NodeKind::Character;
+    if (is_character && (node.value == text[matched_] || (text[matched_] == U' ' && IsSpace(node.value)))) {
       ++matched_;
+    } else if (is_character && matched_ > 0 && text[matched_ - 1] == U' ' && IsSpace(node.value)) {
+      // More of the white space that a space of the pattern has begun to match.
     } else if (matched_ == 0 || !node.skippable) {
       return true;
     }

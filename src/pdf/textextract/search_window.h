@@ -21,7 +21,8 @@ class FindOnPageSearchClient {
 /// the start of the oldest candidate that is still undecided.
 ///
 /// Matches may overlap. A match may pass over a dash that ends an entry, which usually divides a word between
-/// two lines, and over the end of the page:
+/// two lines, and over the end of the page, which parts words as the end of a line does. A space of the
+/// pattern matches one or more spaces, or gaps, or both:
 ///
 ///     do feed the window a page, and then the next;
 ///     while (!window.Flush());
@@ -40,6 +41,11 @@ class SearchWindow {
   /// Marks a place where a whole word may begin or end.
   void AddBoundary();
 
+  /// Marks room left between the last character and the next, which reads as a space unless one of them is
+  /// white space. Beside a script written without spaces, or after a dash that ends an entry, a match may
+  /// pass over it.
+  void AddGap() { gap_ = true; }
+
   /// Ends a page. Returns true unless a candidate needs the text of the next.
   bool Flush();
 
@@ -54,6 +60,8 @@ class SearchWindow {
     TextPosition position;
   };
 
+  void PushCharacter(char32_t c, const TextPosition& position, bool skippable);
+
   /// Decides the candidates in order. Returns true at one that needs more characters.
   bool TryMatch();
   /// Returns false if the nodes run out before the first candidate has matched or failed.
@@ -67,6 +75,12 @@ class SearchWindow {
   Vector<Node> nodes_;
   size_t first_ = 0;  ///< The nodes before this one have left the window.
   bool page_ended_ = false;
+
+  // The last character, and room left after it.
+  char32_t last_ = U' ';
+  TextPosition last_position_;
+  bool last_is_skippable_ = false;
+  bool gap_ = false;
 
   // How far the first candidate has come, in nodes and in characters of the pattern.
   size_t walked_ = 0;

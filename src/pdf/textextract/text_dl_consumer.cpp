@@ -30,17 +30,19 @@ FixedPoint TextGlyph::PointAlongGlyph(int32_t part, int32_t whole) const {
   return TransformPoint(placement.pen_before + FixedPoint{advance.x * share, advance.y * share}, run.Ctm());
 }
 
-TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization)
-    : TextDLConsumer(context, page, normalization, FindPageList(context, page)) {}
+TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
+                               Gaps gaps)
+    : TextDLConsumer(context, page, normalization, gaps, FindPageList(context, page)) {}
 
 TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
-                               const SharedRef<content::DisplayList>& list)
+                               Gaps gaps, const SharedRef<content::DisplayList>& list)
     : GStateConsumer(list->Context(), context.caches, InitialState(list->Context()), list->Record()),
       list_(list),
       unicode_maps_(context.unicode_maps),
       normalization_(normalization),
       position_{page},
-      characters_(list->Context()) {}
+      characters_(list->Context()),
+      reports_gaps_(gaps == Gaps::Reported) {}
 
 void TextDLConsumer::RunTextConsumer() {
   const auto error = Try(Context(), [&] { render::PlayDisplayList(*list_, *this); });
@@ -66,6 +68,7 @@ void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Valu
   if (!map->IsValid()) return;
   const GlyphRunKey previous = std::exchange(previous_run_, GlyphRunKey(run));
   if (previous_run_.Repeats(previous) || !BeginRun(run)) return;
+  if (reports_gaps_) gaps_.BeginRun(run, SpaceWidth(*map));
 
   for (const store::Value& element : elements) {
     if (element.IsString()) ProcessString(run, element.AsString(Context()), *map);
@@ -73,10 +76,35 @@ void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Valu
   EndRun(run);
 }
 
+Fixed16_16 TextDLConsumer::SpaceWidth(const text::CharCodeMap& map) {
+  const text::PDFFontRef& font = State().GetFont();
+  if (font == spaced_font_) return space_width_;
+  spaced_font_ = font;
+  space_width_ = {};
+  // Only a simple font has a code of its own for the space, whose width the font then tells.
+  const auto* walk = dynamic_cast<const text::SimpleGlyphInfo*>(&font->Walk());
+  if (!walk) return space_width_;
+  constexpr uint8_t kSpace[] = {text::kSpaceCode};
+  store::ByteSpan code = kSpace;
+  const text::CharCodeMapping mapping = map.MapNext(code);
+  const std::span<const uint32_t> meaning = mapping.Values();
+  code = kSpace;
+  if (meaning.size() == 1 && meaning[0] == U' ') space_width_ = walk->NextGlyph(Context(), code).w0;
+  return space_width_;
+}
+
 void TextDLConsumer::ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map) {
-  for (const im::GlyphPlacement& placement : run.Strings()[position_.string]) {
+  const im::GlyphPlacementList placements = run.Strings()[position_.string];
+  bool spaces_each_glyph = false;
+  if (reports_gaps_ && !placements.empty()) {
+    if (gaps_.IsApart(TextGlyph{run, placements.front()}.StartPoint())) OnGap();
+    gaps_.EndString(TextGlyph{run, placements.back()}.EndPoint());
+    spaces_each_glyph = gaps_.SpacesEachGlyph();
+  }
+  for (const im::GlyphPlacement& placement : placements) {
     // The Unicode map may divide the string into other codes than the font does.
     if (text.empty()) break;
+    if (spaces_each_glyph && &placement != &placements.front()) OnGap();
     const text::CharCodeMapping mapping = map.MapNext(text);
     const TextGlyph glyph = {run, placement};
     if (BeginGlyph(glyph)) ProcessGlyph(glyph, mapping.Values(), &placement == &run.Glyphs().back());

@@ -6,6 +6,7 @@
 #include "pdf/textextract/glyph_run_key.h"
 #include "pdf/textextract/text_extract_context.h"
 #include "pdf/textextract/text_position.h"
+#include "pdf/textextract/word_gaps.h"
 
 namespace qv::pdf::textextract {
 
@@ -35,6 +36,9 @@ struct TextCharacter {
   int32_t count;
 };
 
+/// Whether a consumer hears of the room that the pen leaves between words (`TextDLConsumer::OnGap`).
+enum class Gaps : bool { Ignored, Reported };
+
 /// Plays one page without painting it, and hands its text to a subclass: run by run, glyph by glyph and
 /// character by character, in the order of the content. Points are in the page's own space.
 ///
@@ -58,7 +62,8 @@ class TextDLConsumer : public render::GStateConsumer {
 
  protected:
   /// Finds the page's display list, which may yield and raise.
-  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization = {});
+  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization = {},
+                 Gaps gaps = Gaps::Ignored);
   ~TextDLConsumer() = default;
 
   /// The start of the run, glyph or character that a hook is called for.
@@ -74,10 +79,16 @@ class TextDLConsumer : public render::GStateConsumer {
   /// Returns whether to go through its characters.
   virtual bool BeginGlyph(const TextGlyph& /*glyph*/) { return true; }
   virtual void OnCharacter(const TextCharacter& character) = 0;
+  /// Comes before the glyphs of a string that starts apart from where the text before it ended, as words
+  /// and lines are parted without a space (`WordGaps`); the position is that of the string's first glyph.
+  virtual void OnGap() {}
 
  private:
-  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
+  TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization, Gaps gaps,
                  const SharedRef<content::DisplayList>& list);
+
+  /// The advance of the current font's space in ems, or 0 where it shows none.
+  Fixed16_16 SpaceWidth(const text::CharCodeMap& map);
 
   void ProcessRun(const GlyphRun& run, std::span<const store::Value> elements);
   void ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map);
@@ -89,6 +100,11 @@ class TextDLConsumer : public render::GStateConsumer {
   TextPosition position_;
   GlyphRunKey previous_run_;
   Characters characters_;  ///< Those of the current glyph.
+
+  bool reports_gaps_;
+  WordGaps gaps_;
+  text::PDFFontRef spaced_font_;  ///< The font that `space_width_` is of.
+  Fixed16_16 space_width_;
 };
 
 }  // namespace qv::pdf::textextract

@@ -95,7 +95,8 @@ class Search : public testing::Test {
   SearchHost host{ctx};
 };
 
-/// Random pages, and their text as a plain list.
+/// Random pages, and their text as a reader sees it: the characters, with a space where a line or a page
+/// ends without one.
 class RandomText : public Search {
  protected:
   /// A position without its entry, which only the consumer can count.
@@ -105,7 +106,8 @@ class RandomText : public Search {
   struct Letter {
     char value;
     Place place;
-    bool follows_gap;  ///< A page or marked content begins or ends just before it.
+    bool follows_boundary;  ///< A page or marked content begins or ends just before it.
+    /// A match passes over it: a dash that ends an entry, and the end of the line after one.
     bool divides_word = false;
   };
 
@@ -114,13 +116,14 @@ class RandomText : public Search {
   void AddRandomPage(uint32_t page) {
     std::string content;
     std::string forms;
-    gap_ = true;
+    boundary_ = true;
     for (int line = static_cast<int>(Below(6)); line > 0; --line) {
       const size_t kind = Below(5);
       const bool marked = kind == 0;
-      gap_ |= marked;
+      boundary_ |= marked;
+      new_line_ = true;
       const std::string text = TextLine(line * 100, RandomShow(page));
-      gap_ |= marked;
+      boundary_ |= marked;
       if (kind == 1) {
         const std::string name = "/X" + std::to_string(line) + " ";
         forms += name + pdf.AddStream("/Subtype /Form /BBox [0 0 612 792]", text);
@@ -132,12 +135,23 @@ class RandomText : public Search {
     AddPage(content, "/XObject << " + forms + " >>");
   }
 
-  std::vector<Match> NaiveMatches(std::string_view pattern, const SearchOptions& options) const {
+  /// Each run of spaces is one, and none is at either end.
+  static std::string Collapse(std::string_view pattern) {
+    std::string collapsed;
+    for (char c : pattern) {
+      if (c != ' ' || (!collapsed.empty() && collapsed.back() != ' ')) collapsed += c;
+    }
+    if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    return collapsed;
+  }
+
+  std::vector<Match> NaiveMatches(std::string_view text, const SearchOptions& options) const {
+    const std::string pattern = Collapse(text);
     const auto same = [&](char a, char b) {
       return options.match_case ? a == b : std::tolower(a) == std::tolower(b);
     };
     const auto is_word_edge = [&](size_t i) {
-      return i == letters.size() || letters[i].follows_gap || !std::isalpha(letters[i - 1].value) ||
+      return i == letters.size() || letters[i].follows_boundary || !std::isalpha(letters[i - 1].value) ||
              !std::isalpha(letters[i].value);
     };
     std::vector<Match> matches;
@@ -145,8 +159,11 @@ class RandomText : public Search {
       size_t end = first;
       size_t matched = 0;
       for (; end < letters.size() && matched < pattern.size(); ++end) {
-        if (same(letters[end].value, pattern[matched])) {
+        const char c = letters[end].value;
+        if (same(c, pattern[matched])) {
           ++matched;
+        } else if (end != first && c == ' ' && pattern[matched - 1] == ' ') {
+          continue;
         } else if (end == first || !letters[end].divides_word) {
           break;
         }
@@ -180,17 +197,25 @@ class RandomText : public Search {
         const auto& chosen = kGlyphs[Below(std::size(kGlyphs))];
         strings += chosen.first;
         meaning = chosen.second;
-        for (uint32_t i = 0; i < meaning.size(); ++i) {
-          letters.push_back({meaning[i], {page, string, glyph, i}, std::exchange(gap_, false)});
-        }
+        for (uint32_t i = 0; i < meaning.size(); ++i) Push(meaning[i], {page, string, glyph, i});
       }
+      // Moving back a little, as kerning does, parts nothing.
       strings += string_count == 1 ? ")" : ") 30 ";
     }
     if (meaning == "-") letters.back().divides_word = true;
     return string_count == 1 ? strings + " Tj" : "[" + strings + "] TJ";
   }
 
-  bool gap_ = true;
+  void Push(char value, const Place& place) {
+    // The end of a line, or of a page, is a space unless one is there. It lies behind the last letter.
+    if (std::exchange(new_line_, false) && !letters.empty() && letters.back().value != ' ' && value != ' ') {
+      letters.push_back({' ', letters.back().place, false, letters.back().divides_word});
+    }
+    letters.push_back({value, place, std::exchange(boundary_, false)});
+  }
+
+  bool boundary_ = true;
+  bool new_line_ = false;
 };
 
 TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
@@ -198,6 +223,7 @@ TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
   for (uint32_t page = 0; page < kPages; ++page) AddRandomPage(page);
   Show({8, 8});
   size_t across_pages = 0;
+  size_t spaced = 0;
   for (int round = 0; round < 240; ++round) {
     const SearchOptions options = {Below(2) == 0, Below(2) == 0, Below(2) == 0};
     std::string pattern;
@@ -205,6 +231,9 @@ TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
          i < letters.size() && pattern.size() < length; ++i) {
       if (pattern.empty() || letters[i].value != '-' || Below(2) == 0) pattern += letters[i].value;
     }
+    // A pattern of spaces alone matches the room after a letter, which a naive list does not show well.
+    if (Collapse(pattern).empty()) continue;
+    spaced += Collapse(pattern).find(' ') != std::string::npos;
     std::vector<Match> found;
     for (const TextRange& match : FindAllFrom({options.backwards ? kPages : 0},
                                               std::u16string(pattern.begin(), pattern.end()), options)) {
@@ -215,11 +244,12 @@ TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
     ASSERT_THAT(host.log, ElementsAre("found " + std::to_string(found.size())));
   }
   EXPECT_GT(across_pages, 20u);
+  EXPECT_GT(spaced, 40u);
 }
 
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
   AddPage(TextLine(700, "(cats concatenate \\(cat\\) wild-) Tj") + TextLine(600, "(cat, cat) Tj"));
-  ShowPages({"cat", "c", "at"});
+  ShowPages({"cat", "c-", "at"});
   EXPECT_EQ(Starts(FindAll(u"cat", {.whole_word = true})), "0.18 0.0 0.5 1.0 2.0");
 }
 
@@ -239,7 +269,7 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
 }
 
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
-  Navigator& navigator = ShowPages({"ab ab a", "b ab", "ab"}).Navigation();
+  Navigator& navigator = ShowPages({"ab ab a-", "b ab", "ab"}).Navigation();
   const struct {
     bool backwards;
     int32_t page;
@@ -264,7 +294,7 @@ TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
 }
 
 TEST_F(Search, GoesOnFromASelectionInViewAndComesBackToIt) {
-  Navigator& navigator = ShowPages({"aaaa", "aa"}).Navigation();
+  Navigator& navigator = ShowPages({"aaaa-", "aa"}).Navigation();
   const TextRange second = FindAll(u"aa").at(1);
   host.wraps = true;
   const auto find_from_second = [&](int32_t page, bool backwards) {
@@ -373,13 +403,14 @@ TEST_F(Search, ShowsThePageOfAMatchThatTakesUpNoRoom) {
 }
 
 TEST_F(Search, HighlightsEachOfThousandsOfMatchesOnOnePage) {
-  // Every letter but the last begins a match, which overlaps the next and may go on to the next line.
+  // Every letter but the last begins a match, which overlaps the next and may go on over the hyphen that
+  // ends its line.
   constexpr int kLines = 40;
   constexpr int kLetters = 60;
   constexpr int kMatches = kLines * kLetters - 1;
   std::string content;
   for (int line = 0; line < kLines; ++line)
-    content += TextLine(700 - 15 * line, "(" + std::string(kLetters, 'a') + ") Tj");
+    content += TextLine(700 - 15 * line, "(" + std::string(kLetters, 'a') + "-) Tj");
   AddPage(content);
   Show();
   // The letters are 10 points wide from x = 100, their boxes 8 points below the baseline and 17 above.
@@ -394,7 +425,7 @@ TEST_F(Search, HighlightsEachOfThousandsOfMatchesOnOnePage) {
     if (letter + 1 < kLetters) {
       expected.push_back({letters(line, letter, 2)});
     } else {
-      expected.push_back({letters(line, letter, 1), letters(line + 1, 0, 1)});
+      expected.push_back({letters(line, letter, 2), letters(line + 1, 0, 1)});
     }
   }
 
