@@ -133,6 +133,7 @@ const Ligature* FindLigature(char32_t c) {
 void NormalizeChar(Characters& output, char32_t c, Normalization normalization) {
   if (normalization.fold_case) c = FoldCase(c);
   if (normalization.straight_quotes) c = StraightenQuote(c);
+  if (normalization.plain_spaces && c != U' ' && IsSpace(c)) c = U' ';
   if (const Ligature* ligature = FindLigature(c)) {
     for (char letter : ligature->letters) output.PushBack(letter);
   } else if (c != kSoftHyphen) {

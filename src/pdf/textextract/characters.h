@@ -12,6 +12,8 @@ struct Normalization {
   /// Only the capitals of Latin-1 become small letters.
   bool fold_case = false;
   bool straight_quotes = false;
+  /// Every kind of white space becomes U+0020.
+  bool plain_spaces = false;
 };
 
 /// What a glyph stands for, or a short text.

@@ -9,7 +9,7 @@ namespace qv::pdf::textextract {
 
 SearchPattern::SearchPattern(AppContext& ctx, std::u16string_view text, const SearchOptions& options)
     : characters_(ctx),
-      normalization_{.fold_case = !options.match_case, .straight_quotes = true},
+      normalization_{.fold_case = !options.match_case, .straight_quotes = true, .plain_spaces = true},
       whole_word_(options.whole_word) {
   Require(ctx, !text.empty());
   bool spaced = false;  // Since the last character that is not white space.

@@ -19,22 +19,22 @@ SearchWindow::SearchWindow(AppContext& ctx, const SearchPattern& pattern, FindOn
 }
 
 bool SearchWindow::AddChar(char32_t c, const TextPosition& position, bool ends_entry) {
-  if (std::exchange(gap_, false) && !IsSpace(last_) && !IsSpace(c)) {
-    // The gap lies behind the last character, and so takes up no room of the text.
-    PushCharacter(U' ', last_position_.After(),
-                  last_is_skippable_ || IsWrittenWithoutSpaces(last_) || IsWrittenWithoutSpaces(c));
+  if (gap_) [[unlikely]] {
+    gap_ = false;
+    if (last_.value != U' ' && c != U' ') {
+      PushCharacter(U' ', position,
+                    last_.divides_word || IsWrittenWithoutSpaces(last_.value) || IsWrittenWithoutSpaces(c), true);
+    }
   }
-  PushCharacter(c, position, ends_entry && IsDash(c));
-  last_ = c;
-  last_position_ = position;
-  last_is_skippable_ = ends_entry && IsDash(c);
+  last_ = {c, ends_entry && IsDash(c)};
+  PushCharacter(c, position, last_.divides_word);
   return !TryMatch() && page_ended_;
 }
 
-void SearchWindow::PushCharacter(char32_t c, const TextPosition& position, bool skippable) {
+void SearchWindow::PushCharacter(char32_t c, const TextPosition& position, bool skippable, bool is_gap) {
   const bool is_break = pattern_.IsWholeWord() && IsWordBreak(c);
   if (is_break) AddBoundary();
-  nodes_.PushBack({NodeKind::Character, skippable, c, position});
+  nodes_.PushBack({NodeKind::Character, skippable, is_gap, c, position});
   if (is_break) AddBoundary();
 }
 
@@ -66,13 +66,14 @@ bool SearchWindow::DecideCandidate() {
   const std::span<const Node> nodes = nodes_.Span().subspan(pattern_.IsWholeWord() ? first_ + 1 : first_);
   for (; matched_ < text.size(); ++walked_) {
     if (walked_ == nodes.size()) return false;
+    // White space has become plain spaces, which a space of the pattern matches as many as there are.
     const Node& node = nodes[walked_];
     const bool is_character = node.kind == NodeKind::Character;
-    if (is_character && (node.value == text[matched_] || (text[matched_] == U' ' && IsSpace(node.value)))) {
+    if (is_character && node.value == text[matched_]) {
       ++matched_;
-    } else if (is_character && matched_ > 0 && text[matched_ - 1] == U' ' && IsSpace(node.value)) {
-      // More of the white space that a space of the pattern has begun to match.
-    } else if (matched_ == 0 || !node.skippable) {
+    } else if (matched_ == 0) {
+      return true;
+    } else if (!(is_character && node.value == U' ' && text[matched_ - 1] == U' ') && !node.skippable) {
       return true;
     }
   }
@@ -80,7 +81,9 @@ bool SearchWindow::DecideCandidate() {
     if (walked_ == nodes.size()) return false;
     if (nodes[walked_].kind == NodeKind::Character) return true;
   }
-  client_.OnMatch({nodes.front().position, nodes[walked_ - 1].position.After()});
+  // A gap takes up no room of the text: a match that ends with one ends before the character after it.
+  const Node& last = nodes[walked_ - 1];
+  client_.OnMatch({nodes.front().position, last.is_gap ? last.position : last.position.After()});
   return true;
 }
 

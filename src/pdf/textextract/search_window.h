@@ -56,11 +56,13 @@ class SearchWindow {
     NodeKind kind;
     /// A candidate that has begun, and expects something else, passes over the node.
     bool skippable = true;
+    /// A space that stands for room between two characters, and lies just before the second.
+    bool is_gap = false;
     char32_t value = 0;
     TextPosition position;
   };
 
-  void PushCharacter(char32_t c, const TextPosition& position, bool skippable);
+  void PushCharacter(char32_t c, const TextPosition& position, bool skippable, bool is_gap = false);
 
   /// Decides the candidates in order. Returns true at one that needs more characters.
   bool TryMatch();
@@ -76,11 +78,13 @@ class SearchWindow {
   size_t first_ = 0;  ///< The nodes before this one have left the window.
   bool page_ended_ = false;
 
-  // The last character, and room left after it.
-  char32_t last_ = U' ';
-  TextPosition last_position_;
-  bool last_is_skippable_ = false;
-  bool gap_ = false;
+  struct LastCharacter {
+    char32_t value = U' ';
+    bool divides_word = false;  ///< A dash at the end of an entry.
+  };
+
+  LastCharacter last_;
+  bool gap_ = false;  ///< Room was left after the last character.
 
   // How far the first candidate has come, in nodes and in characters of the pattern.
   size_t walked_ = 0;

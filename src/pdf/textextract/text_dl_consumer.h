@@ -16,8 +16,8 @@ using GlyphRun = render::GlyphRunState;
 struct TextGlyph {
   /// The point of the page that lies `part / whole` of the way along the glyph's advance.
   FixedPoint PointAlongGlyph(int32_t part, int32_t whole) const;
-  FixedPoint StartPoint() const { return PointAlongGlyph(0, 1); }
-  FixedPoint EndPoint() const { return PointAlongGlyph(1, 1); }
+  FixedPoint StartPoint() const { return TransformPoint(placement.pen_before, run.Ctm()); }
+  FixedPoint EndPoint() const { return TransformPoint(placement.pen_after, run.Ctm()); }
 
   const GlyphRun& run;
   const im::GlyphPlacement& placement;

@@ -22,6 +22,11 @@ Fixed16_16 Cross(FixedPoint a, FixedPoint b) { return FixedSubSat(a.x * b.y, a.y
 }  // namespace
 
 void WordGaps::BeginRun(const render::GlyphRunState& run, Fixed16_16 space) {
+  const Measure measure = {run.GlyphMatrix(), run.Ctm().Linear(), run.IsVertical(), run.CharStep(), space};
+  if (measured_ && measure == measure_) return;
+  measure_ = measure;
+  measured_ = true;
+
   // The pen moves along the em of the writing direction; vertical fonts advance down their columns.
   const Matrix m = run.GlyphToDevice();
   const FixedPoint along = run.IsVertical() ? FixedPoint{-m.c, -m.d} : FixedPoint{m.a, m.b};
@@ -32,13 +37,12 @@ void WordGaps::BeginRun(const render::GlyphRunState& run, Fixed16_16 space) {
 
   const Fixed16_16 step = space > 0_fx ? std::clamp(space / 2, kShortestStep, kLongestStep) : kStepWithoutSpace;
   const FixedPoint direction = {along.x / em, along.y / em};
-  run_ = {direction, Dot(direction, TransformVector(run.CharStep(), run.Ctm())), em * step,
+  run_ = {direction, Dot(direction, TransformVector(measure.char_step, measure.ctm)), em * step,
           FixedHypot(across.x, across.y) * kHighestRise};
+  run_.near = std::min(run_.longest_step, run_.highest_rise) - std::max(run_.spacing, 0_fx);
 }
 
-bool WordGaps::IsApart(FixedPoint start) const {
-  if (!has_last_ || !run_has_size_) return false;
-  const FixedPoint move = {FixedSubSat(start.x, last_end_.x), FixedSubSat(start.y, last_end_.y)};
+bool WordGaps::IsFar(FixedPoint move) const {
   const Fixed16_16 rise = Abs(Cross(last_.direction, move));
   const Fixed16_16 step = FixedAddSat(Dot(last_.direction, move), last_.spacing);
   return rise > std::max(last_.highest_rise, run_.highest_rise) ||

@@ -25,7 +25,12 @@ class WordGaps {
   void BeginRun(const render::GlyphRunState& run, Fixed16_16 space);
 
   /// Whether a string of the current run that starts at `start` lies apart from where the last one ended.
-  bool IsApart(FixedPoint start) const;
+  bool IsApart(FixedPoint start) const {
+    if (!has_last_ || !run_has_size_) return false;
+    const FixedPoint move = {FixedSubSat(start.x, last_end_.x), FixedSubSat(start.y, last_end_.y)};
+    // Most strings start close to where the last one ended, kerned, and are told apart at once.
+    return FixedAddSat(Abs(move.x), Abs(move.y)) > std::min(last_.near, run_.near) && IsFar(move);
+  }
 
   /// Notes where a string of the current run ends, its last character spacing included.
   void EndString(FixedPoint end);
@@ -41,8 +46,26 @@ class WordGaps {
     Fixed16_16 spacing;       ///< What character spacing adds to each advance, along the line.
     Fixed16_16 longest_step;  ///< Forwards along the line, between two glyphs of a word.
     Fixed16_16 highest_rise;  ///< Off the line, between two glyphs of a word.
+    /// No move of this length at most, in any direction, is a gap.
+    Fixed16_16 near;
   };
 
+  bool IsFar(FixedPoint move) const;
+
+  /// What the line of the current run was made from, so that the next run of the same font and matrix,
+  /// which most are, takes it as it is.
+  struct Measure {
+    bool operator==(const Measure&) const = default;
+
+    Matrix glyph_matrix;
+    Matrix ctm;
+    bool is_vertical = false;
+    FixedPoint char_step;
+    Fixed16_16 space;
+  };
+
+  Measure measure_;
+  bool measured_ = false;
   Line run_;
   bool run_has_size_ = false;
   Line last_;  ///< That of the last string, which ended at `last_end_`.

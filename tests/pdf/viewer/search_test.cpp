@@ -207,9 +207,9 @@ class RandomText : public Search {
   }
 
   void Push(char value, const Place& place) {
-    // The end of a line, or of a page, is a space unless one is there. It lies behind the last letter.
+    // The end of a line, or of a page, is a space unless one is there. It lies before the next letter.
     if (std::exchange(new_line_, false) && !letters.empty() && letters.back().value != ' ' && value != ' ') {
-      letters.push_back({' ', letters.back().place, false, letters.back().divides_word});
+      letters.push_back({' ', place, false, letters.back().divides_word});
     }
     letters.push_back({value, place, std::exchange(boundary_, false)});
   }
@@ -245,6 +245,96 @@ TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
   }
   EXPECT_GT(across_pages, 20u);
   EXPECT_GT(spaced, 40u);
+}
+
+TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
+  // The glyphs of /F are 10 points wide and its space is too, so room of more than 5 points parts words. /V
+  // and /J are composite, their glyphs an em of 20 points wide and high; /V writes down the page.
+  const auto composite = [&](const std::string& encoding) {
+    return pdf.Add("<< /Subtype /Type0 /Encoding /" + encoding +
+                   " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
+                   "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
+  };
+  const std::string fonts = "/Font << /F " + font + " /V " + composite("UniJIS-UCS2-V") + " /J " +
+                            composite("UniJIS-UCS2-H") + " >>";
+  const auto in = [](const std::string& font, const std::string& shows) {
+    return "BT /" + font + " 20 Tf 100 700 Td " + shows + " ET";
+  };
+  const struct {
+    std::string content;
+    std::u16string_view pattern;
+    int count;
+    SearchOptions options = {};
+  } cases[] = {
+      // Moved on by a TJ adjustment, a Td, to a new line, or by character spacing.
+      {TextLine(700, "[(of) -400 (the)] TJ"), u"of the", 1},
+      {TextLine(700, "[(of) -400 (the)] TJ"), u"ofthe", 0},
+      {TextLine(700, "(of) Tj 28 0 Td (the) Tj"), u"of the", 1},
+      {TextLine(700, "(of) Tj 0 -24 Td (the) Tj"), u"of the", 1},
+      {TextLine(700, "24 TL (of) ' (the) '"), u"of the", 1},
+      {TextLine(700, "(say of) Tj") + TextLine(600, "(the sea) Tj"), u" of  the\t", 1},
+      {TextLine(700, "6 Tc (of) Tj 0 Tc 34 0 Td (the) Tj"), u"o f the", 1},
+      // Spaces that the content shows, one or two, and before room as well.
+      {TextLine(700, "(of the) Tj"), u"of the", 1},
+      {TextLine(700, "(of  the) Tj"), u"of the", 1},
+      {TextLine(700, "[(of ) -400 (the)] TJ"), u"of  the", 1},
+      // Kerning, tracking and accents move the pen a little, or back: the word stays whole.
+      {TextLine(700, "[(W) 120 (a) -200 (ter)] TJ"), u"water", 1},
+      {TextLine(700, "1 Tc (water) Tj"), u"water", 1},
+      {TextLine(700, "(re) Tj -8 0 Td (') Tj 12 0 Td (sume) Tj"), u"re'sume", 1},
+      {TextLine(700, "[(of) -200 (the)] TJ"), u"ofthe", 1},
+      // A rise of a superscript is not a new line.
+      {TextLine(700, "(x) Tj 8 Ts (2) Tj"), u"x2", 1},
+      // Room parts the words that it runs together without it, whole or not.
+      {TextLine(700, "[(thin) -333 (variant)] TJ"), u"invariant", 0},
+      {TextLine(700, "[(thin) -333 (variant)] TJ"), u"thin variant", 1},
+      {TextLine(700, "[(thin) -333 (variant)] TJ"), u"variant", 1, {.whole_word = true}},
+      // A hyphen that ends a line joins the word; one inside a line does not.
+      {TextLine(700, "(exam-) Tj 0 -24 Td (ple) Tj"), u"example", 1},
+      {TextLine(700, "(exam-) Tj 0 -24 Td (ple) Tj"), u"example", 1, {.whole_word = true}},
+      {TextLine(700, "(exam- ple) Tj"), u"example", 0},
+      // Text set from right to left by its matrix, and down the page by its font.
+      {"BT /F 20 Tf -1 0 0 1 500 700 Tm [(of) -400 (the)] TJ ET", u"of the", 1},
+      {"BT /F 20 Tf -1 0 0 1 500 700 Tm [(of) 100 (the)] TJ ET", u"ofthe", 1},
+      {in("V", "<006F0066> Tj 0 -50 Td <007400680065> Tj"), u"of the", 1},
+      {in("V", "<006F0066> Tj 0 -41 Td <007400680065> Tj"), u"ofthe", 1},
+      {in("V", "<006F0066> Tj -30 0 Td <007400680065> Tj"), u"of the", 1},
+      // Ideographs and kana part no words with room, so a word broken over two lines is found either way.
+      {in("J", "<65E5672C> Tj 0 -30 Td <8A9E> Tj"), u"日本語", 1},
+      {in("J", "<65E5672C> Tj 0 -30 Td <8A9E> Tj"), u"日本 語", 1},
+  };
+  for (const auto& c : cases) pdf.AddPage(c.content, fonts);
+  Show();
+  int32_t page = 0;
+  for (const auto& c : cases) {
+    const std::vector<TextRange> matches = FindAllFrom({page}, c.pattern, c.options);
+    EXPECT_EQ(std::ranges::count(matches, page, [](const TextRange& m) { return m.start.page; }), c.count)
+        << c.content << " / " << std::string(c.pattern.begin(), c.pattern.end());
+    ++page;
+  }
+}
+
+TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
+  AddPage(TextLine(700, "[(of) -400 (the)] TJ") + TextLine(600, "(say of) Tj") + TextLine(500, "(the) Tj"));
+  Show();
+  const auto boxes = [&](std::u16string_view pattern) {
+    std::vector<std::vector<IntRect>> found;
+    for (const TextRange& match : FindAllFrom({}, pattern, {})) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, 0, match);
+      std::vector<IntRect>& runs = found.emplace_back();
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        runs.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+    }
+    return found;
+  };
+  // "of" is 20 points wide, the room after it 8.
+  EXPECT_THAT(boxes(u" the"),
+              ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}), ElementsAre(IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u"of the"), ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
+                                            ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
