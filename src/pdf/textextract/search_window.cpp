@@ -21,9 +21,9 @@ SearchWindow::SearchWindow(AppContext& ctx, const SearchPattern& pattern, FindOn
 bool SearchWindow::AddChar(char32_t c, const TextPosition& position, bool ends_entry) {
   if (gap_) [[unlikely]] {
     gap_ = false;
-    if (last_.value != U' ' && c != U' ') {
-      PushCharacter(U' ', position,
-                    last_.divides_word || IsWrittenWithoutSpaces(last_.value) || IsWrittenWithoutSpaces(c), true);
+    // A dash that ends an entry joins the word that it divides, whatever room follows it.
+    if (last_.value != U' ' && c != U' ' && !last_.divides_word) {
+      PushCharacter(U' ', position, IsWrittenWithoutSpaces(last_.value) || IsWrittenWithoutSpaces(c), true);
     }
   }
   last_ = {c, ends_entry && IsDash(c)};

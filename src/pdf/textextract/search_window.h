@@ -42,8 +42,8 @@ class SearchWindow {
   void AddBoundary();
 
   /// Marks room left between the last character and the next, which reads as a space unless one of them is
-  /// white space. Beside a script written without spaces, or after a dash that ends an entry, a match may
-  /// pass over it.
+  /// white space or the last is a dash that ends an entry. Beside a script written without spaces a match
+  /// may pass over it.
   void AddGap() { gap_ = true; }
 
   /// Ends a page. Returns true unless a candidate needs the text of the next.

@@ -107,7 +107,7 @@ class RandomText : public Search {
     char value;
     Place place;
     bool follows_boundary;  ///< A page or marked content begins or ends just before it.
-    /// A match passes over it: a dash that ends an entry, and the end of the line after one.
+    /// A match passes over it: a dash that ends an entry.
     bool divides_word = false;
   };
 
@@ -207,9 +207,11 @@ class RandomText : public Search {
   }
 
   void Push(char value, const Place& place) {
-    // The end of a line, or of a page, is a space unless one is there. It lies before the next letter.
-    if (std::exchange(new_line_, false) && !letters.empty() && letters.back().value != ' ' && value != ' ') {
-      letters.push_back({' ', place, false, letters.back().divides_word});
+    // The end of a line, or of a page, is a space unless one is there, or a dash that divides a word. It lies
+    // before the next letter.
+    if (std::exchange(new_line_, false) && !letters.empty() && letters.back().value != ' ' && value != ' ' &&
+        !letters.back().divides_word) {
+      letters.push_back({' ', place, false});
     }
     letters.push_back({value, place, std::exchange(boundary_, false)});
   }
@@ -248,15 +250,21 @@ TEST_F(RandomText, SearchAgreesWithANaiveMatcher) {
 }
 
 TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
-  // The glyphs of /F are 10 points wide and its space is too, so room of more than 5 points parts words. /V
-  // and /J are composite, their glyphs an em of 20 points wide and high; /V writes down the page.
+  // The glyphs of /F are 10 points wide and its space is too, so room of more than 5 points parts words; the
+  // space of /N is 4 points wide, and 2 points part its words. /V and /J are composite, their glyphs an em of
+  // 20 points wide and high; /V writes down the page.
+  std::string widths = "200";
+  for (char code = '!'; code <= 'z'; ++code) widths += " 500";
+  const test::PdfRef narrow = pdf.Add(
+      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths [" +
+      widths + "] /FontDescriptor << /Flags 32 /FontBBox [0 -200 500 800] /ItalicAngle 0 /StemV 80 >> >>");
   const auto composite = [&](const std::string& encoding) {
     return pdf.Add("<< /Subtype /Type0 /Encoding /" + encoding +
                    " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
                    "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
   };
-  const std::string fonts = "/Font << /F " + font + " /V " + composite("UniJIS-UCS2-V") + " /J " +
-                            composite("UniJIS-UCS2-H") + " >>";
+  const std::string fonts = "/Font << /F " + font + " /N " + narrow + " /V " + composite("UniJIS-UCS2-V") +
+                            " /J " + composite("UniJIS-UCS2-H") + " >>";
   const auto in = [](const std::string& font, const std::string& shows) {
     return "BT /" + font + " 20 Tf 100 700 Td " + shows + " ET";
   };
@@ -283,6 +291,10 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
       {TextLine(700, "1 Tc (water) Tj"), u"water", 1},
       {TextLine(700, "(re) Tj -8 0 Td (') Tj 12 0 Td (sume) Tj"), u"re'sume", 1},
       {TextLine(700, "[(of) -200 (the)] TJ"), u"ofthe", 1},
+      // How much room parts words follows the width of the font's space.
+      {in("F", "(of) Tj 23 0 Td (the) Tj"), u"ofthe", 1},
+      {in("N", "(of) Tj 23 0 Td (the) Tj"), u"of the", 1},
+      {in("N", "(of) Tj 21.5 0 Td (the) Tj"), u"ofthe", 1},
       // A rise of a superscript is not a new line.
       {TextLine(700, "(x) Tj 8 Ts (2) Tj"), u"x2", 1},
       // Room parts the words that it runs together without it, whole or not.
@@ -293,6 +305,7 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
       {TextLine(700, "(exam-) Tj 0 -24 Td (ple) Tj"), u"example", 1},
       {TextLine(700, "(exam-) Tj 0 -24 Td (ple) Tj"), u"example", 1, {.whole_word = true}},
       {TextLine(700, "(exam- ple) Tj"), u"example", 0},
+      {TextLine(700, "(exam-) Tj 0 -24 Td (ple) Tj"), u"exam ple", 0},
       // Text set from right to left by its matrix, and down the page by its font.
       {"BT /F 20 Tf -1 0 0 1 500 700 Tm [(of) -400 (the)] TJ ET", u"of the", 1},
       {"BT /F 20 Tf -1 0 0 1 500 700 Tm [(of) 100 (the)] TJ ET", u"ofthe", 1},
