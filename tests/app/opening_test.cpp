@@ -106,17 +106,34 @@ TEST_F(Opening, RecentFilesSurviveRestarts) {
   });
 }
 
-TEST_F(Opening, RecentFilesShowTheirDatesBesideALongFolder) {
-  const std::string folder = std::string(60, 'f') + "/" + std::string(60, 'g');
+TEST_F(Opening, RecentFilesShowWholeDatesAndHeadingsBesideLongNamesAndFolders) {
+  const std::string long_folder = std::string(60, 'f') + "/" + std::string(60, 'g');
+  const Texts names = {"auto-multiple-choice.en.pdf", "report-object-streams.pdf",
+                       "proceedings-of-the-annual-meeting-volume-twelve-a.pdf", long_folder + "/book.pdf"};
+  std::string recent = "[Software\\Orvex\\Velmora.2\\RecentFiles]\n";
+  for (int place = 0; const std::string& name : names) {
+    recent += std::to_string(place++) + "=sz:" + WriteBook(name) + "\n";
+  }
+  home.Write(home.RegistryFile(), recent);
+
+  const std::pair<std::string, Texts> languages[] = {
+      {"en", {"Name", "Folder", "Date"}}, {"de", {"Name", "Ordner", "Datum"}}, {"ja", {"名前", "フォルダー", "日付"}}};
   for (const char* screen : {"480x640", "240x320"}) {
     home.SetVariable("VELMORA_SCREEN", screen);
-    Start({WriteBook(folder + "/book.pdf")}, [](User&) {});
-    Start({}, [&](User& user) {
-      EXPECT_THAT(user.Headings(), ElementsAre("Name", "Folder", "Date")) << screen;
-      EXPECT_THAT(user.Rows(), ElementsAre(testing::HasSubstr(folder))) << screen;
-      user.Press(Qt::Key_Return);
-      EXPECT_EQ(PageShown(user), 1) << screen;
-    });
+    for (const auto& [language, headings] : languages) {
+      home.SetVariable("LANGUAGE", language);
+      Start({}, [&](User& user) {
+        const std::string where = std::string(screen) + " " + language;
+        EXPECT_EQ(user.Headings(), headings) << where;
+        const Texts rows = user.Rows();
+        ASSERT_EQ(rows.size(), names.size()) << where;
+        const std::string date = rows[0].substr(rows[0].rfind('|') + 1);
+        // The list is not widened for a name: the name loses its middle, and the date is whole.
+        EXPECT_THAT(user.CutTexts(), testing::AllOf(Contains(names[2]), testing::Not(Contains(date)))) << where;
+        user.Press(Qt::Key_Return);
+        EXPECT_EQ(PageShown(user), 1) << where;
+      });
+    }
   }
 }
 

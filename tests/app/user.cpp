@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -405,6 +406,17 @@ Texts User::CutTexts() {
                              edit->textMargins();
       if (edit->fontMetrics().horizontalAdvance(edit->displayText()) > contents.width() - 2 * kTextMargin)
         texts.push_back(edit->displayText().toStdString());
+    }
+    for (QTreeWidget* tree : Visible<QTreeWidget>()) {
+      QStyleOptionViewItem cell;
+      cell.initFrom(tree->viewport());
+      for (QTreeWidgetItem* row : RowsOf(*tree)) {
+        for (int column = 0; column < row->columnCount(); ++column) {
+          const QModelIndex index = tree->indexFromItem(row, column);
+          if (tree->itemDelegateForIndex(index)->sizeHint(cell, index).width() > tree->columnWidth(column))
+            texts.push_back(row->text(column).toStdString());
+        }
+      }
     }
     return texts;
   });

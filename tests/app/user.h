@@ -62,7 +62,8 @@ class User {
   Texts Rows();
   /// The column headings of the visible lists that show whole, as the list is scrolled now.
   Texts Headings();
-  /// The texts of the visible edits that are wider than the room that their edit gives them.
+  /// The texts of the visible edits and list rows that are wider than the room that their edit or their column
+  /// gives them.
   Texts CutTexts();
   /// The items of the menu that `path` leads to; "(x)" is disabled and "*x" is ticked. The menu is closed
   /// again.

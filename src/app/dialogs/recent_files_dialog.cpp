@@ -26,6 +26,13 @@ constexpr Column kColumns[kColumnCount] = {{text::kName, ui::ColumnFormat::Cente
                                            {text::kFolder, ui::ColumnFormat::Left, 90, 30},
                                            {text::kDate, ui::ColumnFormat::Center, 75, 25}};
 
+/// The date is short and always readable whole; what sets names and folders apart is mostly at their two
+/// ends, so they lose their middles, the folder first down to its heading.
+constexpr ui::ColumnShare kShares[] = {{kDateColumn, ui::ColumnClaim::Whole},
+                                       {kFolderColumn, ui::ColumnClaim::Heading},
+                                       {kNameColumn, ui::ColumnClaim::Whole},
+                                       {kFolderColumn, ui::ColumnClaim::Whole}};
+
 CString FormatLastAccess(CStringView path) {
   const std::optional<std::chrono::year_month_day> date = platform::LastAccessDate(path);
   if (!date) return {};
@@ -68,8 +75,7 @@ void CRecentFileDlg::FillList() {
     for (int i = 0; i < kColumnCount; ++i) widest[i] = std::max(widest[i], list.GetTextWidth(texts[i]));
   }
   for (int i = 0; i < kColumnCount; ++i) list.SetColumnWidth(i, widest[i] + kColumns[i].padding);
-  // The date must not need sideways scrolling, and what sets folders apart is mostly at their two ends.
-  list.SetSqueezedColumn(kFolderColumn);
+  list.ShareWidth(kShares);
   list.SetSelectionMark(0);
 }
 

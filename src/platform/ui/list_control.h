@@ -10,6 +10,14 @@ namespace platform::ui {
 
 enum class ColumnFormat { Left, Center };
 
+/// How far a column asks to widen when the columns must share a list that is too narrow for them all.
+enum class ColumnClaim { Heading, Whole };
+
+struct ColumnShare {
+  int column;
+  ColumnClaim claim;
+};
+
 /// Rows of text under column headings, of which one can be selected. A tap on a row notifies `NM_CLICK`.
 class CListCtrl : public CWnd {
  public:
@@ -17,9 +25,12 @@ class CListCtrl : public CWnd {
   void AddColumn(CStringView heading, ColumnFormat format, int width);
   /// A column never becomes narrower than its heading.
   void SetColumnWidth(int column, int width);
-  /// When the columns are together wider than the list, this one gives up the difference, even below its
-  /// heading, and its texts lose their middles rather than their ends.
-  void SetSqueezedColumn(int column);
+  /// When the columns are together wider than the list, they share its width by these claims in turn: every
+  /// column starts from a few letters' width, and each claim widens its column towards its heading or its
+  /// whole width as far as the width left allows. A column that gets less than its whole width, even below
+  /// its heading, loses the middles of its texts, and the list never scrolls sideways. Every column should
+  /// be claimed whole somewhere.
+  void ShareWidth(std::span<const ColumnShare> claims);
 
   /// Appends a row with one text for each column.
   void AddItem(std::span<const CString> texts);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <vector>
 
 #include "platform/ui/device.h"
@@ -45,8 +46,8 @@ class ItemPeer : public Peer {
     FitColumns();
   }
 
-  void SetSqueezedColumn(int column) {
-    m_squeezed = column;
+  void ShareWidth(std::span<const ColumnShare> claims) {
+    m_claims.assign(claims.begin(), claims.end());
     Widget().setTextElideMode(Qt::ElideMiddle);
     FitColumns();
   }
@@ -58,22 +59,30 @@ class ItemPeer : public Peer {
   }
 
  private:
-  /// No column is narrower than its heading, but for the squeezed one, which gives up the width that the
-  /// others need.
+  /// No column is narrower than its heading, unless the columns share a width that is too narrow for them.
   void FitColumns() {
     QTreeWidget& list = Widget();
-    const auto least = [&](int column) { return list.header()->sectionSizeHint(column); };
-    int others = 0;
-    for (int column = 0; column < std::ssize(m_widths); ++column) {
-      if (column == m_squeezed) continue;
-      list.setColumnWidth(column, std::max(m_widths[column], least(column)));
-      others += list.columnWidth(column);
+    const int count = std::min<int>(std::ssize(m_widths), list.columnCount());
+    const auto heading = [&](int column) { return list.header()->sectionSizeHint(column); };
+    const auto whole = [&](int column) { return std::max(m_widths[column], heading(column)); };
+    std::vector<int> widths(count);
+    for (int column = 0; column < count; ++column) widths[column] = whole(column);
+
+    int room = list.viewport()->width();
+    for (int& width : widths) room -= width;
+    if (room < 0 && !m_claims.empty()) {
+      const int fewest = 3 * list.fontMetrics().horizontalAdvance(QChar(0x2026));
+      room = list.viewport()->width();
+      for (int column = 0; column < count; ++column) room -= widths[column] = std::min(fewest, whole(column));
+      for (const auto [column, claim] : m_claims) {
+        if (column >= count) continue;
+        const int wanted = claim == ColumnClaim::Heading ? std::min(heading(column), whole(column)) : whole(column);
+        const int granted = std::clamp(wanted - widths[column], 0, std::max(room, 0));
+        widths[column] += granted;
+        room -= granted;
+      }
     }
-    if (m_squeezed < 0 || m_squeezed >= std::ssize(m_widths)) return;
-    const int room = list.viewport()->width() - others;
-    const int wanted = std::max(m_widths[m_squeezed], least(m_squeezed));
-    const int narrowest = 3 * list.fontMetrics().horizontalAdvance(QChar(0x2026));
-    list.setColumnWidth(m_squeezed, wanted <= room ? wanted : std::max(room, narrowest));
+    for (int column = 0; column < count; ++column) list.setColumnWidth(column, widths[column]);
   }
 
   void OnControlPointer(MessageId id, QPoint point) override {
@@ -86,7 +95,7 @@ class ItemPeer : public Peer {
 
   QPersistentModelIndex m_pressed;
   std::vector<int> m_widths;  ///< Those asked for.
-  int m_squeezed = -1;
+  std::vector<ColumnShare> m_claims;
 };
 
 class TreePeer final : public ItemPeer {
@@ -174,7 +183,9 @@ void CListCtrl::SetColumnWidth(int column, int width) {
   static_cast<ItemPeer&>(GetPeer()).SetColumnWidth(column, width);
 }
 
-void CListCtrl::SetSqueezedColumn(int column) { static_cast<ItemPeer&>(GetPeer()).SetSqueezedColumn(column); }
+void CListCtrl::ShareWidth(std::span<const ColumnShare> claims) {
+  static_cast<ItemPeer&>(GetPeer()).ShareWidth(claims);
+}
 
 void CListCtrl::AddItem(std::span<const CString> texts) {
   auto* item = new QTreeWidgetItem(&ListOf(*this));
