@@ -66,22 +66,37 @@ void CTessikApp::CreateViews() {
 }
 
 void CTessikApp::ShowFirstScreen() {
+  const CString path = ParseCommandLinePath(GetCommandLine());
+  if (path.empty()) {
+    ShowStartScreen();
+  } else {
+    OnStartupFileChosen(path);
+  }
+  GetFrame().GetActiveView()->SetFocus();
+}
+
+/// Where a start without a file leaves the user: choosing among the recent files, or else in the folder
+/// browser.
+void CTessikApp::ShowStartScreen() {
   CTessikFrame& frame = GetFrame();
   const FileChosenCallback open = std::bind_front(&CTessikApp::OnStartupFileChosen, this);
-  if (const CString path = ParseCommandLinePath(GetCommandLine()); !path.empty()) {
-    open(path);
-  } else if (!frame.GetRecentFiles().front().empty()) {
+  if (!frame.GetRecentFiles().front().empty()) {
+    frame.ActivateView(ViewId::Placeholder);
     frame.ShowRecentFiles(open);
   } else {
     frame.ShowFileBrowser(bar::kOpenExit, open);
   }
-  frame.GetActiveView()->SetFocus();
 }
 
 void CTessikApp::OnStartupFileChosen(const std::optional<CString>& path) {
   if (!path) return;
-  GetFrame().OpenFile(*path);
-  GetFrame().GetSplitPane().SetOpen(false);
+  CTessikFrame& frame = GetFrame();
+  if (frame.OpenFile(*path)) {
+    frame.GetSplitPane().SetOpen(false);
+  } else if (!frame.HasDocument()) {
+    // An empty page view would leave nothing to do but Open; the user has been told why the file failed.
+    ShowStartScreen();
+  }
 }
 
 CStringView CTessikApp::LoadFrameworkString(ui::FrameworkString string) const {

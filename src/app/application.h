@@ -27,6 +27,7 @@ class CTessikApp : public ui::CWinApp, public CTessikAppBase {
   bool InitInstance() override;
   void CreateViews();
   void ShowFirstScreen();
+  void ShowStartScreen();
   void OnStartupFileChosen(const std::optional<CString>& path);
   CTessikFrame& GetFrame() const;
 

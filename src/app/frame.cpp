@@ -99,10 +99,14 @@ bool CTessikFrame::CheckPageNumber(int page, int page_count) {
   return false;
 }
 
-void CTessikFrame::OpenFile(const CString& path) {
+bool CTessikFrame::OpenFile(const CString& path) {
   ActivateView(ViewId::Page);
-  if (GetDocument().OnOpenDocument(path)) AddRecentFile(m_recentFiles, path);
+  if (!GetDocument().OnOpenDocument(path)) return false;
+  AddRecentFile(m_recentFiles, path);
+  return true;
 }
+
+bool CTessikFrame::HasDocument() const { return GetDocument().GetOpenContext(); }
 
 void CTessikFrame::ShowFileBrowser(Id soft_keys, FileChosenCallback on_chosen) {
   static_cast<CTessikFileBrowserView&>(*FindView(ViewId::FileBrowser))

@@ -42,8 +42,10 @@ class CTessikFrame final : public ui::CFrameWnd, public CTessikViewManager, publ
   void ShowToolBar() override;
 
   /// Shows the page view and opens the path, which goes first among the recent files once it has opened. A
-  /// failure leaves the present document shown.
-  void OpenFile(const CString& path);
+  /// failure leaves the present document shown. Returns whether the file opened.
+  bool OpenFile(const CString& path);
+  /// Whether a document is shown.
+  bool HasDocument() const;
 
   /// Hides the bars and shows the folder browser with the given soft keys.
   void ShowFileBrowser(Id soft_keys, FileChosenCallback on_chosen);

@@ -11,6 +11,12 @@ from PIL import ImageGrab
 
 ALREADY_RUNNING = 255
 PAGE_CENTRE = (235, 290)
+# In a message box, not in the splash screen; below the rows of a list of three recent files, and under the
+# message box; and the column along which a sideways scroll bar would show in that list.
+IN_MESSAGE = (420, 240)
+BELOW_RECENT_FILES = (235, 430)
+SCROLL_BAR_PROBE = (100, range(330, 470))
+LONG_NAME = "blue one of the proceedings of the annual meeting.pdf"
 RED, BLUE, WHITE = (255, 0, 0), (0, 0, 255), (255, 255, 255)
 GRIP = ("240", "50")
 
@@ -56,10 +62,31 @@ def await_that(what, probe):
     return result
 
 
-def await_colour(what, window, colour):
+def window_origin(window):
     place = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).splitlines())
-    point = (int(place["X"]) + PAGE_CENTRE[0], int(place["Y"]) + PAGE_CENTRE[1])
-    await_that(what, lambda: all(abs(a - b) < 12 for a, b in zip(ImageGrab.grab().getpixel(point), colour)))
+    return int(place["X"]), int(place["Y"])
+
+
+def near(pixel, colour):
+    return all(abs(a - b) < 12 for a, b in zip(pixel, colour))
+
+
+def await_colour(what, window, colour, at=PAGE_CENTRE):
+    x, y = window_origin(window)
+    await_that(what, lambda: near(ImageGrab.grab().getpixel((x + at[0], y + at[1])), colour))
+
+
+def first_line_below(window, column, rows):
+    """The height of the first run of pixels that are not white, going down the column."""
+    x, y = window_origin(window)
+    screen = ImageGrab.grab()
+    height = 0
+    for row in rows:
+        if not near(screen.getpixel((x + column, y + row)), WHITE):
+            height += 1
+        elif height:
+            break
+    return height
 
 
 def hand_over(program, home, name):
@@ -77,7 +104,7 @@ def main(program, home):
     # Qt would otherwise look for a session bus, and libdbus leaks when there is none to start.
     os.environ["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
     write_pages(home / "red.pdf", RED)
-    write_pages(home / "blue one.pdf", BLUE)
+    write_pages(home / LONG_NAME, BLUE)
     write_pages(home / "marked.pdf", RED, BLUE, bookmarks=(0, 1))
     (home / "damaged.pdf").write_text("%PDF-1.4\nnothing")
 
@@ -89,9 +116,9 @@ def main(program, home):
         choose_from_menu(3)
         await_colour("the about box", window, WHITE)
 
-        hand_over(program, home, "blue one.pdf")
+        hand_over(program, home, LONG_NAME)
         await_colour("the page that was handed over", window, BLUE)
-        assert xdotool("getwindowname", window) == "Velmora - blue one.pdf"
+        assert xdotool("getwindowname", window) == "Velmora - " + LONG_NAME
 
         hand_over(program, home, "damaged.pdf")
         await_colour("the message that the file did not open", window, WHITE)
@@ -108,6 +135,21 @@ def main(program, home):
         await_colour("the second page", window, BLUE)
 
         choose_from_menu(4)
+        assert viewer.wait(timeout=60) == 0
+    finally:
+        viewer.kill()
+
+    # A file that fails at start-up leads to the recent files, whose long name loses its middle rather than
+    # making the list scroll sideways.
+    viewer = subprocess.Popen([program, home / "damaged.pdf"])
+    try:
+        window = await_that("the window", lambda: xdotool("search", "--name", "^Velmora$"))
+        await_colour("the message that the file did not open", window, WHITE, at=IN_MESSAGE)
+        xdotool("windowfocus", "--sync", window)
+        xdotool("key", "Return")
+        await_colour("the recent files", window, WHITE, at=BELOW_RECENT_FILES)
+        assert first_line_below(window, *SCROLL_BAR_PROBE) <= 2, "the recent files scroll sideways"
+        xdotool("key", "F3")
         assert viewer.wait(timeout=60) == 0
     finally:
         viewer.kill()

@@ -153,14 +153,38 @@ TEST_F(Opening, BrowseTakesTheKeysAndLeadsBackToTheDocument) {
   });
 }
 
-TEST_F(Opening, AMissingFileIsReportedAndLeavesEverythingDisabled) {
+TEST_F(Opening, AFileThatFailsAtStartUpLeavesTheUserWhereAStartWithoutOneDoes) {
+  const std::string nothing = "%PDF-1.4\nnothing";
   Start({"/no/such.pdf"}, [&](User& user) {
     EXPECT_THAT(user.Message(), ElementsAre("Velmora", "/no/such.pdf was not found."));
+    user.Tap("OK");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    EXPECT_THAT(user.Rows(), ElementsAre("My Device"));
+
+    // A file handed over later fails into an empty page view, where nothing but Open can be done.
+    user.HandOver("/no/such.pdf");
     user.Tap("OK");
     EXPECT_GT(user.AreaOf(QColor(128, 128, 128)).height(), 480);
     for (const QPoint button : {toolbar::kFind, toolbar::kNext, toolbar::kZoomIn}) user.Tap(button);
     EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
     EXPECT_THAT(user.MenuItems({"Menu"}), ElementsAre("Open", "(Details)", "About Velmora", "Exit"));
+  });
+
+  const std::string book = WriteBook("book.pdf");
+  Start({book}, [](User&) {});
+  Start({home.Write("damaged.pdf", nothing)}, [&](User& user) {
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(user.Title(), "Recent Files");
+    // A recent file that has been damaged since brings the list back too, which still ends the program.
+    home.Write(book, nothing);
+    user.Press(Qt::Key_Return);
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(user.Title(), "Recent Files");
+    EXPECT_THAT(user.Rows(), ElementsAre(testing::StartsWith("book.pdf|")));
+    user.Tap("Exit");
+    EXPECT_FALSE(user.IsRunning());
   });
 }
 
@@ -196,7 +220,7 @@ TEST_F(Opening, AFileThatDoesNotOpenSaysSoInTheUsersLanguageAndIsForgotten) {
     EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Das Dokument konnte nicht geöffnet werden."));
     user.Press(Qt::Key_Return);
     EXPECT_THAT(user.Message(), IsEmpty());
-    EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Öffnen", "Beenden"));
   });
   EXPECT_EQ(ReadFile(home.RegistryFile()), "");
 }
