@@ -79,6 +79,26 @@ TEST_F(Bookmarks, OpeningTheTreeKeepsThePlaceAndTheKeysWalkIt) {
   });
 }
 
+TEST_F(Bookmarks, EachDocumentsTreeStartsAtItsTop) {
+  // The first item leads to the second page and all the others to the third.
+  ColoredBook book;
+  Texts items = {Item("First", book.pages[1])};
+  for (int i = 2; i <= 40; ++i) items.push_back(Item("Item " + std::to_string(i), book.pages[2]));
+  book.AddOutline(items);
+  const std::string paths[] = {home.Write("a.pdf", book.Build()), home.Write("b.pdf", book.Build())};
+
+  Start({paths[0]}, [&](User& user) {
+    user.Tap(kClosedGrip);
+    user.Press(Qt::Key_End);
+    user.Press(Qt::Key_Return);
+    EXPECT_EQ(PageShown(user), 3);
+    user.HandOver(paths[1]);
+    user.Tap(kClosedGrip);
+    user.Tap("Select");
+    EXPECT_EQ(PageShown(user), 2);
+  });
+}
+
 TEST_F(Bookmarks, OpenAnotherFileAtItsDestination) {
   ColoredBook book;
   book.AddOutline({Item("Here", book.pages[0]),

@@ -35,6 +35,7 @@ class CTreeView : public CView {
 
   /// Appends an item to the children of `parent`.
   HTREEITEM InsertItem(HTREEITEM parent, CStringView text, Images images);
+  /// Emptied of every item, the tree shows its top again.
   void DeleteChildren(HTREEITEM parent);
 
   std::vector<HTREEITEM> GetChildItems(HTREEITEM parent) const;

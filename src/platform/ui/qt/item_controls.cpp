@@ -230,9 +230,13 @@ void CTreeView::DeleteChildren(HTREEITEM parent) {
   const QSignalBlocker quiet(tree.Widget());
   if (parent) {
     qDeleteAll(tree.Item(parent).takeChildren());
-  } else {
-    tree.Widget().clear();
+    return;
   }
+  tree.Widget().clear();
+  // The scroll bars keep their place until the next layout, and the items inserted before it would be
+  // shown as far down and along as the old ones were.
+  tree.Widget().verticalScrollBar()->setValue(0);
+  tree.Widget().horizontalScrollBar()->setValue(0);
 }
 
 std::vector<HTREEITEM> CTreeView::GetChildItems(HTREEITEM parent) const {
