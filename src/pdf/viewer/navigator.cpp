@@ -43,7 +43,8 @@ BigPoint PlaceTarget(const BigRect& target, ScrollPlacement placement, BigPoint 
     case ScrollPlacement::BottomLeft: return {at_start.x, at_end.y};
     case ScrollPlacement::BottomRight: return at_end;
     case ScrollPlacement::Center: return target.OriginToCenter(size);
-    case ScrollPlacement::Nearest: break;
+    case ScrollPlacement::Nearest:
+    case ScrollPlacement::OnItsPage: break;
   }
   return {std::min(target.x1 > old_view.x1 ? at_end.x : old_view.x0, at_start.x),
           std::min(target.y1 > old_view.y1 ? at_end.y : old_view.y0, at_start.y)};
@@ -207,10 +208,25 @@ void Navigator::ScrollIntoView(int32_t page, ScrollPlacement placement,
     GoToPageIfOutsideGrid(page);
     const PageLayout& layout = view_.UpdateLayout();
     const PageFrame frame = layout.PageRect(page);
-    const BigPoint origin = PlaceTarget(target(frame), placement, layout.ViewRect().Size(), old_view);
-    view_.ChangeLayout([&](LayoutSettings& settings) {
-      settings.position = {Kind::PageRelative, origin - frame.rect.Origin(), page};
-    });
+    MoveViewTo(frame, page, PlaceTarget(target(frame), placement, layout.ViewRect().Size(), old_view));
+    if (placement != ScrollPlacement::OnItsPage) return;
+
+    // Which page is current is known once the view has been placed, and the zoom may follow the current page.
+    const PageLayout& placed = view_.UpdateLayout();
+    const PageFrame placed_frame = placed.PageRect(page);
+    const BigRect placed_target = target(placed_frame);
+    if (placed.CurrentPage() == page && placed.ViewRect().Contains(placed_target)) return;
+    const BigPoint size = placed.ViewRect().Size();
+    BigPoint origin = PlaceTarget(placed_target, ScrollPlacement::Nearest, size, placed.ViewRect());
+    const int64_t page_top = placed_frame.rect.y0 - kPageMargin;
+    origin.y = placed_target.y1 <= page_top + size.y ? page_top : placed_target.OriginToCenter(size).y;
+    MoveViewTo(placed_frame, page, origin);
+  });
+}
+
+void Navigator::MoveViewTo(const PageFrame& frame, int32_t page, BigPoint origin) {
+  view_.ChangeLayout([&](LayoutSettings& settings) {
+    settings.position = {Kind::PageRelative, origin - frame.rect.Origin(), page};
   });
 }
 

@@ -17,6 +17,10 @@ enum class ScrollPlacement {
   BottomRight,
   Center,
   Nearest,  ///< Wherever the least scrolling puts it. Its top left corner wins if it does not fit.
+  /// As `Nearest` when that shows the target whole on the page that the view counts as current, so that what
+  /// names the current page names the target's. Otherwise the view goes to the top of the target's page when
+  /// the target shows whole from there, and else puts the target in its middle.
+  OnItsPage,
 };
 
 /// Moves a view: from page to page, by scrolling, zooming and turning. Each operation is one update of the
@@ -77,6 +81,8 @@ class Navigator {
   void ShowEndPage(int32_t page);
   void TurnSinglePage(int32_t step, int64_t top);
   void ScrollIntoView(int32_t page, ScrollPlacement placement, FunctionRef<BigRect(const PageFrame&)> target);
+  /// Puts the view's origin at a point of layout space, relative to a page so that it stays there.
+  void MoveViewTo(const PageFrame& frame, int32_t page, BigPoint origin);
   void Rotate(void (DocInfoManager::*turn)());
 
   /// Whether a page of the pair exists but has not had the reader's attention.

@@ -126,7 +126,7 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
     } else {
       view_.Document().SetSelection(match);
     }
-    ScrollSelectionIntoView(view_, viewer::ScrollPlacement::Nearest);
+    ScrollSelectionIntoView(view_, viewer::ScrollPlacement::OnItsPage);
     searcher_.find_next_.Wait();
   }
 

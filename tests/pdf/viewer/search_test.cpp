@@ -436,6 +436,32 @@ TEST_F(Search, StartsOnThePageShownWhenItsNeighboursShowToo) {
   }
 }
 
+TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
+  // At the width of the view a page is 110 pixels high, nearly twice the view. Least scrolling would leave a
+  // match at the top of a page on the last line of the view, below most of the page before.
+  const int top = 700, bottom = 60;
+  AddPage(TextLine(top, "(ab) Tj"));
+  AddPage(TextLine(top, "(ab) Tj") + TextLine(bottom, "(ab) Tj"));
+  AddPage(TextLine(top, "(ab) Tj"));
+  PageViewContext& view = Show({100, 60});
+  view.Navigation().SetPageLayout(LayoutMode::Continuous);
+  view.Navigation().SetZoom(ZoomMode::FitWidth);
+  host.Settle();
+
+  for (const bool backwards : {false, true}) {
+    const SearchOptions options = {.backwards = backwards};
+    Searcher searcher(ctx, view, backwards ? TextPosition{3} : TextPosition{0}, u"ab", options);
+    for (const int line : backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
+      ASSERT_TRUE(FindNext(searcher));
+      const int32_t page = host.Document().Selection()->start.page;
+      const BigRect letters = view.Layout().PageRectToLayout(
+          page, {102_fx, Fixed16_16::FromInt(line), 115_fx, Fixed16_16::FromInt(line + 10)});
+      EXPECT_EQ(view.Layout().CurrentPage(), page) << backwards << " " << line;
+      EXPECT_TRUE(view.Layout().ViewRect().Contains(letters)) << backwards << " " << line;
+    }
+  }
+}
+
 TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
   ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
   EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
