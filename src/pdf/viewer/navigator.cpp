@@ -18,6 +18,9 @@ constexpr Fixed16_16 kZoomStep = 1.25_fx;
 constexpr int64_t kZoomInShare = 10;
 constexpr int64_t kZoomOutShare = 8;
 
+/// The view's place when a page of the grid is gone to.
+ViewPositionRequest TopOfPage(int32_t page) { return {Kind::PageRelative, {-kPageMargin, -kPageMargin}, page}; }
+
 /// The first page of the grid that has a cell for `page`.
 int32_t FirstPageOfGrid(LayoutMode mode, int32_t page) {
   switch (mode) {
@@ -256,7 +259,11 @@ void Navigator::SetZoom(ZoomMode mode, Fixed16_16 zoom) {
   const PageLayout& layout = view_.UpdateLayout();
   zoom = mode == ZoomMode::Explicit ? std::clamp(zoom, kMinZoom, kMaxZoom) : layout.Zoom();
   if (mode == layout.Settings().zoom_mode && zoom == layout.Zoom()) return;
-  const ViewPositionRequest position = layout.CaptureViewPosition(Kind::CenterAnchor, layout.CurrentPage());
+  // A page that was in view whole has no place of the reader's to keep.
+  const int32_t page = layout.CurrentPage();
+  const bool from_top = mode == ZoomMode::FitWidth && layout.IsPageFullyVisible(page);
+  const ViewPositionRequest position =
+      from_top ? TopOfPage(page) : layout.CaptureViewPosition(Kind::CenterAnchor, page);
   view_.ChangeLayout([&](LayoutSettings& settings) {
     settings.zoom_mode = mode;
     settings.zoom = zoom;
@@ -301,7 +308,11 @@ void Navigator::RotateRight() { Rotate(&DocInfoManager::RotateRight); }
 
 void Navigator::Rotate(void (DocInfoManager::*turn)()) {
   const PageLayout& layout = view_.UpdateLayout();
-  const ViewPositionRequest position = layout.CaptureViewPosition(Kind::CenterAnchor, layout.CurrentPage());
+  // A page fitted to the width is read from its top down, and a turn puts another edge at the top.
+  const int32_t page = layout.CurrentPage();
+  const ViewPositionRequest position = layout.Settings().zoom_mode == ZoomMode::FitWidth
+                                           ? TopOfPage(page)
+                                           : layout.CaptureViewPosition(Kind::CenterAnchor, page);
   view_.ChangeLayout([&](LayoutSettings& settings) {
     settings.position = position;
     (pages_.*turn)();

@@ -64,7 +64,9 @@ class Navigator {
   /// Zooms to fit one of the document's pages, and shows it.
   void FitPage(int32_t page);
 
-  /// These keep the middle of the view on the same spot of the document. `zoom` is for `Explicit` alone.
+  /// These keep the middle of the view on the same spot of the document, but for a page that is fitted to the
+  /// width while it shows whole, or turned while it is fitted to the width: the view goes to that page's top
+  /// edge. `zoom` is for `Explicit` alone.
   void SetZoom(ZoomMode mode, Fixed16_16 zoom = 1_fx);
   void ZoomIn();
   void ZoomOut();

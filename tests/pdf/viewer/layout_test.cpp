@@ -179,6 +179,29 @@ TEST_F(Navigation, ZoomingAndTurningKeepTheMiddleAndResizingTheCorner) {
   expect_centred(10);
 }
 
+TEST_F(Navigation, APageFittedToTheWidthStartsAtItsTopEdgeInEveryTurn) {
+  AddPages(3);
+  Show({240, 200});
+  Go().SetPageLayout(LayoutMode::Continuous);
+  Go().SetZoom(ZoomMode::FitPage);
+  Go().GoToPage(1);
+  const auto top_in_view = [&] { return Layout().PageRect(1).rect.y0 - Layout().ViewRect().y0; };
+  Go().SetZoom(ZoomMode::FitWidth);
+  EXPECT_EQ(top_in_view(), GridAxis::kMargin);
+  for (int turn = 1; turn <= 4; ++turn) {
+    Go().ScrollDown(40);
+    Go().RotateRight();
+    EXPECT_EQ(Layout().CurrentPage(), 1) << turn;
+    EXPECT_EQ(top_in_view(), GridAxis::kMargin) << turn;
+  }
+
+  // A place on a page that did not show whole is kept.
+  Go().SetZoom(ZoomMode::Explicit, 2_fx);
+  Go().ScrollToPagePoint(1, {300_fx, 500_fx}, ScrollPlacement::Center);
+  Go().SetZoom(ZoomMode::FitWidth);
+  EXPECT_NEAR(InWindow(1, 300_fx, 500_fx).y, 100, 1);
+}
+
 TEST_F(Navigation, ScrollsNoFurtherThanATargetNeeds) {
   AddPages(2, 1000, 1000);
   ShowSmallPage();
