@@ -286,6 +286,8 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
       {TextLine(700, "(of the) Tj"), u"of the", 1},
       {TextLine(700, "(of  the) Tj"), u"of the", 1},
       {TextLine(700, "[(of ) -400 (the)] TJ"), u"of  the", 1},
+      // A pattern of white space alone is one space, which finds the room between two words too.
+      {TextLine(700, "[(of) -400 (the)] TJ"), u"\u00A0 ", 1},
       // Kerning, tracking and accents move the pen a little, or back: the word stays whole.
       {TextLine(700, "[(W) 120 (a) -200 (ter)] TJ"), u"water", 1},
       {TextLine(700, "1 Tc (water) Tj"), u"water", 1},
