@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "im/area_image_sampler.h"
 #include "im/filtering_image_sampler.h"
 #include "im/inverse_mapping.h"
 #include "im/nn_image_sampler.h"
@@ -81,6 +82,14 @@ base_image_sampler& MakeImageSampler(AppContext& ctx, TransientHeap& heap, const
   const IntRect bordered = RectInset(picture, -1, -1);
   return *heap.New<nn_image_sampler>(ctx, heap, request,
                                      sees_margin && stored.Contains(bordered) ? bordered : picture);
+}
+
+base_image_sampler& MakePDFImageSampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request) {
+  if (const auto plan =
+          area_image_sampler::PlanFor(request, IntersectRect(request.source, request.raster.bounds))) {
+    return *heap.New<area_image_sampler>(ctx, heap, request, *plan);
+  }
+  return MakeImageSampler(ctx, heap, request, OutsideSource::Edge, FilterMode::Box, CubicStyle::Normal);
 }
 
 Fixed16_16 SamplerScaleFromMatrix(const Matrix& matrix) {

@@ -79,10 +79,9 @@ class base_image_sampler {
 base_image_sampler& MakeImageSampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request,
                                      OutsideSource outside, FilterMode mode, CubicStyle style);
 
-inline base_image_sampler& MakePDFImageSampler(AppContext& ctx, TransientHeap& heap,
-                                               const SamplerRequest& request) {
-  return MakeImageSampler(ctx, heap, request, OutsideSource::Edge, FilterMode::Box, CubicStyle::Normal);
-}
+/// For the samples of an image: by area, if the matrix keeps the axes and reduces them, so that thin strokes
+/// stay; otherwise as `MakeImageSampler` chooses, with a box filter.
+base_image_sampler& MakePDFImageSampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request);
 
 /// For the bitmap of a glyph, which fades into its blank margin.
 inline base_image_sampler& MakeFontImageSampler(AppContext& ctx, TransientHeap& heap,

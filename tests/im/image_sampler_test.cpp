@@ -1,6 +1,7 @@
 #include "im/image_sampler.h"
 
 #include "canvas.h"
+#include "im/inverse_mapping.h"
 #include "im/raster_margins.h"
 
 namespace qv::im {
@@ -88,6 +89,90 @@ TEST_F(ImageSamplerTest, AReducedMaskIsTheAverageOfEachBlock) {
   }
 }
 
+// What a device pixel covers along one axis of the picture [lo, hi), from `from` to `to`: that part of the
+// picture, or the pixel under its centre where it covers less than one.
+std::pair<double, double> Covered(double from, double to, int32_t lo, int32_t hi) {
+  if (to - from <= 1) {
+    const double nearest = std::clamp(std::floor((from + to) / 2), double(lo), double(hi - 1));
+    return {nearest, nearest + 1};
+  }
+  return {std::max(from, double(lo)), std::min(to, double(hi))};
+}
+
+// The exact average of what a device pixel covers: its square mapped back onto the picture.
+double CoveredAverage(const Matrix& matrix, const IntRect& picture, int32_t x, int32_t y,
+                      const std::function<double(int32_t, int32_t)>& sample) {
+  const Quad corners = InverseMapping(matrix).MapCorners({x, y, x + 1, y + 1});
+  const auto [left, right] = std::ranges::minmax(corners.x);
+  const auto [top, bottom] = std::ranges::minmax(corners.y);
+  const auto [x0, x1] = Covered(left, right, picture.x0, picture.x1);
+  const auto [y0, y1] = Covered(top, bottom, picture.y0, picture.y1);
+  if (x0 >= x1 || y0 >= y1) return -1;  // Off the picture, where the nearest pixel stands in.
+  double sum = 0;
+  for (int32_t j = static_cast<int32_t>(std::floor(y0)); j < y1; ++j) {
+    for (int32_t i = static_cast<int32_t>(std::floor(x0)); i < x1; ++i) {
+      const double width = std::min(x1, i + 1.0) - std::max(x0, double(i));
+      const double height = std::min(y1, j + 1.0) - std::max(y0, double(j));
+      sum += width * height * sample(i, j);
+    }
+  }
+  return sum / ((x1 - x0) * (y1 - y0));
+}
+
+TEST_F(ImageSamplerTest, AReductionAveragesWhatEachDevicePixelCovers) {
+  constexpr IntRect kSource{2, 3, 61, 47};
+  // Reduced along both axes or one, upright, mirrored or turned; some enlarged along the other.
+  const Matrix matrices[] = {
+      RealMatrix(0.8, 0, 0, 0.8, 0.3, -0.2),    RealMatrix(0.55, 0, 0, -0.7, 1.7, 40.1),
+      RealMatrix(-0.6, 0, 0, 2.3, 50.2, -9.6),  RealMatrix(0, 0.75, -0.62, 0, 40.4, 0.9),
+      RealMatrix(0, -1.8, 0.41, 0, 0.2, 100.3), RealMatrix(0.3, 0, 0, 0.45, 0.5, 0.5)};
+  for (const int32_t channels : {1, 3}) {
+    const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(channels), noise);
+    for (const Matrix& matrix : matrices) {
+      int checked = 0;
+      ForEachSample(MakePDFImageSampler(ctx, heap, {matrix, raster, kSource, kClip}),
+                    [&](int32_t x, int32_t y, int32_t channel, int sample) {
+                      const double expected = CoveredAverage(
+                          matrix, kSource, x, y,
+                          [&](int32_t i, int32_t j) { return noise(i, j, channels == 1 ? 0 : channel); });
+                      if (expected < 0) return;
+                      ++checked;
+                      // Weights in steps of 1/256 on each axis, and for colours a level between the two.
+                      ASSERT_NEAR(sample, expected, channels == 1 ? 2 : 2.5)
+                          << x << ", " << y << " of matrix " << &matrix - matrices;
+                    });
+      EXPECT_GT(checked, 300);
+    }
+  }
+}
+
+TEST_F(ImageSamplerTest, ThinLinesSurviveEveryReduction) {
+  // Dark lines one pixel wide, every fifth column and row.
+  constexpr IntRect kSource{0, 0, 200, 200};
+  constexpr int32_t kLines = 40;
+  const auto lines = [](int32_t x, int32_t y, int32_t) { return x % 5 == 2 || y % 5 == 2 ? 0 : 255; };
+  for (const int32_t channels : {1, 3}) {
+    const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(channels), lines);
+    for (const double scale : {0.95, 0.8, 0.66, 0.52}) {
+      for (const bool turned : {false, true}) {
+        const Matrix matrix = turned ? RealMatrix(0, scale, scale, 0) : RealMatrix(scale, 0, 0, scale);
+        base_image_sampler& sampler = MakePDFImageSampler(ctx, heap, {matrix, raster, kSource, kSource});
+        // The runs of dark pixels along a row that falls between the lines.
+        const int32_t y = static_cast<int32_t>(std::floor(4.5 * scale));
+        sampler.SampleSpan({y, sampler.Bounds().x0, sampler.Bounds().x1});
+        int32_t runs = 0;
+        bool dark = false;
+        for (int32_t x = sampler.Bounds().x0; x < sampler.Bounds().x1; ++x) {
+          const bool now = *sampler.Output().Channel(0).At(x, y) < 200;
+          runs += now && !dark;
+          dark = now;
+        }
+        EXPECT_EQ(runs, kLines) << channels << " channels at " << scale << (turned ? ", turned" : "");
+      }
+    }
+  }
+}
+
 TEST_F(ImageSamplerTest, ARampStaysARampWhereItWas) {
   // Steep enough for half a source pixel to show as five levels.
   constexpr IntRect kSource{0, 0, 24, 24};
@@ -134,6 +219,15 @@ TEST_F(ImageSamplerTest, NeverLeavesTheRasterWhateverTheMatrix) {
             MakeImageSampler(ctx, heap, request, OutsideSource::Margin, mode, CubicStyle::Sharper);
         EXPECT_EQ(sampler.Bounds().IsEmpty(), source.IsEmpty());
         ForEachSample(sampler, [](int32_t, int32_t, int32_t, int sample) { ASSERT_NEAR(sample, 200, 1); });
+      }
+    }
+    for (const int32_t channels : {1, 3}) {
+      const PixelBuffer& image = MakeRaster(source, ImageLayout(channels), grey);
+      for (const Matrix& matrix :
+           {RealMatrix(0.5, 0, 0, 0.5), RealMatrix(0, -0.3, 0.7, 0, 4, 4), RealMatrix(0.01, 0, 0, -0.01),
+            RealMatrix(30000, 0, 0, 0.001, -32000, 32000), RealMatrix(0, 0.001, -30000, 0, 32000, -32000)}) {
+        ForEachSample(MakePDFImageSampler(ctx, heap, {matrix, image, source, {-6, -6, 6, 6}}),
+                      [](int32_t, int32_t, int32_t, int sample) { ASSERT_EQ(sample, 200); });
       }
     }
     EXPECT_EQ(Try(ctx,

@@ -157,6 +157,39 @@ TEST_F(Images, ReductionAveragesBlocksAndRepeatsTheLastSamples) {
   EXPECT_EQ(picture.At(2, 0), Gray(40 + 160));
 }
 
+TEST_F(Images, ScansKeepTheirThinStrokesAtEveryReduction) {
+  // Strokes one sample wide in every thirteenth column, as a scan's lines of text and rules are.
+  const auto strokes = [](int x, int /*y*/) { return x % 13 == 6 ? 0 : 1; };
+  const struct {
+    std::string format;
+    int bits;
+  } formats[] = {{"/ColorSpace /DeviceGray /BitsPerComponent 1 ", 1},
+                 {"/ColorSpace /DeviceGray /BitsPerComponent 8 ", 8},
+                 {kRGB8, 24},
+                 {"/ImageMask true ", 1}};
+  for (const auto& [format, bits] : formats) {
+    // Less than twice the page, then more, and the same turned by a quarter.
+    for (const int width : {130, 195, 260, 377}) {
+      for (const bool turned : {false, true}) {
+        const std::string samples = Pack(width, 20, bits, [&](int x, int y) {
+          return strokes(x, y) * (bits == 24 ? 0xFFFFFF : (1 << bits) - 1);
+        });
+        const Picture picture =
+            Paint(std::string(turned ? "0 100 -100 0 100 0" : "100 0 0 100 0 0") + " cm /I Do",
+                  Image(Size(width, 20) + format, samples));
+        int runs = 0;
+        bool dark = false;
+        for (int i = 0; i < 100; ++i) {
+          const bool now = (turned ? picture.At(50, i) : picture.At(i, 50)).green < 230;
+          runs += now && !dark;
+          dark = now;
+        }
+        EXPECT_EQ(runs, width / 13) << format << width << (turned ? " turned" : "");
+      }
+    }
+  }
+}
+
 TEST_F(Images, AColourIsReducedAsItsThreeChannelsWouldBe) {
   constexpr int kWidth = 50;
   for (const int factor : {2, 4, 8, 16, 32}) {

@@ -1,0 +1,256 @@
+#include "im/area_image_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "im/inverse_mapping.h"
+#include "im/rect_path.h"
+#include "runtime/vectorize.h"
+
+namespace qv::im {
+namespace {
+
+using Taps = area_image_sampler::Taps;
+using ColorLanes = area_image_sampler::ColorLanes;
+using LaneBytes = uint8_t __attribute__((vector_size(sizeof(ColorLanes))));
+
+/// How many source pixels a device pixel that spans `step` of them can touch; one where it takes the
+/// nearest.
+int32_t FootprintSize(double step) {
+  const double extent = std::abs(step);
+  return extent > 1 ? static_cast<int32_t>(std::ceil(extent)) + 1 : 1;
+}
+
+/// The source pixel under `position`, within [lo, hi).
+int32_t NearestPixel(double position, int32_t lo, int32_t hi) {
+  return static_cast<int32_t>(
+      std::clamp(std::floor(position), static_cast<double>(lo), static_cast<double>(hi - 1)));
+}
+
+/// The taps of the device pixels [start, end), whose centres lie at origin + i·step, within the source pixels
+/// [lo, hi), which must be no fewer than a footprint. A footprint is placed wholly within them, any taps that
+/// it does not need at one end. Each pixel's taps follow from its own index alone, so that they do not
+/// depend on the band that is drawn.
+Taps MakeTaps(TransientHeap& heap, double origin, double step, int32_t start, int32_t end, int32_t lo,
+              int32_t hi) {
+  const int32_t count = end - start;
+  const int32_t size = FootprintSize(step);
+  const Taps taps{.count = size,
+                  .first = heap.NewArray<int32_t>(count),
+                  .weights = heap.NewArray<uint16_t>(static_cast<size_t>(count) * size, 0)};
+  const double half = std::abs(step) / 2;
+  for (int32_t i = 0; i < count; ++i) {
+    const double centre = origin + (start + i) * step;
+    const double from = std::max(centre - half, static_cast<double>(lo));
+    const double to = std::min(centre + half, static_cast<double>(hi));
+    uint16_t* weights = &taps.weights[static_cast<size_t>(i) * size];
+    if (size == 1 || to <= from) {
+      const int32_t nearest = NearestPixel(centre, lo, hi);
+      taps.first[i] = std::min(nearest, hi - size);
+      weights[nearest - taps.first[i]] = Taps::kWhole;
+      continue;
+    }
+    const auto first = static_cast<int32_t>(std::floor(from));
+    const auto last = static_cast<int32_t>(std::ceil(to));
+    taps.first[i] = std::min(first, hi - size);
+    uint16_t* const shares = weights + (first - taps.first[i]);
+    int32_t total = 0;
+    int32_t heaviest = 0;
+    for (int32_t k = 0; k < last - first; ++k) {
+      const double covered = std::min(to, first + k + 1.0) - std::max(from, static_cast<double>(first + k));
+      shares[k] = static_cast<uint16_t>(std::lround(covered / (to - from) * Taps::kWhole));
+      total += shares[k];
+      if (shares[k] > shares[heaviest]) heaviest = k;
+    }
+    shares[heaviest] = static_cast<uint16_t>(shares[heaviest] + Taps::kWhole - total);
+  }
+  return taps;
+}
+
+// Weights that add up to `kWhole` on each axis keep a sum over one axis within 16 bits, and over both within
+// 24. A sum over both is rounded once; or, for colours, a sum over one is rounded to a level first, so that
+// the second fits 16 bits too.
+constexpr uint32_t kHalf = uint32_t{1} << (2 * Taps::kWeightBits - 1);
+constexpr int kSumShift = 2 * Taps::kWeightBits;
+
+template <typename T>
+constexpr T Level(T sum) {
+  return (sum + Taps::kWhole / 2) >> Taps::kWeightBits;
+}
+
+/// sums[i] = Σ weights[j]·line_j[i], over lines that lie `line_stride` apart and whose samples lie side by
+/// side; or that rounded to a level. Taps of no weight at the end are left out.
+QV_VECTORIZED void WeighPackedLines(std::span<uint16_t> sums, const uint8_t* line, ptrdiff_t line_stride,
+                                    const uint16_t* weights, int32_t count, bool to_levels) {
+  while (count > 1 && weights[count - 1] == 0) --count;
+  for (int32_t j = 0; j < count; ++j) {
+    const uint8_t* samples = line + j * line_stride;
+    const uint16_t weight = weights[j];
+    const bool first = j == 0;
+    const bool rounds = to_levels && j == count - 1;
+    // One loop for each case, each of which vectorises.
+    if (first && rounds) {
+      for (size_t i = 0; i < sums.size(); ++i) sums[i] = Level(static_cast<uint16_t>(samples[i] * weight));
+    } else if (first) {
+      for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<uint16_t>(samples[i] * weight);
+    } else if (rounds) {
+      for (size_t i = 0; i < sums.size(); ++i) {
+        sums[i] = Level(static_cast<uint16_t>(sums[i] + samples[i] * weight));
+      }
+    } else {
+      for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<uint16_t>(sums[i] + samples[i] * weight);
+    }
+  }
+}
+
+using PixelBytes = uint8_t __attribute__((vector_size(4)));
+
+/// The levels of the three channels of an element, and of the first of the next.
+ColorLanes LoadLevels(const uint16_t* levels) {
+  ColorLanes lanes;
+  std::memcpy(&lanes, levels, sizeof lanes);
+  return lanes;
+}
+
+}  // namespace
+
+std::optional<area_image_sampler::Plan> area_image_sampler::PlanFor(const SamplerRequest& request,
+                                                                    const IntRect& picture) {
+  const Matrix& m = request.matrix;
+  if (request.tile_step || !KeepsAxesAligned(m) || !TryMatrixInverse(m)) return std::nullopt;
+  const bool turned = m.a == 0_fx;
+  const InverseMapping inverse(m);
+  const Vector2 centre = inverse.MapPixelCentre(0, 0);
+  const Plan plan = turned
+                        ? Plan{true, picture, centre.y, centre.x, inverse.PerColumn().y, inverse.PerRow().x}
+                        : Plan{false, picture, centre.x, centre.y, inverse.PerColumn().x, inverse.PerRow().y};
+  const bool reduces = std::abs(plan.per_column) > 1 || std::abs(plan.per_row) > 1;
+  const int32_t along = turned ? picture.Height() : picture.Width();
+  const int32_t across = turned ? picture.Width() : picture.Height();
+  if (!reduces || FootprintSize(plan.per_column) > along || FootprintSize(plan.per_row) > across) {
+    return std::nullopt;
+  }
+  return plan;
+}
+
+area_image_sampler::area_image_sampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request,
+                                       const Plan& plan)
+    : base_image_sampler(ctx, heap, request, plan.picture),
+      plan_(plan),
+      along_(MakeTaps(heap, plan.along_origin, plan.per_column, Bounds().x0, Bounds().x1,
+                      plan.turned ? plan.picture.y0 : plan.picture.x0,
+                      plan.turned ? plan.picture.y1 : plan.picture.x1)),
+      across_(MakeTaps(heap, plan.across_origin, plan.per_row, Bounds().y0, Bounds().y1,
+                       plan.turned ? plan.picture.x0 : plan.picture.y0,
+                       plan.turned ? plan.picture.x1 : plan.picture.y1)),
+      weigh_across_(ChooseAcrossLoop(Output(), along_.count)),
+      first_element_(0) {
+  if (Bounds().IsEmpty()) return;
+  const auto [lowest, highest] = std::ranges::minmax(along_.first);
+  first_element_ = lowest;
+  for (int32_t& first : along_.first) first -= lowest;
+  const int32_t channels = Output().layout.channels;
+  // Colours are read four lanes at a time, one more than the last element has.
+  sums_ = heap.NewArray<uint16_t>(static_cast<size_t>(highest - lowest + along_.count) * channels + 1, 0);
+  if (weigh_across_ == WeighAcrossIntoLERGB) {
+    lane_weights_ = heap.NewArray<ColorLanes>(along_.weights.size());
+    std::ranges::transform(along_.weights, lane_weights_.begin(), [](uint16_t weight) {
+      return ColorLanes{weight, weight, weight, weight};
+    });
+  }
+}
+
+void area_image_sampler::SampleRow(PixelRun run) {
+  if (std::exchange(weighed_row_, run.y) != run.y) WeighLines(run.y);
+  weigh_across_(*this, run);
+}
+
+void area_image_sampler::WeighLines(int32_t y) {
+  const size_t row = y - Bounds().y0;
+  const int32_t first_line = across_.first[row];
+  const uint16_t* weights = &across_.weights[row * across_.count];
+  const PlaneLayout& layout = raster_.plane.layout;
+  const int32_t channels = Output().layout.channels;
+  const ptrdiff_t along = plan_.turned ? layout.row_stride : layout.pixel_stride;
+  const ptrdiff_t between_lines = plan_.turned ? layout.pixel_stride : layout.row_stride;
+  const uint8_t* start = plan_.turned ? raster_.plane.At(first_line, first_element_)
+                                      : raster_.plane.At(first_element_, first_line);
+  // The lane beyond the last element stays as it is.
+  const std::span<uint16_t> sums = sums_.first(sums_.size() - 1);
+  const bool in_levels = weigh_across_ == WeighAcrossIntoLERGB;
+  if (along == channels && (channels == 1 || layout.step == 1)) {
+    return WeighPackedLines(sums, start, between_lines, weights, across_.count, in_levels);
+  }
+  uint16_t* sum = sums.data();
+  for (size_t element = 0; element < sums.size() / channels; ++element) {
+    for (int32_t channel = 0; channel < channels; ++channel) {
+      const uint8_t* sample = start + element * along + channel * layout.step;
+      uint32_t total = 0;
+      for (int32_t j = 0; j < across_.count; ++j) total += weights[j] * sample[j * between_lines];
+      *sum++ = static_cast<uint16_t>(in_levels ? Level(total) : total);
+    }
+  }
+}
+
+template <int kChannels, int kTaps>
+void area_image_sampler::WeighAcross(const area_image_sampler& sampler, PixelRun run) {
+  const PlaneDescriptor& out = sampler.Output();
+  const int32_t channels = kChannels > 0 ? kChannels : out.layout.channels;
+  const int32_t taps = kTaps > 0 ? kTaps : sampler.along_.count;
+  // Locals, since a store through a byte pointer could change any field.
+  const ptrdiff_t pixel_stride = out.layout.pixel_stride;
+  const ptrdiff_t step = out.layout.step;
+  const size_t column = run.x0 - sampler.Bounds().x0;
+  const int32_t* first = &sampler.along_.first[column];
+  const uint16_t* weights = &sampler.along_.weights[column * taps];
+  const uint16_t* all_sums = sampler.sums_.data();
+  uint8_t* pixel = out.At(run.x0, run.y);
+  const ptrdiff_t length = run.Length();
+  for (ptrdiff_t x = 0; x < length; ++x, weights += taps, pixel += pixel_stride) {
+    const uint16_t* sums = all_sums + static_cast<size_t>(first[x]) * channels;
+    for (int32_t channel = 0; channel < channels; ++channel) {
+      uint32_t total = kHalf;
+      for (int32_t k = 0; k < taps; ++k) total += uint32_t{weights[k]} * sums[k * channels + channel];
+      pixel[channel * step] = static_cast<uint8_t>(total >> kSumShift);
+    }
+  }
+}
+
+QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sampler& sampler, PixelRun run) {
+  constexpr int32_t kTaps = 3;
+  const size_t column = run.x0 - sampler.Bounds().x0;
+  const int32_t* first = &sampler.along_.first[column];
+  const ColorLanes* weights = &sampler.lane_weights_[column * kTaps];
+  const uint16_t* all_sums = sampler.sums_.data();
+  uint8_t* pixel = sampler.Output().LERGBPixelAt(run.x0, run.y);
+  const ptrdiff_t length = run.Length();
+  const auto color_at = [&](ptrdiff_t x) {
+    const uint16_t* sums = all_sums + static_cast<size_t>(first[x]) * kRGBChannels;
+    const ColorLanes* w = weights + x * kTaps;
+    const ColorLanes total = LoadLevels(sums) * w[0] + LoadLevels(sums + kRGBChannels) * w[1] +
+                             LoadLevels(sums + 2 * kRGBChannels) * w[2];
+    // Levels fill their low bytes. Blue, green, red, and a fourth byte that the next pixel overwrites.
+    const auto bytes = reinterpret_cast<LaneBytes>(Level(total));
+    return PixelBytes(__builtin_shufflevector(bytes, bytes, 4, 2, 0, 6));
+  };
+  for (ptrdiff_t x = 0; x + 1 < length; ++x, pixel += kRGBChannels) {
+    const PixelBytes color = color_at(x);
+    std::memcpy(pixel, &color, sizeof color);
+  }
+  const PixelBytes last = color_at(length - 1);
+  std::memcpy(pixel, &last, kRGBChannels);
+}
+
+area_image_sampler::AcrossLoop area_image_sampler::ChooseAcrossLoop(const PlaneDescriptor& out,
+                                                                    int32_t taps) {
+  if (out.layout.IsLERGB() && taps == 3) return WeighAcrossIntoLERGB;
+  constexpr AcrossLoop kLoops[2][3] = {{WeighAcross<1, 1>, WeighAcross<1, 2>, WeighAcross<1, 3>},
+                                       {WeighAcross<3, 1>, WeighAcross<3, 2>, WeighAcross<3, 3>}};
+  const int32_t channels = out.layout.channels;
+  if ((channels != 1 && channels != kRGBChannels) || taps > 3) return WeighAcross<0, 0>;
+  return kLoops[channels == kRGBChannels][taps - 1];
+}
+
+}  // namespace qv::im
