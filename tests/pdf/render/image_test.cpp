@@ -394,6 +394,12 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
                           pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
   EXPECT_GT(
       SweepDrawing(File("/Half gs " + kWholePage, Image(cut, DeflateCutShort(Noise(64 * 64), 64 * 30)))), 20);
+  // Reduced by area, upright and turned.
+  const std::string reduced =
+      Size(130, 170) + kRGB8 + "/SMask " + pdf.AddStream(Size(150, 90) + kGray8, Noise(150 * 90));
+  for (const std::string matrix : {"100 0 0 100 0 0", "0 100 -100 0 100 0"}) {
+    EXPECT_GT(SweepDrawing(File(matrix + " cm /I Do", Image(reduced, Noise(130 * 170 * 3)))), 20) << matrix;
+  }
 }
 
 }  // namespace
