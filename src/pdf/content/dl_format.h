@@ -28,6 +28,7 @@ enum class Opcode : uint8_t {
   Path = 13,
   Form = 14,
   Image = 15,
+  Unused16 = 16,  ///< Numbers that no operator uses, kept free so that the repeats start at 40.
   Shading = 17,
   RenderingIntent = 18,
   ColorSpace = 19,
@@ -48,6 +49,9 @@ enum class Opcode : uint8_t {
   MoveTextSetLeading = 34,
   TextMatrix = 35,
   NextLine = 36,
+  Unused37 = 37,
+  Unused38 = 38,
+  Unused39 = 39,
   FirstRepeat = 40,  ///< From here on: the record in that place of the `DLRecordCache` again.
 };
 

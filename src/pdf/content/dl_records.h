@@ -13,7 +13,20 @@
 
 // The records of a display list, one row an opcode: what plays it, and its operands in the order of the call.
 // The populator writes a record's operands through its row and the player reads them back through the same
-// row, so the two cannot disagree on a layout.
+// row, so the two cannot disagree on a layout. The table checks itself as it is compiled: every opcode below
+// `Opcode::FirstRepeat` has one row, and a row's operand kinds read what its operation takes.
+//
+// An operator that the list records is added in nine files:
+//   pdf/content/content_parser.cpp         its row in the operator table, with the kinds of its operands
+//   pdf/content/content_parser_client.h    the operation that the parser calls
+//   pdf/content/dl_populator.h and .cpp    the populator's override, which says where it may stand and
+//                                          commits the record
+//   pdf/content/dl_format.h                its opcode
+//   pdf/content/dl_records.h               its row below, and a new operand kind if none fits
+//   pdf/content/dl_consumer.h              the operation that a replay calls
+//   pdf/render/gstate_consumer.h           what the graphics state does with it, and the renderer's or the
+//                                          text consumers' overrides where they care
+//   tests/pdf/content/trace_consumer.h     the consumer that the display list's tests compare traces of
 
 namespace qv::pdf::content {
 
@@ -156,6 +169,13 @@ concept IsImplied = requires {
   Kind::kImplied;
 };
 
+/// Whether what the kinds read, in their order, can be handed to an operation of the consumer or the player.
+template <auto kOperation, class... Kinds>
+concept Plays = requires(DLOperandReader& reader) {
+  requires std::is_invocable_v<decltype(kOperation), DLConsumer&, const decltype(Kinds::Read(reader))&...> ||
+               std::is_invocable_v<decltype(kOperation), DLPlayer&, const decltype(Kinds::Read(reader))&...>;
+};
+
 }  // namespace dl_operands
 
 /// One row of the table: `kOperation` is an operation of the consumer, or one of the player's own for records
@@ -164,6 +184,10 @@ template <Opcode kOpcode, DLRepeats kRepeats, auto kOperation, class... Operands
 struct DLRecord {
   static constexpr Opcode kCode = kOpcode;
   static constexpr bool kRepeatable = kRepeats == DLRepeats::Recent;
+
+  // A compiler names the row in the context of this message.
+  static_assert(dl_operands::Plays<kOperation, Operands...>,
+                "The operand kinds of this row do not read what its operation takes");
 
   /// Writes the operands that the list holds, and returns the numbers to write after the record or its
   /// repeat.
@@ -213,8 +237,42 @@ struct DLRecord {
   }
 };
 
+/// A number below `Opcode::FirstRepeat` that no operator uses. It is never written, and plays nothing.
+template <Opcode kOpcode>
+struct DLUnused {
+  static constexpr Opcode kCode = kOpcode;
+  static constexpr bool kRepeatable = false;
+
+  static void Play(DLPlayer&, DLOperandReader&) {}
+};
+
+/// What `FirstOpcodeWithWrongRows` returns when every opcode has its rows.
+inline constexpr size_t kEveryOpcodeHasItsRows = 256;
+
+/// The first opcode whose rows are wrong in number: each below `Opcode::FirstRepeat` has one, a `DLRecord`
+/// or a `DLUnused`, and none from there on.
+template <class... Records>
+constexpr size_t FirstOpcodeWithWrongRows() {
+  std::array<size_t, 256> rows{};
+  (++rows[static_cast<size_t>(Records::kCode)], ...);
+  for (size_t opcode = 0; opcode < rows.size(); ++opcode) {
+    if (rows[opcode] != (opcode < static_cast<size_t>(Opcode::FirstRepeat) ? 1 : 0)) return opcode;
+  }
+  return kEveryOpcodeHasItsRows;
+}
+
+/// Instantiated with the opcode that `FirstOpcodeWithWrongRows` finds, so that a compiler names it.
+template <size_t kOpcode>
+struct OpcodeHasItsRows {
+  static_assert(kOpcode == kEveryOpcodeHasItsRows,
+                "An opcode below Opcode::FirstRepeat needs one row, a DLRecord or a DLUnused; others none");
+  static constexpr bool value = true;
+};
+
 template <class... Records>
 struct DLRecordTable {
+  static_assert(OpcodeHasItsRows<FirstOpcodeWithWrongRows<Records...>()>::value);
+
   using PlayFunction = void (*)(DLPlayer&, DLOperandReader&);
 
   template <Opcode kOpcode>
@@ -230,10 +288,9 @@ struct DLRecordTable {
 
   static constexpr bool IsRepeatable(Opcode opcode) { return kRepeatable[static_cast<size_t>(opcode)]; }
 
-  /// By opcode, below `Opcode::FirstRepeat`. Numbers that no row has play nothing.
+  /// By opcode, below `Opcode::FirstRepeat`.
   static constexpr std::array<PlayFunction, static_cast<size_t>(Opcode::FirstRepeat)> kPlays = [] {
     std::array<PlayFunction, static_cast<size_t>(Opcode::FirstRepeat)> plays{};
-    plays.fill([](DLPlayer&, DLOperandReader&) {});
     ((plays[static_cast<size_t>(Records::kCode)] = &Records::Play), ...);
     return plays;
   }();
@@ -269,6 +326,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::Path,                Never,  &DLPlayer::PlayPath>,
     DLRecord<Opcode::Form,                Never,  &DLConsumer::DrawForm, Name, SixNumbers, Box>,
     DLRecord<Opcode::Image,               Recent, &DLConsumer::DrawImageXObject, Name>,
+    DLUnused<Opcode::Unused16>,
     DLRecord<Opcode::Shading,             Recent, &DLPlayer::PlayShading, Name>,
     DLRecord<Opcode::RenderingIntent,     Recent, &DLConsumer::SetRenderingIntent, Byte<RenderingIntent>>,
     DLRecord<Opcode::ColorSpace,          Recent, &DLConsumer::SetColorSpace, Byte<PaintRole>, Name>,
@@ -291,7 +349,10 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::MoveText,            Recent, &DLConsumer::MoveTextPosition, Point, Implied<false>>,
     DLRecord<Opcode::MoveTextSetLeading,  Recent, &DLConsumer::MoveTextPosition, Point, Implied<true>>,
     DLRecord<Opcode::TextMatrix,          Recent, &DLConsumer::SetTextMatrix, RepeatableMatrix>,
-    DLRecord<Opcode::NextLine,            Never,  &DLConsumer::NextLine>>;
+    DLRecord<Opcode::NextLine,            Never,  &DLConsumer::NextLine>,
+    DLUnused<Opcode::Unused37>,
+    DLUnused<Opcode::Unused38>,
+    DLUnused<Opcode::Unused39>>;
 // clang-format on
 
 }  // namespace dl_record_table

@@ -3,10 +3,41 @@
 #include <sstream>
 
 #include "pdf/content/content_testing.h"
+#include "pdf/content/dl_records.h"
 #include "pdf/security/authentication.h"
 
 namespace qv::pdf::content {
 namespace {
+
+// The table's own checks, which a faulty row trips as the library is compiled; here each meets the faults
+// that it is for.
+namespace table_checks {
+using namespace dl_operands;
+
+static_assert(Plays<&DLConsumer::SetFont, Number, Name>);
+static_assert(!Plays<&DLConsumer::SetFont, Name, Number>, "operands in the wrong order");
+static_assert(!Plays<&DLConsumer::SetLineWidth, Name>, "an operand of the wrong kind");
+static_assert(!Plays<&DLConsumer::SetLineWidth>, "an operand missing");
+static_assert(!Plays<&DLConsumer::NextLine, Number>, "an operand too many");
+static_assert(Plays<&DLPlayer::PlayDeviceColor, Byte<PaintRole>, Numbers<3>, Implied<DeviceSpace::Rgb>>);
+
+template <uint8_t... kCodes>
+constexpr size_t FirstWrong(std::integer_sequence<uint8_t, kCodes...>) {
+  return FirstOpcodeWithWrongRows<DLUnused<Opcode{kCodes}>...>();
+}
+template <uint8_t kExtra, uint8_t... kCodes>
+constexpr size_t FirstWrongWith(std::integer_sequence<uint8_t, kCodes...>) {
+  return FirstOpcodeWithWrongRows<DLUnused<Opcode{kCodes}>..., DLUnused<Opcode{kExtra}>>();
+}
+using BelowTheRepeats = std::make_integer_sequence<uint8_t, static_cast<uint8_t>(Opcode::FirstRepeat)>;
+
+static_assert(FirstWrong(BelowTheRepeats{}) == kEveryOpcodeHasItsRows);
+static_assert(FirstWrong(std::make_integer_sequence<uint8_t, 39>{}) == 39, "the last row missing");
+static_assert(FirstWrong(std::integer_sequence<uint8_t, 0, 1, 3>{}) == 2, "a gap");
+static_assert(FirstWrongWith<16>(BelowTheRepeats{}) == 16, "two rows for one opcode");
+static_assert(FirstWrongWith<40>(BelowTheRepeats{}) == 40, "a row for a repeat");
+
+}  // namespace table_checks
 
 class DisplayLists : public ContentTest {
  protected:
