@@ -6,7 +6,7 @@ namespace qv::app {
 namespace {
 
 std::map<int, int> LoadSettings() {
-  std::map<int, int> values = {{CTessikSettings::kDefaultZoomPercent, 75}, {1, 0}, {2, 480}};
+  std::map<int, int> values = {{CTessikSettings::kDefaultZoomPercent, 75}};
   const auto registry = platform::Registry::Load();
   for (auto& [key, value] : values) {
     value = static_cast<int>(registry.GetDword(kRegistryKey, std::to_string(key)).value_or(value));

@@ -105,12 +105,13 @@ TEST_F(Texts, RecentFilesKeepTheTenNewestOnce) {
 }
 
 TEST_F(Texts, SettingsFallBackToTheirDefaultsAndOutliveASave) {
-  home.Write(home.RegistryFile(), "[Software\\Orvex\\Velmora.2]\n2=dword:7\n");
+  CTessikSettings defaults;
+  EXPECT_EQ(defaults.Get(CTessikSettings::kDefaultZoomPercent), 75);
+  home.Write(home.RegistryFile(), "[Software\\Orvex\\Velmora.2]\n0=dword:0000005a\n2=dword:7\n");
   SaveRecentFiles({});
   CTessikSettings settings;
-  EXPECT_EQ(settings.Get(CTessikSettings::kDefaultZoomPercent), 75);
-  EXPECT_EQ(settings.Get(2), 7);
-  EXPECT_EQ(settings.Get(3), -1);
+  EXPECT_EQ(settings.Get(CTessikSettings::kDefaultZoomPercent), 90);
+  EXPECT_EQ(settings.Get(2), -1) << "nothing reads it, so it is not loaded";
 }
 
 }  // namespace

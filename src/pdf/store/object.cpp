@@ -91,10 +91,6 @@ std::optional<Reference> Dictionary::GetOptionalReference(std::string_view key) 
 
 Optional<Name> Dictionary::GetOptionalName(std::string_view key) const { return OptionalAs<Name>(Get(key)); }
 
-Optional<String> Dictionary::GetOptionalString(std::string_view key) const {
-  return OptionalAs<String>(Get(key));
-}
-
 Optional<Array> Dictionary::GetOptionalArray(std::string_view key) const {
   return OptionalAs<Array>(Get(key));
 }

@@ -210,7 +210,6 @@ class Dictionary : public Object {
   /// The reference that the entry is written as; it is not followed.
   std::optional<Reference> GetOptionalReference(std::string_view key) const;
   Optional<Name> GetOptionalName(std::string_view key) const;
-  Optional<String> GetOptionalString(std::string_view key) const;
   Optional<Array> GetOptionalArray(std::string_view key) const;
   Optional<Dictionary> GetOptionalDictionary(std::string_view key) const;
 

@@ -63,7 +63,7 @@ Optional<LinkRecord> LinkFocus::LinkAtPoint(BigPoint position) const {
   return found;
 }
 
-Optional<LinkRecord> LinkFocus::FocusNextLink() const {
+void LinkFocus::FocusNextLink() {
   LinkOrder order = {.left_to_right = mode_ == LinkMode::FollowsView};
   if (const LinkRecord* focus = VisibleFocus()) order.current = PositionOf(*focus);
 
@@ -79,11 +79,11 @@ Optional<LinkRecord> LinkFocus::FocusNextLink() const {
       return true;
     });
   }
-  return best;
+  SetFocusedLink(std::move(best));
 }
 
 void LinkFocus::RefreshLinkFocus() {
-  if (mode_ == LinkMode::FollowsView && !VisibleFocus()) SetFocusedLink(FocusNextLink());
+  if (mode_ == LinkMode::FollowsView && !VisibleFocus()) FocusNextLink();
 }
 
 void LinkFocus::PostFollowLink() { actions_.Post(New<FollowLinkAction>(ctx_, *this)); }

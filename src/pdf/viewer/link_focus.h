@@ -51,8 +51,9 @@ class LinkFocus {
   /// The first link at a position of layout space.
   Optional<LinkRecord> LinkAtPoint(BigPoint position) const;
 
-  /// The visible link that follows the focused one in reading order, or the first if that is not in view.
-  Optional<LinkRecord> FocusNextLink() const;
+  /// Moves the focus to the visible link that follows the focused one in reading order, or to the first if
+  /// that is not in view; with no such link, drops it.
+  void FocusNextLink();
 
   /// Gives a focus that has left the view to the first visible link, if the mode asks for that.
   void RefreshLinkFocus();

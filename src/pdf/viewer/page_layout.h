@@ -58,7 +58,6 @@ class PageLayout {
   /// The pages whose cells meet the view.
   PageRange VisiblePages() const { return visible_; }
   int32_t FirstVisiblePage() const { return visible_.IsEmpty() ? current_page_ : visible_.first; }
-  int32_t LastVisiblePage() const { return visible_.IsEmpty() ? current_page_ : visible_.end - 1; }
   bool IsPageFullyVisible(int32_t page) const { return view_.Contains(PageRect(page).rect); }
 
   // The following are for pages of the grid.

@@ -66,7 +66,6 @@ class PageViewContext final : private DocViewContextListener,
 
   /// Text that is lower than this many pixels is drawn as bars. It starts as 0, and holds for what is drawn
   /// next.
-  int32_t GlyphSizeThreshold() const { return glyph_size_threshold_; }
   void SetGlyphSizeThreshold(int32_t pixels) { glyph_size_threshold_ = pixels; }
 
   /// Has every visible page drawn again.

@@ -123,7 +123,7 @@ class Links : public Pointer {
   }
 
   std::string FocusNext() {
-    test::RunOnFiber(ctx, [&] { View().Links().SetFocusedLink(View().Links().FocusNextLink()); });
+    test::RunOnFiber(ctx, [&] { View().Links().FocusNextLink(); });
     return Focus();
   }
   std::string Focus() {

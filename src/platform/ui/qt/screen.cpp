@@ -1,12 +1,14 @@
 #include "platform/ui/qt/screen.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/application.h"
 #include "platform/ui/device.h"
@@ -21,6 +23,8 @@ using Placement = CTopLevelWnd::Placement;
 
 /// The largest window whose pixels fit the memory that a program for this phone can count on.
 constexpr int kMaxSide = 1024;
+
+constexpr CSize kSmallScreen{240, 320};
 
 Screen* current_screen = nullptr;
 
@@ -262,5 +266,33 @@ bool Screen::event(QEvent* event) {
   }
   return QWidget::event(event);
 }
+
+// The phone as this screen plays it: `platform/ui/device.h`.
+
+int GetScreenScale() {
+  const char* setting = std::getenv("VELMORA_SCREEN");
+  return setting && std::string_view(setting) == "240x320" ? 1 : 2;
+}
+
+CSize GetScreenSize() { return {kSmallScreen.cx * GetScreenScale(), kSmallScreen.cy * GetScreenScale()}; }
+
+bool IsKeyDown(VirtualKey key) { return Screen::Get().IsKeyDown(key); }
+
+void CloseInputMethod() {
+  QApplication::inputMethod()->commit();
+  QApplication::inputMethod()->hide();
+}
+
+void BeginWaitCursor() { Screen::Get().ChangeWaitCount(1); }
+void EndWaitCursor() { Screen::Get().ChangeWaitCount(-1); }
+
+void BringToForeground() {
+  Screen& screen = Screen::Get();
+  screen.setWindowState(screen.windowState() & ~Qt::WindowMinimized);
+  screen.raise();
+  screen.activateWindow();
+}
+
+void SendToBackground() { Screen::Get().showMinimized(); }
 
 }  // namespace platform::ui

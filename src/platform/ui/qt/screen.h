@@ -1,4 +1,5 @@
-// The phone's screen on the desktop: title bar, stack of top-level windows and soft keys.
+// The phone's screen on the desktop: title bar, stack of top-level windows and soft keys. Its source also
+// holds the functions of `platform/ui/device.h`, which are the phone as this screen plays it.
 #pragma once
 
 #include <QPointer>

@@ -2,20 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QInputMethod>
 #include <QSocketNotifier>
-#include <cstdlib>
 
 #include "platform/ui/application.h"
-#include "platform/ui/device.h"
 #include "platform/ui/qt/convert.h"
 #include "platform/ui/qt/screen.h"
 #include "platform/ui/qt/theme.h"
 
 namespace platform::ui {
 namespace {
-
-constexpr CSize kSmallScreen{240, 320};
 
 /// Gives the desktop no say in the look, which is the phone's, and Qt none of the program's arguments.
 class Application final : public QApplication {
@@ -65,31 +60,5 @@ void PostQuitMessage() {
   Screen::Get().Close();
   QApplication::exit();
 }
-
-int GetScreenScale() {
-  const char* setting = std::getenv("VELMORA_SCREEN");
-  return setting && std::string_view(setting) == "240x320" ? 1 : 2;
-}
-
-CSize GetScreenSize() { return {kSmallScreen.cx * GetScreenScale(), kSmallScreen.cy * GetScreenScale()}; }
-
-bool IsKeyDown(VirtualKey key) { return Screen::Get().IsKeyDown(key); }
-
-void CloseInputMethod() {
-  QApplication::inputMethod()->commit();
-  QApplication::inputMethod()->hide();
-}
-
-void BeginWaitCursor() { Screen::Get().ChangeWaitCount(1); }
-void EndWaitCursor() { Screen::Get().ChangeWaitCount(-1); }
-
-void BringToForeground() {
-  Screen& screen = Screen::Get();
-  screen.setWindowState(screen.windowState() & ~Qt::WindowMinimized);
-  screen.raise();
-  screen.activateWindow();
-}
-
-void SendToBackground() { Screen::Get().showMinimized(); }
 
 }  // namespace platform::ui
