@@ -107,6 +107,43 @@ QV_VECTORIZED void WeighPackedLines(std::span<uint16_t> sums, const uint8_t* lin
 
 using PixelBytes = uint8_t __attribute__((vector_size(4)));
 
+/// For a turned colour image, where the samples along a line are a column's: the level of each channel of
+/// each element, from the packed pixels of the `count` columns that lie side by side on its row.
+QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t* pixels, ptrdiff_t row_stride,
+                                      const uint16_t* weights, int32_t count) {
+  if (count == 3) {
+    // The three pixels at once: their nine bytes, each by the weight of its pixel.
+    using NineBytes = uint8_t __attribute__((vector_size(16)));
+    using NineLanes = uint16_t __attribute__((vector_size(32)));
+    const uint16_t w0 = weights[0], w1 = weights[1], w2 = weights[2];
+    const NineLanes by_pixel = {w0, w0, w0, w1, w1, w1, w2, w2, w2, 0, 0, 0, 0, 0, 0, 0};
+    for (size_t i = 0; i < levels.size(); i += kRGBChannels, pixels += row_stride) {
+      NineBytes bytes{};
+      std::memcpy(&bytes, pixels, 3 * kRGBChannels);
+      const NineLanes products = __builtin_convertvector(bytes, NineLanes) * by_pixel;
+      const ColorLanes total = __builtin_shufflevector(products, products, 0, 1, 2, 9) +
+                               __builtin_shufflevector(products, products, 3, 4, 5, 9) +
+                               __builtin_shufflevector(products, products, 6, 7, 8, 9);
+      const ColorLanes level = Level(total);
+      std::memcpy(&levels[i], &level, kRGBChannels * sizeof(uint16_t));
+    }
+    return;
+  }
+  for (size_t i = 0; i < levels.size(); i += kRGBChannels, pixels += row_stride) {
+    ColorLanes total{};
+    for (int32_t j = 0; j < count; ++j) {
+      PixelBytes pixel{};
+      std::memcpy(&pixel, pixels + j * kRGBChannels, kRGBChannels);
+      total += __builtin_convertvector(pixel, ColorLanes) * weights[j];
+    }
+    const ColorLanes level = Level(total);
+    std::memcpy(&levels[i], &level, kRGBChannels * sizeof(uint16_t));
+  }
+}
+/// Two colours' lanes side by side.
+using PairLanes = uint16_t __attribute__((vector_size(2 * sizeof(ColorLanes))));
+using PairBytes = uint8_t __attribute__((vector_size(sizeof(PairLanes))));
+
 /// The levels of the three channels of an element, and of the first of the next.
 ColorLanes LoadLevels(const uint16_t* levels) {
   ColorLanes lanes;
@@ -183,6 +220,9 @@ void area_image_sampler::WeighLines(int32_t y) {
   if (along == channels && (channels == 1 || layout.step == 1)) {
     return WeighPackedLines(sums, start, between_lines, weights, across_.count, in_levels);
   }
+  if (in_levels && between_lines == kRGBChannels && layout.step == 1) {
+    return WeighPackedColumns(sums, start, along, weights, across_.count);
+  }
   uint16_t* sum = sums.data();
   for (size_t element = 0; element < sums.size() / channels; ++element) {
     for (int32_t channel = 0; channel < channels; ++channel) {
@@ -226,16 +266,39 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
   const uint16_t* all_sums = sampler.sums_.data();
   uint8_t* pixel = sampler.Output().LERGBPixelAt(run.x0, run.y);
   const ptrdiff_t length = run.Length();
+  const auto sums_at = [&](ptrdiff_t x) { return all_sums + static_cast<size_t>(first[x]) * kRGBChannels; };
+  // Levels fill the low bytes of their lanes.
   const auto color_at = [&](ptrdiff_t x) {
-    const uint16_t* sums = all_sums + static_cast<size_t>(first[x]) * kRGBChannels;
+    const uint16_t* sums = sums_at(x);
     const ColorLanes* w = weights + x * kTaps;
     const ColorLanes total = LoadLevels(sums) * w[0] + LoadLevels(sums + kRGBChannels) * w[1] +
                              LoadLevels(sums + 2 * kRGBChannels) * w[2];
-    // Levels fill their low bytes. Blue, green, red, and a fourth byte that the next pixel overwrites.
     const auto bytes = reinterpret_cast<LaneBytes>(Level(total));
+    // Blue, green, red, and a fourth byte that the next pixel overwrites.
     return PixelBytes(__builtin_shufflevector(bytes, bytes, 4, 2, 0, 6));
   };
-  for (ptrdiff_t x = 0; x + 1 < length; ++x, pixel += kRGBChannels) {
+  const auto pair_at = [&](ptrdiff_t x) {
+    const uint16_t* left = sums_at(x);
+    const uint16_t* right = sums_at(x + 1);
+    const ColorLanes* w = weights + x * kTaps;
+    const auto pair = [](const ColorLanes& a, const ColorLanes& b) {
+      return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    const PairLanes total =
+        pair(LoadLevels(left), LoadLevels(right)) * pair(w[0], w[kTaps]) +
+        pair(LoadLevels(left + kRGBChannels), LoadLevels(right + kRGBChannels)) * pair(w[1], w[kTaps + 1]) +
+        pair(LoadLevels(left + 2 * kRGBChannels), LoadLevels(right + 2 * kRGBChannels)) *
+            pair(w[2], w[kTaps + 2]);
+    const auto bytes = reinterpret_cast<PairBytes>(Level(total));
+    // Two pixels, and two bytes that the next pixel overwrites.
+    return __builtin_shufflevector(bytes, bytes, 4, 2, 0, 12, 10, 8, 6, 14);
+  };
+  ptrdiff_t x = 0;
+  for (; x + 2 < length; x += 2, pixel += 2 * kRGBChannels) {
+    const auto colors = pair_at(x);
+    std::memcpy(pixel, &colors, sizeof colors);
+  }
+  for (; x + 1 < length; ++x, pixel += kRGBChannels) {
     const PixelBytes color = color_at(x);
     std::memcpy(pixel, &color, sizeof color);
   }
