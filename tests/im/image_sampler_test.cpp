@@ -224,8 +224,9 @@ TEST_F(ImageSamplerTest, NeverLeavesTheRasterWhateverTheMatrix) {
     for (const int32_t channels : {1, 3}) {
       const PixelBuffer& image = MakeRaster(source, ImageLayout(channels), grey);
       for (const Matrix& matrix :
-           {RealMatrix(0.5, 0, 0, 0.5), RealMatrix(0, -0.3, 0.7, 0, 4, 4), RealMatrix(0.01, 0, 0, -0.01),
-            RealMatrix(30000, 0, 0, 0.001, -32000, 32000), RealMatrix(0, 0.001, -30000, 0, 32000, -32000)}) {
+           {RealMatrix(0.5, 0, 0, 0.5), RealMatrix(0, -0.3, 0.7, 0, 4, 4), RealMatrix(0, 0.6, -0.7, 0, 6, -6),
+            RealMatrix(0.01, 0, 0, -0.01), RealMatrix(30000, 0, 0, 0.001, -32000, 32000),
+            RealMatrix(0, 0.001, -30000, 0, 32000, -32000)}) {
         ForEachSample(MakePDFImageSampler(ctx, heap, {matrix, image, source, {-6, -6, 6, 6}}),
                       [](int32_t, int32_t, int32_t, int sample) { ASSERT_EQ(sample, 200); });
       }
