@@ -11,22 +11,24 @@ using pdf::viewer::PageViewContext;
 /// The outline has been read; the message carries the count of resets at that time.
 constexpr ui::MessageWith<uintptr_t> kItemsReadyMessage{ui::WM_APP + 17};
 
-/// The element outlives the action: a document's page view context, and its queue, go before its bookmarks
-/// do.
+/// The view and the element outlive the action: it is in the view's queue, and a document's page view
+/// context goes before its bookmarks do.
 class NavigateBookmarkAction final : public pdf::viewer::Action {
  public:
-  explicit NavigateBookmarkAction(const BookmarkElement& element) : m_element(element) {}
+  NavigateBookmarkAction(PageViewContext& view, const BookmarkElement& element)
+      : m_view(view), m_element(element) {}
 
-  void Run(PageViewContext& view) override {
-    const pdf::store::Dictionary item = m_element.GetItem(view.Document().Store());
+  void Run() override {
+    const pdf::store::Dictionary item = m_element.GetItem(m_view.Document().Store());
     if (const Optional<pdf::store::Dictionary> action = item.GetOptionalDictionary("A")) {
-      view.Destinations().PerformAction(*action, view.UpdateLayout().CurrentPage());
+      m_view.Destinations().PerformAction(*action, m_view.UpdateLayout().CurrentPage());
     } else {
-      view.Destinations().GoToDestination(item.Get("Dest"), view.UpdateLayout().CurrentPage());
+      m_view.Destinations().GoToDestination(item.Get("Dest"), m_view.UpdateLayout().CurrentPage());
     }
   }
 
  private:
+  PageViewContext& m_view;
   const BookmarkElement& m_element;
 };
 
@@ -128,7 +130,7 @@ const BookmarkElement* CBookmarkView::FindElement(ui::HTREEITEM item) const {
 void CBookmarkView::Choose() {
   PageViewContext* view = GetPageView().GetPageViewContext();
   if (const BookmarkElement* element = FindElement(GetSelectedItem()); element && view) {
-    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, *element)); });
+    Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, *view, *element)); });
   }
   CTessikFrame::Of(*this).ActivateView(ViewId::Page);
 }

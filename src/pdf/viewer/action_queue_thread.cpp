@@ -22,10 +22,10 @@ void RunAndReport(AppContext& ctx, CTessikViewBase& host, FunctionRef<void()> st
   if (error) host.OnViewError(*error);
 }
 
-ActionQueueThread::ActionQueueThread(AppContext& ctx, CTessikViewBase& host, ActionRunner& view)
+ActionQueueThread::ActionQueueThread(AppContext& ctx, CTessikViewBase& host, IdleWork& idle_work)
     : ctx_(ctx),
       host_(host),
-      view_(view),
+      idle_work_(idle_work),
       wake_(ctx, Event::Mode::AutoReset),
       queue_(ctx),
       thread_(StartThread<Thread>(ctx, *this)) {}
@@ -38,7 +38,7 @@ void ActionQueueThread::Post(Owned<Action> action) {
 void ActionQueueThread::Run() {
   for (;;) {
     wake_.Wait();
-    RunAndReport(ctx_, host_, [this] { view_.DoIdleWork(); });
+    RunAndReport(ctx_, host_, [this] { idle_work_.DoIdleWork(); });
     while (!queue_.empty()) RunAndReport(ctx_, host_, [this] { RunNextAction(); });
     // Work that fails may ask to be tried again, which must not starve the other threads.
     if (wake_.IsSet()) YieldIfAllowed(ctx_);
@@ -48,7 +48,7 @@ void ActionQueueThread::Run() {
 void ActionQueueThread::RunNextAction() {
   const Owned<Action> action = std::move(queue_.Front());
   queue_.Erase(0);
-  view_.RunAction(*action);
+  action->Run();
 }
 
 }  // namespace qv::pdf::viewer

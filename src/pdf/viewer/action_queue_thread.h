@@ -8,13 +8,12 @@
 
 namespace qv::pdf::viewer {
 
-class PageViewContext;
-
-/// Work on a view that may read the file or wait, and so must stay off the main thread. Make one with `New`.
+/// Work on a view that may read the file or wait, and so must stay off the main thread. Make one with `New`,
+/// with references to the parts of the view that it calls: the queue, which holds it, goes before them.
 class Action {
  public:
   /// An error ends the action and goes to the host's `OnViewError`.
-  virtual void Run(PageViewContext& view) = 0;
+  virtual void Run() = 0;
 
  protected:
   ~Action() = default;
@@ -23,23 +22,21 @@ class Action {
 /// Runs a step of one of a view's fibers in a frame of its arena. An error goes to the host, and no further.
 void RunAndReport(AppContext& ctx, CTessikViewBase& host, FunctionRef<void()> step);
 
-/// What the action thread does for the view that it serves.
-class ActionRunner {
+/// What the action thread does for the view that it serves between actions.
+class IdleWork {
  public:
-  /// Between actions. It may raise.
+  /// It may raise.
   virtual void DoIdleWork() = 0;
-  /// Hands the view to the action.
-  virtual void RunAction(Action& action) = 0;
 
  protected:
-  ~ActionRunner() = default;
+  ~IdleWork() = default;
 };
 
 /// The fiber that runs a view's actions, one at a time in the order of their posting, and its idle work
 /// between them. Each step reports its error to `host`. Actions that have not run when it goes are dropped.
 class ActionQueueThread {
  public:
-  ActionQueueThread(AppContext& ctx, CTessikViewBase& host, ActionRunner& view);
+  ActionQueueThread(AppContext& ctx, CTessikViewBase& host, IdleWork& idle_work);
 
   /// Raises `OutOfMemory`.
   void Post(Owned<Action> action);
@@ -55,7 +52,7 @@ class ActionQueueThread {
 
   AppContext& ctx_;
   CTessikViewBase& host_;
-  ActionRunner& view_;
+  IdleWork& idle_work_;
   Event wake_;
   Vector<Owned<Action>> queue_;
   ThreadHandle thread_;

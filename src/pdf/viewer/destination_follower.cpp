@@ -16,7 +16,7 @@ class ActionAction final : public Action {
   ActionAction(DestinationFollower& follower, const store::Object& target, int32_t source_page)
       : follower_(follower), target_(target), source_page_(source_page) {}
 
-  void Run(PageViewContext&) override { follower_.GoToDestination(target_, source_page_); }
+  void Run() override { follower_.GoToDestination(target_, source_page_); }
 
  private:
   DestinationFollower& follower_;

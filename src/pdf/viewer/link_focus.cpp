@@ -13,7 +13,7 @@ class FollowLinkAction final : public Action {
  public:
   explicit FollowLinkAction(LinkFocus& links) : links_(links) {}
 
-  void Run(PageViewContext&) override { links_.FollowFocusedLink(); }
+  void Run() override { links_.FollowFocusedLink(); }
 
  private:
   LinkFocus& links_;

@@ -7,7 +7,12 @@ namespace qv::pdf::viewer {
 
 class PageViewContext::UpdateSelectionAction final : public Action {
  public:
-  void Run(PageViewContext& view) override { view.RedrawSelection(); }
+  explicit UpdateSelectionAction(PageViewContext& view) : view_(view) {}
+
+  void Run() override { view_.RedrawSelection(); }
+
+ private:
+  PageViewContext& view_;
 };
 
 PageViewContext::PageViewContext(AppContext& ctx, DocViewContext& document, CTessikViewBase& host,
@@ -124,7 +129,7 @@ void PageViewContext::DoIdleWork() {
 void PageViewContext::SelectionChanged() {
   // A fiber redraws at once, but may be aborted half-way. The main thread must never wait for the lock, even
   // where it may yield.
-  actions_.Post(New<UpdateSelectionAction>(ctx_));
+  actions_.Post(New<UpdateSelectionAction>(ctx_, *this));
   if (ctx_.CurrentThread().MayYield() && !ctx_.Scheduler().OnMainThread()) RedrawSelection();
 }
 

@@ -34,7 +34,7 @@ namespace qv::pdf::viewer {
 class PageViewContext final : private DocViewContextListener,
                               private PageGeometryListener,
                               private ViewUpdates,
-                              private ActionRunner {
+                              private IdleWork {
  public:
   /// Starts at `destination` if there is one, and else where the document's open action leads; if either
   /// fails, at the first page. Raises `OutOfMemory` and `OperationFailed`.
@@ -94,7 +94,6 @@ class PageViewContext final : private DocViewContextListener,
   void Redraw();
   void NotifyView();
   void DoIdleWork() override;
-  void RunAction(Action& action) override { action.Run(*this); }
 
   AppContext& ctx_;
   DocViewContext& document_;

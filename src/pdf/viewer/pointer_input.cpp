@@ -1,23 +1,27 @@
 #include "pdf/viewer/pointer_input.h"
 
-#include "pdf/viewer/page_view_context.h"
+#include "pdf/viewer/action_queue_thread.h"
+#include "pdf/viewer/doc_view_context.h"
+#include "pdf/viewer/link_focus.h"
+#include "pdf/viewer/navigator.h"
+#include "pdf/viewer/view_canvas.h"
 #include "pdf/viewer/text_selection.h"
 
 namespace qv::pdf::viewer {
 
 class PointerInput::MouseDownAction final : public Action {
  public:
-  MouseDownAction(ToolMode tool, IntPoint point, SharedRef<PostedMove> move)
-      : tool_(tool), point_(point), move_(std::move(move)) {}
+  MouseDownAction(PointerInput& pointer, ToolMode tool, IntPoint point, SharedRef<PostedMove> move)
+      : pointer_(pointer), tool_(tool), point_(point), move_(std::move(move)) {}
 
-  void Run(PageViewContext& view) override {
-    PointerInput& pointer = view.Pointer();
-    if (pointer.pending_down_.Get() == move_.Get()) pointer.pending_down_ = nullptr;
-    pointer.MouseDown(tool_, point_);
-    if (move_->point) pointer.MouseMove(*move_->point);
+  void Run() override {
+    if (pointer_.pending_down_.Get() == move_.Get()) pointer_.pending_down_ = nullptr;
+    pointer_.MouseDown(tool_, point_);
+    if (move_->point) pointer_.MouseMove(*move_->point);
   }
 
  private:
+  PointerInput& pointer_;
   ToolMode tool_;
   IntPoint point_;
   const SharedRef<PostedMove> move_;
@@ -25,22 +29,28 @@ class PointerInput::MouseDownAction final : public Action {
 
 class PointerInput::MouseUpAction final : public Action {
  public:
-  explicit MouseUpAction(IntPoint point) : point_(point) {}
+  MouseUpAction(PointerInput& pointer, IntPoint point) : pointer_(pointer), point_(point) {}
 
-  void Run(PageViewContext& view) override { view.Pointer().MouseUp(point_); }
+  void Run() override { pointer_.MouseUp(point_); }
 
  private:
+  PointerInput& pointer_;
   IntPoint point_;
 };
 
 class PointerInput::MouseAbortAction final : public Action {
  public:
-  void Run(PageViewContext& view) override { view.Pointer().MouseAbort(); }
+  explicit MouseAbortAction(PointerInput& pointer) : pointer_(pointer) {}
+
+  void Run() override { pointer_.MouseAbort(); }
+
+ private:
+  PointerInput& pointer_;
 };
 
 void PointerInput::PostMouseDown(ToolMode tool, IntPoint point) {
   SharedRef<PostedMove> move = New<PostedMove>(ctx_);
-  actions_.Post(New<MouseDownAction>(ctx_, tool, point, move));
+  actions_.Post(New<MouseDownAction>(ctx_, *this, tool, point, move));
   pending_down_ = std::move(move);
 }
 
@@ -56,12 +66,12 @@ void PointerInput::PostMouseMove(IntPoint point) {
 }
 
 void PointerInput::PostMouseUp(IntPoint point) {
-  if (pending_down_ || press_) actions_.Post(New<MouseUpAction>(ctx_, point));
+  if (pending_down_ || press_) actions_.Post(New<MouseUpAction>(ctx_, *this, point));
   pending_down_ = nullptr;
 }
 
 void PointerInput::PostMouseAbort() {
-  if (pending_down_ || press_) actions_.Post(New<MouseAbortAction>(ctx_));
+  if (pending_down_ || press_) actions_.Post(New<MouseAbortAction>(ctx_, *this));
   pending_down_ = nullptr;
 }
 

@@ -17,7 +17,7 @@ class VisiblePageExposedAction final : public Action {
  public:
   explicit VisiblePageExposedAction(VisiblePage& page) : page_(&page) {}
 
-  void Run(PageViewContext&) override { page_->RedrawSelection(); }
+  void Run() override { page_->RedrawSelection(); }
 
  private:
   VisiblePageHandle page_;

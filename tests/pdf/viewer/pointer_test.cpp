@@ -92,15 +92,16 @@ TEST_F(Pointer, TheRubberBandZoomsUnlessItIsAborted) {
 
 TEST_F(Pointer, AFailedActionDoesNotHoldUpTheNext) {
   struct Step final : Action {
-    Step(std::string& log, char name) : log(log), name(name) {}
-    void Run(PageViewContext& view) override { Require(view.Context(), (log += name).size() > 1); }
+    Step(AppContext& ctx, std::string& log, char name) : ctx(ctx), log(log), name(name) {}
+    void Run() override { Require(ctx, (log += name).size() > 1); }
+    AppContext& ctx;
     std::string& log;
     char name;
   };
   AddPages(1);
   Show();
   std::string log;
-  for (const char name : {'a', 'b', 'c'}) View().Actions().Post(New<Step>(ctx, log, name));
+  for (const char name : {'a', 'b', 'c'}) View().Actions().Post(New<Step>(ctx, ctx, log, name));
   Settled();
   EXPECT_EQ(log, "abc");
   EXPECT_EQ(host.TakeError(), RuntimeCode::Malformed);
