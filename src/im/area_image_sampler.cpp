@@ -140,6 +140,7 @@ QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t*
     std::memcpy(&levels[i], &level, kRGBChannels * sizeof(uint16_t));
   }
 }
+
 /// Two colours' lanes side by side.
 using PairLanes = uint16_t __attribute__((vector_size(2 * sizeof(ColorLanes))));
 using PairBytes = uint8_t __attribute__((vector_size(sizeof(PairLanes))));
@@ -200,11 +201,21 @@ area_image_sampler::area_image_sampler(AppContext& ctx, TransientHeap& heap, con
 }
 
 void area_image_sampler::SampleRow(PixelRun run) {
-  if (std::exchange(weighed_row_, run.y) != run.y) WeighLines(run.y);
+  if (std::exchange(weighed_row_, run.y) != run.y && !SharesLines(run.y)) WeighLines(run.y);
   weigh_across_(*this, run);
 }
 
+bool area_image_sampler::SharesLines(int32_t y) const {
+  if (weighed_lines_ == kEndOfRow) return false;
+  const auto taps_of = [&](int32_t row) {
+    return across_.weights.subspan(static_cast<size_t>(row - Bounds().y0) * across_.count, across_.count);
+  };
+  return across_.first[y - Bounds().y0] == across_.first[weighed_lines_ - Bounds().y0] &&
+         std::ranges::equal(taps_of(y), taps_of(weighed_lines_));
+}
+
 void area_image_sampler::WeighLines(int32_t y) {
+  weighed_lines_ = y;
   const size_t row = y - Bounds().y0;
   const int32_t first_line = across_.first[row];
   const uint16_t* weights = &across_.weights[row * across_.count];

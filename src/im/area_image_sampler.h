@@ -35,10 +35,10 @@ class area_image_sampler final : public base_image_sampler {
 
   area_image_sampler(AppContext& ctx, TransientHeap& heap, const SamplerRequest& request, const Plan& plan);
 
-  /// Where the device pixels of a row or a column take their samples along one axis of the source.
-  /// Sums over one axis and over both of the three channels of a colour, and of one that is not used.
+  /// The levels of the three channels of a colour, and a fourth lane that is not used.
   using ColorLanes = uint16_t __attribute__((vector_size(4 * sizeof(uint16_t))));
 
+  /// Where the device pixels of a row or a column take their samples along one axis of the source.
   struct Taps {
     static constexpr int kWeightBits = 8;
     static constexpr int32_t kWhole = 1 << kWeightBits;
@@ -54,6 +54,8 @@ class area_image_sampler final : public base_image_sampler {
   void SampleRow(PixelRun run) override;
   /// Weighs the source lines under device row y into one sum for each channel of each element.
   void WeighLines(int32_t y);
+  /// Whether row y weighs the same lines alike as the row whose sums are held, as rows of an enlargement do.
+  bool SharesLines(int32_t y) const;
 
   template <int kChannels, int kTaps>
   static void WeighAcross(const area_image_sampler& sampler, PixelRun run);
@@ -62,15 +64,17 @@ class area_image_sampler final : public base_image_sampler {
   static AcrossLoop ChooseAcrossLoop(const PlaneDescriptor& out, int32_t taps);
 
   const Plan plan_;
-  const Taps along_;   ///< For the columns of the bounds.
+  const Taps along_;   ///< For the columns of the bounds, counting elements from `first_element_`.
   const Taps across_;  ///< For the rows of the bounds.
   const AcrossLoop weigh_across_;
 
-  int32_t first_element_;     ///< The first element that a device pixel of the bounds reads.
-  std::span<uint16_t> sums_;  ///< For each channel of each element from `first_element_` on, and one more.
-  std::span<ColorLanes>
-      lane_weights_;  ///< Those of `along_`, each in every lane, for `WeighAcrossIntoLERGB`.
-  int32_t weighed_row_ = kEndOfRow;
+  int32_t first_element_;  ///< The first element that a device pixel of the bounds reads.
+  /// For each channel of each element from `first_element_` on, and one more: sums over the lines, or for
+  /// `WeighAcrossIntoLERGB` their levels.
+  std::span<uint16_t> sums_;
+  std::span<ColorLanes> lane_weights_;  ///< Those of `along_` in every lane, for `WeighAcrossIntoLERGB`.
+  int32_t weighed_row_ = kEndOfRow;     ///< The row that the output holds.
+  int32_t weighed_lines_ = kEndOfRow;   ///< The row whose sums are held.
 };
 
 }  // namespace qv::im
