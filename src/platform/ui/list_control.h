@@ -28,8 +28,8 @@ class CListCtrl : public CWnd {
   /// When the columns are together wider than the list, they share its width by these claims in turn: every
   /// column starts from a few letters' width, and each claim widens its column towards its heading or its
   /// whole width as far as the width left allows. A column that gets less than its whole width, even below
-  /// its heading, loses the middles of its texts, and the list never scrolls sideways. Every column should
-  /// be claimed whole somewhere.
+  /// its heading, loses the middles of its texts, so that the list need not scroll sideways. Every column
+  /// should be claimed whole somewhere.
   void ShareWidth(std::span<const ColumnShare> claims);
 
   /// Appends a row with one text for each column.
