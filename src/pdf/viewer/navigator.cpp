@@ -207,7 +207,9 @@ void Navigator::ScrollDown(int64_t distance) {
 void Navigator::ScrollIntoView(int32_t page, ScrollPlacement placement,
                                FunctionRef<BigRect(const PageFrame&)> target) {
   view_.Update([&] {
-    const BigRect old_view = view_.UpdateLayout().ViewRect();
+    const PageLayout& before = view_.UpdateLayout();
+    const BigRect old_view = before.ViewRect();
+    const bool on_current_page = before.CurrentPage() == page;
     GoToPageIfOutsideGrid(page);
     const PageLayout& layout = view_.UpdateLayout();
     const PageFrame frame = layout.PageRect(page);
@@ -218,7 +220,7 @@ void Navigator::ScrollIntoView(int32_t page, ScrollPlacement placement,
     const PageLayout& placed = view_.UpdateLayout();
     const PageFrame placed_frame = placed.PageRect(page);
     const BigRect placed_target = target(placed_frame);
-    if (placed.CurrentPage() == page && placed.ViewRect().Contains(placed_target)) return;
+    if (on_current_page && placed.CurrentPage() == page && placed.ViewRect().Contains(placed_target)) return;
     const BigPoint size = placed.ViewRect().Size();
     BigPoint origin = PlaceTarget(placed_target, ScrollPlacement::Nearest, size, placed.ViewRect());
     const int64_t page_top = placed_frame.rect.y0 - kPageMargin;

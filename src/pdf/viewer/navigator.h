@@ -17,9 +17,10 @@ enum class ScrollPlacement {
   BottomRight,
   Center,
   Nearest,  ///< Wherever the least scrolling puts it. Its top left corner wins if it does not fit.
-  /// As `Nearest` when that shows the target whole on the page that the view counts as current, so that what
-  /// names the current page names the target's. Otherwise the view goes to the top of the target's page when
-  /// the target shows whole from there, and else puts the target in its middle.
+  /// As `Nearest` for a target on the page that the view counts as current, while that leaves it whole in view
+  /// and its page current, so that what names the current page names the target's. A target on another page,
+  /// or one that `Nearest` would leave on a neighbour's ground, is shown from the top of its page when it shows
+  /// whole from there, and else in the middle of the view.
   OnItsPage,
 };
 

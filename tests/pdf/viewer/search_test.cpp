@@ -454,12 +454,18 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
     const SearchOptions options = {.backwards = backwards};
     Searcher searcher(ctx, view, backwards ? TextPosition{3} : TextPosition{0}, u"ab", options);
     for (const int line : backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
+      const int32_t shown = view.Layout().CurrentPage();
       ASSERT_TRUE(FindNext(searcher));
       const int32_t page = host.Document().Selection()->start.page;
       const BigRect letters = view.Layout().PageRectToLayout(
           page, {102_fx, Fixed16_16::FromInt(line), 115_fx, Fixed16_16::FromInt(line + 10)});
       EXPECT_EQ(view.Layout().CurrentPage(), page) << backwards << " " << line;
       EXPECT_TRUE(view.Layout().ViewRect().Contains(letters)) << backwards << " " << line;
+      // A match at the top of another page than the one shown brings the view to the top of that page.
+      if (line == top && page != shown) {
+        EXPECT_EQ(view.Layout().PageRect(page).rect.y0 - view.Layout().ViewRect().y0, GridAxis::kMargin)
+            << backwards << " " << page;
+      }
     }
   }
 }
@@ -495,7 +501,7 @@ TEST_F(Search, ShowsAndMarksTheMatch) {
   FindAll(u"needle");
 
   // The text is invisible, so all that is not white is the highlight: 60 by 25 points, 5 pixels from the
-  // corner.
+  // right. It is on another page, too low to show from that page's top, so it is halfway down.
   IntRect marked;
   for (int32_t y = 0; y < 100; ++y) {
     for (int32_t x = 0; x < 200; ++x) {
@@ -504,9 +510,9 @@ TEST_F(Search, ShowsAndMarksTheMatch) {
     }
   }
   EXPECT_EQ(view.Layout().CurrentPage(), 1);
-  EXPECT_TRUE(RectInset(IntRect{135, 70, 195, 95}, -1, -1).Contains(marked))
+  EXPECT_TRUE(RectInset(IntRect{135, 38, 195, 63}, -1, -1).Contains(marked))
       << testing::PrintToString(marked);
-  EXPECT_TRUE(marked.Contains(RectInset(IntRect{135, 70, 195, 95}, 1, 1))) << testing::PrintToString(marked);
+  EXPECT_TRUE(marked.Contains(RectInset(IntRect{135, 38, 195, 63}, 1, 1))) << testing::PrintToString(marked);
 }
 
 TEST_F(Search, ShowsAMatchOnAPageThatWasForgottenWhileItWaited) {
