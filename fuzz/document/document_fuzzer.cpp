@@ -32,9 +32,11 @@ std::string second_trace;
 /// A page's second replay reads the list that its first recorded, and must tell the same story.
 class ReplayTwiceAction final : public viewer::Action {
  public:
-  void Run(viewer::PageViewContext& view) override {
+  explicit ReplayTwiceAction(viewer::DocViewContext& document) : document_(document) {}
+
+  void Run() override {
     test::DeviceSpaces spaces;
-    document::PageDisplayList list(view.Context(), document::GetPage(view.Document().Store(), 0), spaces);
+    document::PageDisplayList list(document_.Context(), document::GetPage(document_.Store(), 0), spaces);
     if (Replay(list, first_trace) && Replay(list, second_trace) && first_trace != second_trace) std::abort();
   }
 
@@ -46,6 +48,8 @@ class ReplayTwiceAction final : public viewer::Action {
         Try(list.Context(), [&] { test::TraceConsumer(list.Context(), trace).Play(list); });
     return error != RuntimeCode::OutOfMemory && error != RuntimeCode::StackExhausted;
   }
+
+  viewer::DocViewContext& document_;
 };
 
 /// Goes to where each item of the outline leads.
@@ -72,7 +76,7 @@ void Fuzz(AppContext& ctx, data_io::ByteSpan file) {
 
   OutlineFollower follower(host.View());
   const ThreadHandle outline = StartThread<app::BookmarkThread>(ctx, host.Document().Store(), follower);
-  host.View().Actions().Post(New<ReplayTwiceAction>(ctx));
+  host.View().Actions().Post(New<ReplayTwiceAction>(ctx, host.View().Document()));
   ctx.Scheduler().Pump(kPatience);
 }
 
