@@ -1,9 +1,10 @@
+// Which of the device's fonts draws a character collection: `qv::text_traits_detail`, the device's share of
+// the fonts, kept here with the font programs, which use it as the PDF fonts do.
 #pragma once
 
 #include "fonts/cid_font_files.h"
 #include "platform/system/system_fonts.h"
 
-// Which of the device's fonts draws a character collection.
 namespace qv::text_traits_detail {
 
 /// The request still lacks its size.

@@ -1,3 +1,5 @@
+// A font of the device: `qv::text_traits_detail`, the device's share of the fonts, kept here with the font
+// programs that it stands in for.
 #pragma once
 
 #include "fonts/cid_font_files.h"

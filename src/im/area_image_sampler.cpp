@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "im/inverse_mapping.h"
-#include "im/rect_path.h"
+#include "im/raster_geometry.h"
 #include "runtime/vectorize.h"
 
 namespace qv::im {

@@ -4,7 +4,7 @@
 #include "im/compositions.h"
 #include "im/mark.h"
 #include "im/painters.h"
-#include "im/rect_path.h"
+#include "im/raster_geometry.h"
 
 namespace qv::im {
 namespace {

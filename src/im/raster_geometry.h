@@ -6,6 +6,11 @@
 
 namespace qv::im {
 
+/// Whether upright rectangles stay upright, if perhaps turned by a quarter.
+constexpr bool KeepsAxesAligned(const Matrix& m) {
+  return (m.b == 0_fx && m.c == 0_fx) || (m.a == 0_fx && m.d == 0_fx);
+}
+
 /// The pixels that the rectangle touches after the map.
 inline IntRect TransformIntRect(const IntRect& rect, const Matrix& m) {
   return FixedRectToIntRect(TransformRectBounds(IntRectToFixed(rect), m));

@@ -1,4 +1,5 @@
-// Playing a display list into a consumer; `qv::pdf::render`, with the consumers, lives in src/pdf/render.
+// Playing a display list into a consumer: `qv::pdf::render`, whose consumers live in src/pdf/render, kept here
+// with the list, which is all that it needs; the tests of lists and of Type 3 glyphs play through it.
 #pragma once
 
 #include "pdf/content/display_list.h"

@@ -1,6 +1,6 @@
 #include "im/bezier_raster_painter.h"
-#include "im/rect_path.h"
 #include "pdf/content/replay.h"
+#include "pdf/render/rect_path.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/text_clip_collector.h"
 #include "runtime/stack_guard.h"

@@ -1,4 +1,5 @@
-// One search through a view's document, on a fiber of its own.
+// One search through a view's document, on a fiber of its own: `qv::pdf::textextract::Searcher`, which
+// stands here beside the view that it searches, since text extraction lies below the viewer.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Selecting a view's text, and `qv::pdf::textextract::HighlightRange` of a document, which stands here
+// because it asks the viewer's document whether the page has been read.
 #pragma once
 
 #include "pdf/textextract/text_position.h"

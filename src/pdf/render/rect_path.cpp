@@ -1,7 +1,9 @@
-#include "im/rect_path.h"
+#include "pdf/render/rect_path.h"
 
 #include <algorithm>
 #include <array>
+
+#include "im/raster_geometry.h"
 
 namespace qv::pdf::render {
 namespace {

@@ -1,13 +1,16 @@
-#include "im/rect_path.h"
+#include "pdf/render/rect_path.h"
 
-#include "canvas.h"
+#include <gtest/gtest.h>
+
+#include "runtime/transient_heap.h"
+#include "support/test_context.h"
 
 namespace qv::pdf::render {
 namespace {
 
-using RectPathTest = im::PixelTest;
-
-TEST_F(RectPathTest, FindsOnlyOneUprightRectangle) {
+TEST(RectPath, FindsOnlyOneUprightRectangle) {
+  test::TestContext ctx;
+  TransientHeap heap(ctx);
   // A digit is a line to that corner, a letter from 'a' a move to it, and 'z' a close.
   const FixedPoint corners[] = {
       {1.5_fx, 2_fx}, {10.25_fx, 2_fx}, {10.25_fx, 8_fx}, {1.5_fx, 8_fx}, {4_fx, 4_fx}};
@@ -29,9 +32,9 @@ TEST_F(RectPathTest, FindsOnlyOneUprightRectangle) {
   for (const char* text : {"", "a", "a12z", "a1234", "a213z", "a143z", "a110z", "a123za123z", "0123"}) {
     EXPECT_EQ(find(text), std::nullopt) << text;
   }
-  EXPECT_EQ(find("a123z", im::RealMatrix(0, 1, -1, 0)), (IntRect{-8, 1, -2, 11}));
-  EXPECT_EQ(find("a123z", im::RealMatrix(0.7, 0.7, -0.7, 0.7)), std::nullopt);
-  EXPECT_EQ(find("a123z", im::RealMatrix(30000, 0, 0, 1)), std::nullopt);
+  EXPECT_EQ(find("a123z", Matrix{0_fx, 1_fx, -1_fx, 0_fx, 0_fx, 0_fx}), (IntRect{-8, 1, -2, 11}));
+  EXPECT_EQ(find("a123z", Matrix{0.7_fx, 0.7_fx, -0.7_fx, 0.7_fx, 0_fx, 0_fx}), std::nullopt);
+  EXPECT_EQ(find("a123z", Matrix{30000_fx, 0_fx, 0_fx, 1_fx, 0_fx, 0_fx}), std::nullopt);
 }
 
 }  // namespace
