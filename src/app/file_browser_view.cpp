@@ -187,8 +187,11 @@ void CTessikFileBrowserView::ActOnItem(HTREEITEM item) {
   } else if (m_records.at(item).is_folder) {
     ToggleEmptyFolder(item);
   } else if (item == GetSelectedItem()) {
-    ReportChoice(m_records.at(item).path);
+    // As on Cancel, the page view comes first, for the receiver may show the browser again. Leaving the
+    // browser empties it.
+    const CString path = m_records.at(item).path;
     CTessikFrame::Of(*this).ActivateView(ViewId::Page);
+    ReportChoice(path);
   }
 }
 

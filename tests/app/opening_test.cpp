@@ -155,11 +155,19 @@ TEST_F(Opening, BrowseTakesTheKeysAndLeadsBackToTheDocument) {
 
 TEST_F(Opening, AFileThatFailsAtStartUpLeavesTheUserWhereAStartWithoutOneDoes) {
   const std::string nothing = "%PDF-1.4\nnothing";
+  home.Write("damaged.pdf", nothing);
   Start({"/no/such.pdf"}, [&](User& user) {
     EXPECT_THAT(user.Message(), ElementsAre("Velmora", "/no/such.pdf was not found."));
     user.Tap("OK");
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
-    EXPECT_THAT(user.Rows(), ElementsAre("My Device"));
+    EXPECT_THAT(user.Rows(), ElementsAre("+My Device"));
+    // A file that fails in the browser shown at start-up leads back to it.
+    user.Press(Qt::Key_Right);
+    user.Tap("damaged.pdf");
+    EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
+    user.Tap("OK");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    EXPECT_THAT(user.Rows(), ElementsAre("+My Device"));
 
     // A file handed over later fails into an empty page view, where nothing but Open can be done.
     user.HandOver("/no/such.pdf");
@@ -172,7 +180,7 @@ TEST_F(Opening, AFileThatFailsAtStartUpLeavesTheUserWhereAStartWithoutOneDoes) {
 
   const std::string book = WriteBook("book.pdf");
   Start({book}, [](User&) {});
-  Start({home.Write("damaged.pdf", nothing)}, [&](User& user) {
+  Start({(home.Device() / "damaged.pdf").string()}, [&](User& user) {
     EXPECT_THAT(user.Message(), ElementsAre("Velmora", "Failed to open document."));
     user.Press(Qt::Key_Return);
     EXPECT_EQ(user.Title(), "Recent Files");
