@@ -60,28 +60,7 @@ OffscreenSurface::OffscreenSurface(AppContext& ctx, ViewSize size)
       row_stride_(RowStrideFor(size.width)),
       bits_(AllocateRows(ctx, row_stride_, size.height)) {}
 
-void OffscreenSurface::OwePaper(const Region& area) {
-  owed_paper_.CombineWith(area, RegionOperation::Union);
-}
-
-im::WinSurface OffscreenSurface::CoverTarget(const Region& area, IntPoint origin) {
-  if (!owed_paper_.IsEmpty()) {
-    Region covered = area;
-    covered.Translate({IntSubSat(0, origin.x), IntSubSat(0, origin.y)});
-    owed_paper_.CombineWith(covered, RegionOperation::Difference);
-  }
-  return Covering(origin);
-}
-
-void OffscreenSurface::FillOwedPaper() const {
-  if (owed_paper_.IsEmpty()) return;
-  // Filling allocates nothing, so that a host may read the pixels wherever it is.
-  im::FillSurfaceRect(Covering({}), im::kWhite, Bounds(), owed_paper_);
-  owed_paper_ = Region(ctx_);
-}
-
 void OffscreenSurface::Scroll(IntPoint distance) {
-  FillOwedPaper();
   const IntRect kept = IntersectRect(Bounds(), OffsetRectSaturating(Bounds(), distance.x, distance.y));
   if (kept.IsEmpty() || distance == IntPoint{}) return;
   const size_t row_bytes = static_cast<size_t>(kept.x1 - kept.x0) * kBytesPerPixel;
@@ -94,7 +73,6 @@ void OffscreenSurface::Scroll(IntPoint distance) {
 
 IntRect OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntRect& from,
                                       const IntRect& to) {
-  source.FillOwedPaper();
   if (from.IsEmpty() || to.IsEmpty()) return {};
   const StretchAxis columns({from.x0, from.x1, source.size_.width}, {to.x0, to.x1, size_.width});
   const StretchAxis rows({from.y0, from.y1, source.size_.height}, {to.y0, to.y1, size_.height});
@@ -111,9 +89,7 @@ IntRect OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntR
       pixel += kBytesPerPixel;
     }
   }
-  const IntRect written = {columns.First(), rows.First(), columns.End(), rows.End()};
-  if (!owed_paper_.IsEmpty()) owed_paper_.CombineWith(Region(ctx_, written), RegionOperation::Difference);
-  return written;
+  return {columns.First(), rows.First(), columns.End(), rows.End()};
 }
 
 }  // namespace qv::pdf::viewer

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <span>
 
-#include "im/region.h"
 #include "im/surface_encoders.h"
 #include "pdf/viewer/layout_settings.h"
 
@@ -14,10 +13,6 @@ namespace qv::pdf::viewer {
 /// a pixel in the order blue, green, red.
 ///
 /// Like the window that it stands for, it is the host's memory and lies outside the budget.
-///
-/// White paper can be owed rather than filled in: it is filled in where it is still owed when the pixels are
-/// read, or drawn over in ways that keep or read some of them. Drawing that covers owed paper spares its fill,
-/// so that a page drawn before anyone looks has each pixel written once.
 class OffscreenSurface {
  public:
   static constexpr int32_t kBytesPerPixel = 3;
@@ -29,30 +24,17 @@ class OffscreenSurface {
   ViewSize Size() const { return size_; }
   IntRect Bounds() const { return {0, 0, size_.width, size_.height}; }
   ptrdiff_t RowStride() const { return row_stride_; }
-  const uint8_t* Bits() const {
-    FillOwedPaper();
-    return bits_;
-  }
+  const uint8_t* Bits() const { return bits_; }
 
   /// The pixels of a row, without its padding.
   std::span<const uint8_t> Row(int32_t y) const {
-    FillOwedPaper();
     return {PixelAt(0, y), static_cast<size_t>(size_.width) * kBytesPerPixel};
   }
 
-  /// Makes `area` white paper, which is filled in when needed. Raises `OutOfMemory`.
-  void OwePaper(const Region& area);
-
-  /// For drawing in coordinates that give the first pixel the position `origin`, which may read the pixels or
-  /// leave some of them as they are.
+  /// For drawing in coordinates that give the first pixel the position `origin`.
   im::WinSurface Target(IntPoint origin = {}) {
-    FillOwedPaper();
-    return Covering(origin);
+    return {bits_, size_.width, size_.height, row_stride_, origin};
   }
-
-  /// For drawing that writes every pixel of `area`, in the coordinates of `origin`, and reads none. Raises
-  /// `OutOfMemory`.
-  im::WinSurface CoverTarget(const Region& area, IntPoint origin = {});
 
   /// Moves the pixels. The strips that this uncovers keep what they had.
   void Scroll(IntPoint distance);
@@ -62,11 +44,6 @@ class OffscreenSurface {
   IntRect StretchFrom(const OffscreenSurface& source, const IntRect& from, const IntRect& to);
 
  private:
-  im::WinSurface Covering(IntPoint origin) const {
-    return {bits_, size_.width, size_.height, row_stride_, origin};
-  }
-  void FillOwedPaper() const;
-
   uint8_t* PixelAt(int32_t x, int32_t y) const {
     return bits_ + y * row_stride_ + ptrdiff_t{x} * kBytesPerPixel;
   }
@@ -77,8 +54,6 @@ class OffscreenSurface {
   ptrdiff_t row_stride_;
   uint8_t* bits_;
   Finalizer<&OffscreenSurface::FreeBits> bits_owner_{this};
-  /// Emptied by reading, which is no change to the pixels that anyone can see.
-  mutable Region owed_paper_{ctx_};
 };
 
 }  // namespace qv::pdf::viewer

@@ -23,20 +23,14 @@ class VisiblePageExposedAction final : public Action {
   VisiblePageHandle page_;
 };
 
-void FillBlack(AppContext& ctx, OffscreenSurface& surface, const IntRect& rect, const Region& region) {
-  const Region covered = Region::Combine(ctx, region, Region(ctx, rect), RegionOperation::Intersection);
-  im::FillSurfaceRect(surface.CoverTarget(covered), kBlack, rect, covered);
-}
-
-/// A white sheet with a black edge and a shadow. The white is that of the paper on which pages are drawn,
-/// and is left owed, since the page's own pixels may cover it before anyone looks.
+/// A white sheet with a black edge and a shadow. The white is that of the paper on which pages are drawn.
 void DrawPlaceholder(AppContext& ctx, const PagePlacement& placement, const Region& exposed) {
-  OffscreenSurface& surface = *placement.surface;
+  const im::WinSurface surface = placement.surface->Target();
   const IntRect sheet = placement.SurfaceRect();
   const Region around = Region::Combine(ctx, exposed, Region(ctx, sheet), RegionOperation::Difference);
-  FillBlack(ctx, surface, RectInset(sheet, -1, -1), around);
-  FillBlack(ctx, surface, OffsetRectSaturating(sheet, kShadowOffset, kShadowOffset), around);
-  surface.OwePaper(Region::Combine(ctx, exposed, Region(ctx, sheet), RegionOperation::Intersection));
+  im::FillSurfaceRect(surface, kBlack, RectInset(sheet, -1, -1), around);
+  im::FillSurfaceRect(surface, kBlack, OffsetRectSaturating(sheet, kShadowOffset, kShadowOffset), around);
+  im::FillSurfaceRect(surface, im::kWhite, sheet, exposed);
 }
 
 }  // namespace
@@ -154,8 +148,7 @@ bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& pain
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
-    im::EncodeVisibleBand(placement_.CoverTarget(fresh), walkers, group.MakePainter(walkers), fresh.Bounds(),
-                          fresh);
+    im::EncodeVisibleBand(placement_.Target(), walkers, group.MakePainter(walkers), fresh.Bounds(), fresh);
   }
   overlays_.DrawOver(fresh);
   blank_sheet_ = std::move(still_blank);
