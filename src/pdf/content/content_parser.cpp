@@ -25,15 +25,16 @@ std::span<const store::Value> Array(ValueStack& stack) {
   return stack.Pop().AsArray(stack.Context()).elements;
 }
 
-FixedPoint Point(ValueStack& stack) {
-  const Fixed16_16 y = stack.PopFixed();
-  return {stack.PopFixed(), y};
+/// Of user space, which keeps its value.
+WidePoint Point(ValueStack& stack) {
+  const WideFixed y = stack.PopWide();
+  return {stack.PopWide(), y};
 }
 
-Matrix SixNumbers(ValueStack& stack) {
-  const FixedPoint third = Point(stack);
-  const FixedPoint second = Point(stack);
-  const FixedPoint first = Point(stack);
+WideMatrix SixNumbers(ValueStack& stack) {
+  const WidePoint third = Point(stack);
+  const WidePoint second = Point(stack);
+  const WidePoint first = Point(stack);
   return {first.x, first.y, second.x, second.y, third.x, third.y};
 }
 

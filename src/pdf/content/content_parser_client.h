@@ -8,7 +8,7 @@
 #include "pdf/content/graphics_parameters.h"
 #include "pdf/store/object.h"
 #include "pdf/store/value_stack.h"
-#include "runtime/matrix.h"
+#include "runtime/wide_matrix.h"
 #include "runtime/packed_point.h"
 
 namespace qv::pdf::content {
@@ -22,7 +22,7 @@ class ContentParserClient {
   // Graphics state: q Q cm w J j M d ri i gs
   virtual bool Save() { return true; }
   virtual bool Restore() { return true; }
-  virtual void ConcatMatrix(const Matrix&) {}
+  virtual void ConcatMatrix(const WideMatrix&) {}
   virtual void SetLineWidth(Fixed16_16) {}
   virtual void SetLineCap(LineCap) {}
   virtual void SetLineJoin(LineJoin) {}
@@ -33,12 +33,12 @@ class ContentParserClient {
   virtual void SetExtGState(std::string_view) {}
 
   // Paths: m l c v y h re, W W*, and the painting operators
-  virtual void MoveTo(FixedPoint) {}
-  virtual void LineTo(FixedPoint) {}
-  virtual void CurveTo(FixedPoint /*control1*/, FixedPoint /*control2*/, FixedPoint /*end*/) {}
-  virtual void CurveFromCurrentPoint(FixedPoint /*control2*/, FixedPoint /*end*/) {}
+  virtual void MoveTo(WidePoint) {}
+  virtual void LineTo(WidePoint) {}
+  virtual void CurveTo(WidePoint /*control1*/, WidePoint /*control2*/, WidePoint /*end*/) {}
+  virtual void CurveFromCurrentPoint(WidePoint /*control2*/, WidePoint /*end*/) {}
   virtual void ClosePath() {}
-  virtual void Rectangle(FixedPoint /*corner*/, FixedPoint /*extent*/) {}
+  virtual void Rectangle(WidePoint /*corner*/, WidePoint /*extent*/) {}
   virtual void Clip(FillRule) {}
   virtual bool PaintPath(bool /*stroke*/, std::optional<FillRule> /*fill*/) { return true; }
 
@@ -64,9 +64,9 @@ class ContentParserClient {
   virtual void SetFont(std::string_view, Fixed16_16 /*size*/) {}
   virtual void SetTextRenderingMode(TextRenderingMode) {}
   virtual void SetTextRise(Fixed16_16) {}
-  virtual void MoveText(FixedPoint) {}
-  virtual void MoveTextSetLeading(FixedPoint) {}
-  virtual void SetTextMatrix(const Matrix&) {}
+  virtual void MoveText(WidePoint) {}
+  virtual void MoveTextSetLeading(WidePoint) {}
+  virtual void SetTextMatrix(const WideMatrix&) {}
   virtual void NextLine() {}
   virtual void ShowText(store::ByteSpan) {}
   virtual void ShowTextArray(std::span<const store::Value>) {}

@@ -11,7 +11,7 @@
 #include "pdf/content/graphics_parameters.h"
 #include "pdf/content/inline_image.h"
 #include "pdf/content/text_entries.h"
-#include "runtime/matrix.h"
+#include "runtime/wide_matrix.h"
 
 namespace qv::pdf::content {
 
@@ -23,6 +23,7 @@ struct PaintedPath {
   PathRange points;  ///< A long path that is not visible is not read, and has none.
   bool visible;      ///< What `IsPathVisible` has just answered.
   PathUse use;
+  PathFrame frame;   ///< Where the points lie in user space.
 };
 
 /// What a display list is played into: the page renderer, the text extractors.
@@ -49,7 +50,7 @@ class DLConsumer {
   virtual void SetColor(PaintRole role, std::span<const Fixed16_16> components,
                         std::optional<std::string_view> pattern_name) = 0;
 
-  virtual void ConcatMatrix(const Matrix& matrix) = 0;
+  virtual void ConcatMatrix(const WideMatrix& matrix) = 0;
   virtual void SetLineWidth(Fixed16_16 width) = 0;
   virtual void SetLineCap(LineCap cap) = 0;
   virtual void SetLineJoin(LineJoin join) = 0;
@@ -57,14 +58,15 @@ class DLConsumer {
   virtual void SetDash(const DashPattern& dash) = 0;
   virtual void SetFlatness(Fixed16_16 flatness) = 0;
 
-  /// Whether anything inside a box of user space may show. The box of a straight line has no area.
-  virtual bool IsPathVisible(const FixedRect& bounds, bool stroke) = 0;
+  /// Whether anything inside a box of user space, given in a frame, may show. The box of a straight line has
+  /// no area.
+  virtual bool IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool stroke) = 0;
 
   /// A consumer that clips plays the rest of `cursors.Segment()` before it returns.
   virtual void PaintPath(DLReplayCursors& cursors, const PaintedPath& path) = 0;
 
   /// The box has its corners in the order of the file.
-  virtual void DrawForm(std::string_view name, const Matrix& matrix, const FixedRect& bbox) = 0;
+  virtual void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& bbox) = 0;
   virtual void DrawImageXObject(std::string_view name) = 0;
   virtual void DrawInlineImage(const InlineImage& image) = 0;
   virtual void DrawShading(const store::Object& shading) = 0;
@@ -76,8 +78,8 @@ class DLConsumer {
   virtual void SetLeading(Fixed16_16 leading) = 0;
   virtual void SetTextRenderingMode(TextRenderingMode mode) = 0;
   virtual void SetTextRise(Fixed16_16 rise) = 0;
-  virtual void MoveTextPosition(FixedPoint offset, bool set_leading) = 0;
-  virtual void SetTextMatrix(const Matrix& matrix) = 0;
+  virtual void MoveTextPosition(WidePoint offset, bool set_leading) = 0;
+  virtual void SetTextMatrix(const WideMatrix& matrix) = 0;
   virtual void NextLine() = 0;
   virtual void SetFont(Fixed16_16 size, std::string_view name) = 0;
   virtual void ShowText(store::ByteSpan text, TextPositionRecord& position) = 0;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "runtime/chunked_stack.h"
-#include "runtime/packed_point.h"
+#include "runtime/path_frame.h"
 
 // How a display list spells its records: one byte in the opcode stream each, and the operands in a stream of
 // bytes and a stream of 32-bit words. The operands of each opcode are listed in its row of `DLRecords`.
@@ -28,7 +28,7 @@ enum class Opcode : uint8_t {
   Path = 13,
   Form = 14,
   Image = 15,
-  Unused16 = 16,  ///< Numbers that no operator uses, kept free so that the repeats start at 40.
+  PathFrame = 16,  ///< Where the points of the next path lie, when not where they are packed.
   Shading = 17,
   RenderingIntent = 18,
   ColorSpace = 19,
@@ -71,11 +71,22 @@ using DLOpcodeCursor = DLOpcodeStream::ConstCursor;
 using DLByteCursor = DLByteStream::ConstCursor;
 using DLIntCursor = DLIntStream::ConstCursor;
 
+/// A number of user space is one word when it fits 16.16, and else this word and then its raw value in two,
+/// the high one first. 16.16 never has it: it saturates at the negation of its largest value.
+inline constexpr int32_t kWideNumberFollows = INT32_MIN;
+
 /// A place in both operand streams. Reading moves it on.
 struct DLOperandCursor {
   uint8_t Byte() { return *bytes++; }
   int32_t Word() { return *words++; }
   Fixed16_16 Number() { return Fixed16_16::FromRaw(Word()); }
+  /// See `kWideNumberFollows`.
+  WideFixed Wide() {
+    const int32_t word = Word();
+    if (word != kWideNumberFollows) return WideFixed::FromRaw(word);
+    const auto high = static_cast<int64_t>(Word());
+    return WideFixed::FromRaw(high << 32 | static_cast<uint32_t>(Word()));
+  }
   FixedRect Rectangle() { return {Number(), Number(), Number(), Number()}; }
 
   DLByteCursor bytes;

@@ -37,12 +37,12 @@ void DLPlayer::PlayTextObject() {
 
 void DLPlayer::PlayPath() {
   const DLPathRecord path = cursors_.TakePath();
-  if (consumer_.IsPathVisible(path.bounds, path.use.stroke)) {
+  if (consumer_.IsPathVisible(path.bounds, path.frame, path.use.stroke)) {
     cursors_.WithPoints(path, [&](PathRange points) {
-      consumer_.PaintPath(cursors_, {points, true, path.use});
+      consumer_.PaintPath(cursors_, {points, true, path.use, path.frame});
     });
   } else {
-    consumer_.PaintPath(cursors_, {path.points, false, path.use});
+    consumer_.PaintPath(cursors_, {path.points, false, path.use, path.frame});
   }
 }
 

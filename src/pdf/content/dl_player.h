@@ -25,6 +25,7 @@ class DLPlayer {
   void CloseSegment() { cursors_.Segment().Close(); }
   void PlayTextObject();
   void PlayPath();
+  void SetPathFrame(WidePoint origin, uint8_t shift) { cursors_.SetPathFrame({origin, shift}); }
   void PlayShading(std::string_view name);
   void PlayDeviceColor(PaintRole role, std::span<const Fixed16_16> components, DeviceSpace space);
   void PlayColor(const dl_operands::ColorOperands& color);

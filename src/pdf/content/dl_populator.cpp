@@ -41,8 +41,9 @@ bool DLPopulator::Step() {
 
 void DLPopulator::Resume() {
   writer_.Rollback();
+  const PathBuilder live = state_.path;
   state_ = committed_state_;
-  state_.path.Rewind();
+  state_.path.Rewind(live);
   parser_.Seek(committed_position_);
 }
 
@@ -109,7 +110,7 @@ bool DLPopulator::Restore() {
   return EndStep<Opcode::Restore>();
 }
 
-void DLPopulator::ConcatMatrix(const Matrix& matrix) {
+void DLPopulator::ConcatMatrix(const WideMatrix& matrix) {
   Record<Opcode::ConcatMatrix>(kPage | kPath | kText, matrix);
 }
 void DLPopulator::SetLineWidth(Fixed16_16 width) { Record<Opcode::LineWidth>(kPage | kPath | kText, width); }
@@ -164,18 +165,18 @@ PathBuilder& DLPopulator::ContinuePath(int allowed) {
   return state_.path;
 }
 
-void DLPopulator::MoveTo(FixedPoint p) { BeginSubpath().MoveTo(p); }
-void DLPopulator::Rectangle(FixedPoint corner, FixedPoint extent) {
+void DLPopulator::MoveTo(WidePoint p) { BeginSubpath().MoveTo(p); }
+void DLPopulator::Rectangle(WidePoint corner, WidePoint extent) {
   BeginSubpath().Rectangle(corner, extent);
 }
-void DLPopulator::LineTo(FixedPoint p) { ContinuePath(kPage | kPath).LineTo(p); }
+void DLPopulator::LineTo(WidePoint p) { ContinuePath(kPage | kPath).LineTo(p); }
 void DLPopulator::ClosePath() { ContinuePath(kPage | kPath | kClip).Close(); }
 
-void DLPopulator::CurveTo(FixedPoint control1, FixedPoint control2, FixedPoint end) {
+void DLPopulator::CurveTo(WidePoint control1, WidePoint control2, WidePoint end) {
   ContinuePath(kPath).CurveTo(control1, control2, end);
 }
 
-void DLPopulator::CurveFromCurrentPoint(FixedPoint control2, FixedPoint end) {
+void DLPopulator::CurveFromCurrentPoint(WidePoint control2, WidePoint end) {
   CurveTo(state_.path.CurrentPoint(), control2, end);
 }
 
@@ -191,6 +192,10 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   const bool is_long = state_.path.IsIn(overflow_);
   if (!is_long && state_.path.size() > PathHeader::kMaxPayload) ThrowError(ctx_, RuntimeCode::Unsupported);
 
+  // A framed path has a box of its own, in its own frame, and so does the one after it.
+  const PathFrame& frame = state_.path.Frame();
+  if (!frame.IsIdentity()) Commit<Opcode::PathFrame>(frame.origin, frame.shift);
+  const bool own_box = !is_long || path_count_ % kLongPathsPerBox == 0 || !frame.IsIdentity() || group_is_framed_;
   const PathHeader header = {
       .payload = static_cast<uint32_t>(is_long ? offset : state_.path.size()) & PathHeader::kMaxPayload,
       .clip = PathHeader::PackRule(state_.clip),
@@ -198,8 +203,9 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
       .stroke = stroke,
       .is_long = is_long,
       .has_wide_offset = is_long && offset > PathHeader::kMaxPayload,
-      .has_box = !is_long || path_count_ % kLongPathsPerBox == 0,
+      .has_box = own_box,
   };
+  group_is_framed_ = !frame.IsIdentity();
   WritePath(header, state_.path.Bounds());
   state_ = {.path = PathBuilder(storage_.points)};
   Commit<Opcode::Path>();
@@ -245,7 +251,7 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   if (subtype != "Form") return true;
 
   const Optional<store::Array> given = object.GetOptionalArray("Matrix");
-  const Matrix m = given ? store::ReadMatrix(*given) : Matrix();
+  const WideMatrix m = given ? store::ReadWideMatrix(*given) : WideMatrix();
   const store::Array box = object.GetArray("BBox");
   return EndStep<Opcode::Form>(name, m,
                                FixedRect{box.GetFixed(0), box.GetFixed(1), box.GetFixed(2), box.GetFixed(3)});
@@ -325,11 +331,11 @@ void DLPopulator::SetTextRenderingMode(TextRenderingMode mode) {
   Record<Opcode::TextRenderingMode>(kPage | kText, mode);
 }
 void DLPopulator::SetTextRise(Fixed16_16 rise) { Record<Opcode::TextRise>(kPage | kText, rise); }
-void DLPopulator::MoveText(FixedPoint offset) { Record<Opcode::MoveText>(kPage | kText, offset); }
-void DLPopulator::MoveTextSetLeading(FixedPoint offset) {
+void DLPopulator::MoveText(WidePoint offset) { Record<Opcode::MoveText>(kPage | kText, offset); }
+void DLPopulator::MoveTextSetLeading(WidePoint offset) {
   Record<Opcode::MoveTextSetLeading>(kPage | kText, offset);
 }
-void DLPopulator::SetTextMatrix(const Matrix& matrix) { Record<Opcode::TextMatrix>(kPage | kText, matrix); }
+void DLPopulator::SetTextMatrix(const WideMatrix& matrix) { Record<Opcode::TextMatrix>(kPage | kText, matrix); }
 void DLPopulator::NextLine() { Record<Opcode::NextLine>(kPage | kText); }
 void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {

@@ -42,7 +42,7 @@ class DLPopulator final : private ContentParserClient {
 
   bool Save() override;
   bool Restore() override;
-  void ConcatMatrix(const Matrix& matrix) override;
+  void ConcatMatrix(const WideMatrix& matrix) override;
   void SetLineWidth(Fixed16_16 width) override;
   void SetLineCap(LineCap cap) override;
   void SetLineJoin(LineJoin join) override;
@@ -52,12 +52,12 @@ class DLPopulator final : private ContentParserClient {
   void SetFlatness(Fixed16_16 flatness) override;
   void SetExtGState(std::string_view name) override;
 
-  void MoveTo(FixedPoint p) override;
-  void LineTo(FixedPoint p) override;
-  void CurveTo(FixedPoint control1, FixedPoint control2, FixedPoint end) override;
-  void CurveFromCurrentPoint(FixedPoint control2, FixedPoint end) override;
+  void MoveTo(WidePoint p) override;
+  void LineTo(WidePoint p) override;
+  void CurveTo(WidePoint control1, WidePoint control2, WidePoint end) override;
+  void CurveFromCurrentPoint(WidePoint control2, WidePoint end) override;
   void ClosePath() override;
-  void Rectangle(FixedPoint corner, FixedPoint extent) override;
+  void Rectangle(WidePoint corner, WidePoint extent) override;
   void Clip(FillRule rule) override;
   bool PaintPath(bool stroke, std::optional<FillRule> fill) override;
 
@@ -78,9 +78,9 @@ class DLPopulator final : private ContentParserClient {
   void SetFont(std::string_view name, Fixed16_16 size) override;
   void SetTextRenderingMode(TextRenderingMode mode) override;
   void SetTextRise(Fixed16_16 rise) override;
-  void MoveText(FixedPoint offset) override;
-  void MoveTextSetLeading(FixedPoint offset) override;
-  void SetTextMatrix(const Matrix& matrix) override;
+  void MoveText(WidePoint offset) override;
+  void MoveTextSetLeading(WidePoint offset) override;
+  void SetTextMatrix(const WideMatrix& matrix) override;
   void NextLine() override;
   void ShowText(store::ByteSpan text) override;
   void ShowTextArray(std::span<const store::Value> elements) override;
@@ -136,6 +136,7 @@ class DLPopulator final : private ContentParserClient {
   std::optional<int64_t> long_path_offset_;  ///< Set while they are complete and nobody has taken them.
   uint32_t path_count_ = 0;
   DLIntStream::Cursor group_box_;  ///< The box of the latest path record that has one.
+  bool group_is_framed_ = false;   ///< Whether that box is in the frame of its own path.
 };
 
 }  // namespace qv::pdf::content

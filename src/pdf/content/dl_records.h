@@ -55,6 +55,12 @@ struct Byte {
   static Enum Read(DLOperandReader& reader) { return Enum{reader.operands.Byte()}; }
 };
 
+/// The shift of a `PathFrame`: a byte.
+struct Shift {
+  static void Write(DLWriter& writer, uint8_t shift) { writer.WriteByte(shift); }
+  static uint8_t Read(DLOperandReader& reader) { return reader.operands.Byte(); }
+};
+
 /// The index of a `DLEntry`: a word.
 struct Entry {
   static void Write(DLWriter& writer, int32_t index) { writer.WriteWord(index); }
@@ -84,34 +90,43 @@ struct Numbers {
   static std::span<const Fixed16_16> Read(DLOperandReader& reader) { return ReadNumbers(reader, kCount); }
 };
 
-/// Words: x, y.
+// Numbers of user space keep their value: each is one word, or three where it does not fit 16.16 (see
+// `kWideNumberFollows`).
+
+/// A number of user space.
+struct WideNumber {
+  static void Write(DLWriter& writer, WideFixed number) { writer.Write(number); }
+  static WideFixed Read(DLOperandReader& reader) { return reader.operands.Wide(); }
+};
+
+/// Numbers of user space: x, y.
 struct Point {
-  static void Write(DLWriter& writer, FixedPoint point) { writer.Write(std::array{point.x, point.y}); }
-  static FixedPoint Read(DLOperandReader& reader) {
-    return {reader.operands.Number(), reader.operands.Number()};
+  static void Write(DLWriter& writer, WidePoint point) { writer.Write(std::array{point.x, point.y}); }
+  static WidePoint Read(DLOperandReader& reader) {
+    return {reader.operands.Wide(), reader.operands.Wide()};
   }
 };
 
-/// Words: a, b, c, d, e, f.
+/// Numbers of user space: a, b, c, d, e, f.
 struct SixNumbers {
-  static void Write(DLWriter& writer, const Matrix& m) {
+  static void Write(DLWriter& writer, const WideMatrix& m) {
     writer.Write(std::array{m.a, m.b, m.c, m.d, m.e, m.f});
   }
-  static Matrix Read(DLOperandReader& reader) {
+  static WideMatrix Read(DLOperandReader& reader) {
     DLOperandCursor& at = reader.operands;
-    return {at.Number(), at.Number(), at.Number(), at.Number(), at.Number(), at.Number()};
+    return {at.Wide(), at.Wide(), at.Wide(), at.Wide(), at.Wide(), at.Wide()};
   }
 };
 
-/// Words: a, b, c, d, which a repeat stands for; then e, f, which it does not, and which follow even a repeat
-/// in the list. The last operand of its record.
+/// Numbers of user space: a, b, c, d, which a repeat stands for; then e, f, which it does not, and which
+/// follow even a repeat in the list. The last operand of its record.
 struct RepeatableMatrix {
-  static void Write(DLWriter& writer, const Matrix& m) { writer.Write(std::array{m.a, m.b, m.c, m.d}); }
+  static void Write(DLWriter& writer, const WideMatrix& m) { writer.Write(std::array{m.a, m.b, m.c, m.d}); }
   /// Written after the record or its repeat.
-  static std::array<Fixed16_16, 2> Varying(const Matrix& m) { return {m.e, m.f}; }
-  static Matrix Read(DLOperandReader& reader) {
+  static std::array<WideFixed, 2> Varying(const WideMatrix& m) { return {m.e, m.f}; }
+  static WideMatrix Read(DLOperandReader& reader) {
     DLOperandCursor& at = reader.operands;
-    return {at.Number(), at.Number(), at.Number(), at.Number(), reader.own.Number(), reader.own.Number()};
+    return {at.Wide(), at.Wide(), at.Wide(), at.Wide(), reader.own.Wide(), reader.own.Wide()};
   }
 };
 
@@ -222,7 +237,7 @@ struct DLRecord {
   static auto WriteEach(DLWriter& writer, std::index_sequence<kIndex...>, const Values&... values) {
     using Kinds = std::tuple<Operands...>;
     (std::tuple_element_t<kIndex, Kinds>::Write(writer, values), ...);
-    constexpr std::array<Fixed16_16, 0> kNone;
+    constexpr std::array<WideFixed, 0> kNone;
     if constexpr (sizeof...(Values) == 0) {
       return kNone;
     } else {
@@ -326,7 +341,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::Path,                Never,  &DLPlayer::PlayPath>,
     DLRecord<Opcode::Form,                Never,  &DLConsumer::DrawForm, Name, SixNumbers, Box>,
     DLRecord<Opcode::Image,               Recent, &DLConsumer::DrawImageXObject, Name>,
-    DLUnused<Opcode::Unused16>,
+    DLRecord<Opcode::PathFrame,           Never,  &DLPlayer::SetPathFrame, Point, Shift>,
     DLRecord<Opcode::Shading,             Recent, &DLPlayer::PlayShading, Name>,
     DLRecord<Opcode::RenderingIntent,     Recent, &DLConsumer::SetRenderingIntent, Byte<RenderingIntent>>,
     DLRecord<Opcode::ColorSpace,          Recent, &DLConsumer::SetColorSpace, Byte<PaintRole>, Name>,

@@ -24,7 +24,7 @@ DLPathRecord DLReplayCursors::TakePath() {
   // A shared box is read anew each time, since it widens while its group is being recorded.
   const FixedRect bounds = header.has_box ? operands_.Rectangle() : DLOperandCursor(group_box_).Rectangle();
 
-  DLPathRecord path = {header.Use(), bounds, {point_, point_}, std::nullopt};
+  DLPathRecord path = {header.Use(), bounds, {point_, point_}, std::nullopt, std::exchange(frame_, {})};
   if (!header.is_long) {
     path.points.last = point_ += header.payload;
   } else if (header.has_wide_offset) {

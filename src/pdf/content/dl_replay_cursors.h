@@ -27,6 +27,7 @@ struct DLPathRecord {
   FixedRect bounds;  ///< Around this path, and perhaps around its neighbours too.
   PathRange points;  ///< Empty for a long path.
   std::optional<int64_t> long_path_offset;
+  PathFrame frame;
 };
 
 /// Where one replay stands in its list. Consumers only pass it on, and ask it for the current segment.
@@ -54,6 +55,8 @@ class DLReplayCursors {
   /// These two read the operands of a path record.
   PathUse PeekPathUse() const { return std::bit_cast<PathHeader>(*operands_.words).Use(); }
   DLPathRecord TakePath();
+  /// For the next path that is taken.
+  void SetPathFrame(const PathFrame& frame) { frame_ = frame; }
 
   /// Lends out the points of the path just taken. Those of a long one are fetched from the parser or the
   /// content.
@@ -71,6 +74,7 @@ class DLReplayCursors {
   DLOperandCursor operands_;
   PathPoints::ConstCursor point_;
   DLOperandCursor group_box_;
+  PathFrame frame_;
   Owned<PathPopulator> path_populator_;  ///< Made for the first path that has to be read again.
   DLRecordCache recent_;
 };

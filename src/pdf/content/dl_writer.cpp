@@ -16,7 +16,7 @@ int32_t DLWriter::AddEntry(DLEntry& entry) {
   return static_cast<int32_t>(storage_.entries.size() - 1);
 }
 
-void DLWriter::Commit(Opcode opcode, bool repeatable, std::span<const Fixed16_16> varying) {
+void DLWriter::Commit(Opcode opcode, bool repeatable, std::span<const WideFixed> varying) {
   if (!repeatable) return Publish(opcode, varying);
 
   Mix(static_cast<uint32_t>(opcode));
@@ -57,7 +57,7 @@ bool DLWriter::IsSameRecord(const DLRecordCache::Record& recent, Opcode opcode) 
          std::equal(record_start_.words, end.words, recent.operands.words);
 }
 
-void DLWriter::Publish(Opcode opcode, std::span<const Fixed16_16> varying) {
+void DLWriter::Publish(Opcode opcode, std::span<const WideFixed> varying) {
   Write(varying);
   storage_.opcodes.Push(opcode);
   record_start_ = End();

@@ -23,6 +23,16 @@ class DLWriter {
   requires std::is_enum_v<Enum>
   void Write(Enum value) { WriteByte(static_cast<uint8_t>(value)); }
   void Write(Fixed16_16 number) { WriteWord(number.raw); }
+  /// In one word where it fits 16.16; see `kWideNumberFollows`.
+  void Write(WideFixed number) {
+    if (number.raw > kWideNumberFollows && number.raw <= INT32_MAX) return WriteWord(static_cast<int32_t>(number.raw));
+    WriteWord(kWideNumberFollows);
+    WriteWord(static_cast<int32_t>(number.raw >> 32));
+    WriteWord(static_cast<int32_t>(number.raw));
+  }
+  void Write(std::span<const WideFixed> numbers) {
+    for (const WideFixed number : numbers) Write(number);
+  }
   void Write(std::span<const Fixed16_16> numbers) {
     for (const Fixed16_16 number : numbers) Write(number);
   }
@@ -35,7 +45,7 @@ class DLWriter {
 
   /// Ends a record. One of a repeatable kind that repeats a recent record shrinks to a single byte, followed
   /// by the `varying` numbers, which take no part in the comparison.
-  void Commit(Opcode opcode, bool repeatable, std::span<const Fixed16_16> varying = {});
+  void Commit(Opcode opcode, bool repeatable, std::span<const WideFixed> varying = {});
 
   /// Drops the operands written since the last commit.
   void Rollback();
@@ -47,7 +57,7 @@ class DLWriter {
   void Mix(uint32_t operand) { hash_ = (hash_ + operand + 1) * kHashMultiplier; }
   std::optional<size_t> Lookup(Opcode opcode, uint8_t fingerprint) const;
   bool IsSameRecord(const DLRecordCache::Record& recent, Opcode opcode) const;
-  void Publish(Opcode opcode, std::span<const Fixed16_16> varying);
+  void Publish(Opcode opcode, std::span<const WideFixed> varying);
 
   DLStorage& storage_;
   DLOperandCursor record_start_;

@@ -1,9 +1,14 @@
 #include "pdf/content/path_builder.h"
 
 namespace qv::pdf::content {
+namespace {
 
-void PathBuilder::Rectangle(FixedPoint corner, FixedPoint extent) {
-  const FixedPoint opposite = {FixedAddSat(corner.x, extent.x), FixedAddSat(corner.y, extent.y)};
+bool IsWithin(WideFixed value, int64_t reach) { return value.raw > -reach && value.raw < reach; }
+
+}  // namespace
+
+void PathBuilder::Rectangle(WidePoint corner, WidePoint extent) {
+  const WidePoint opposite = corner + extent;
   MoveTo(corner);
   LineTo({opposite.x, corner.y});
   LineTo(opposite);
@@ -11,7 +16,54 @@ void PathBuilder::Rectangle(FixedPoint corner, FixedPoint extent) {
   Close();
 }
 
-void PathBuilder::Rewind() {
+void PathBuilder::Append(PathCode code, WidePoint p) {
+  if (!Fits(p)) [[unlikely]] Reframe(p);
+  AppendPathPoint(*points_, code, Pack(p));
+  ++size_;
+  current_ = p;
+  low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y)};
+  high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y)};
+}
+
+bool PathBuilder::Fits(WidePoint p) const {
+  if (frame_.IsIdentity()) return p.x.FitsFixed() && p.y.FitsFixed();
+  const int64_t reach = PathFrame::kReach << frame_.shift;
+  return IsWithin(p.x - frame_.origin.x, reach) && IsWithin(p.y - frame_.origin.y, reach);
+}
+
+void PathBuilder::Reframe(WidePoint p) {
+  const PathFrame old = frame_;
+  if (frame_.IsIdentity()) {
+    // Around the first point, so that a path of ordinary size far away needs no shift.
+    const WidePoint first = size_ ? low_ : p;
+    frame_.origin = {WideFixed::FromInt(first.x.Floor()), WideFixed::FromInt(first.y.Floor())};
+  }
+  const auto fits_all = [&] {
+    return Fits(p) && (size_ == 0 || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) &&
+                                      Fits({high_.x, low_.y})));
+  };
+  while (!fits_all()) ++frame_.shift;
+  Repack(old);
+}
+
+void PathBuilder::Repack(const PathFrame& from) {
+  for (size_t index = first_; index != first_ + size_; ++index) {
+    PackedPoint& point = points_->At(index);
+    if (point.Code() == PathCode::Close) continue;
+    point = {point.Code(), Pack(from.ToUser(point.Position()))};
+  }
+}
+
+FixedPoint PathBuilder::Pack(WidePoint p) const {
+  const auto pack = [&](WideFixed value, WideFixed origin) {
+    return Fixed16_16::FromRaw(static_cast<int32_t>((value - origin).raw >> frame_.shift));
+  };
+  if (frame_.IsIdentity()) return Narrow(p);
+  return {pack(p.x, frame_.origin.x), pack(p.y, frame_.origin.y)};
+}
+
+void PathBuilder::Rewind(const PathBuilder& live) {
+  if (live.points_ == points_ && live.first_ == first_ && live.frame_ != frame_) Repack(live.frame_);
   const size_t end = first_ + size_;
   if (points_->size() > end)
     points_->Truncate(points_->end() - static_cast<ptrdiff_t>(points_->size() - end));
@@ -25,8 +77,8 @@ void PathBuilder::Discard() {
 
 FixedRect PathBuilder::Bounds() const {
   if (low_.x > high_.x) return {};
-  const FixedPoint low = PackedPoint(PathCode::MoveTo, low_).Position();
-  const FixedPoint high = PackedPoint(PathCode::MoveTo, high_).Position();
+  const FixedPoint low = PackedPoint(PathCode::MoveTo, Pack(low_)).Position();
+  const FixedPoint high = PackedPoint(PathCode::MoveTo, Pack(high_)).Position();
   return {low.x, low.y, high.x, high.y};
 }
 

@@ -15,16 +15,16 @@ class PathPopulator final : private ContentParserClient {
   void ParseFrom(int64_t offset, PathPoints& points);
 
  private:
-  void MoveTo(FixedPoint p) override { BeginSubpath().MoveTo(p); }
-  void LineTo(FixedPoint p) override { path_->LineTo(p); }
-  void CurveTo(FixedPoint control1, FixedPoint control2, FixedPoint end) override {
+  void MoveTo(WidePoint p) override { BeginSubpath().MoveTo(p); }
+  void LineTo(WidePoint p) override { path_->LineTo(p); }
+  void CurveTo(WidePoint control1, WidePoint control2, WidePoint end) override {
     path_->CurveTo(control1, control2, end);
   }
-  void CurveFromCurrentPoint(FixedPoint control2, FixedPoint end) override {
+  void CurveFromCurrentPoint(WidePoint control2, WidePoint end) override {
     path_->CurveTo(path_->CurrentPoint(), control2, end);
   }
   void ClosePath() override { path_->Close(); }
-  void Rectangle(FixedPoint corner, FixedPoint extent) override { BeginSubpath().Rectangle(corner, extent); }
+  void Rectangle(WidePoint corner, WidePoint extent) override { BeginSubpath().Rectangle(corner, extent); }
   void Clip(FillRule) override { constructing_ = false; }
   bool PaintPath(bool, std::optional<FillRule>) override { return false; }
   bool DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream&) override {

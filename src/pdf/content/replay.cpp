@@ -29,15 +29,17 @@ void PlaySegment(content::DLSegment& segment, content::DLConsumer& consumer,
 }
 
 void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
-                   FunctionRef<void(PathRange, FillRule)> clip) {
+                   FunctionRef<void(PathRange, FillRule, const PathFrame&)> clip) {
   while (cursors.HasRecord()) {
     const Opcode opcode = cursors.PeekOpcode();
-    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::EndMarkedContent) {
+    // A frame belongs to the path after it, which the replay plays in either case.
+    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::EndMarkedContent ||
+        opcode == Opcode::PathFrame) {
       content::DLPlayer(consumer, cursors).PlayRecord();
     } else if (opcode == Opcode::Path && cursors.PeekPathUse().OnlyClips()) {
       cursors.TakeOpcode();
       const content::DLPathRecord path = cursors.TakePath();
-      cursors.WithPoints(path, [&](PathRange points) { clip(points, *path.use.clip); });
+      cursors.WithPoints(path, [&](PathRange points) { clip(points, *path.use.clip, path.frame); });
     } else {
       return;
     }

@@ -25,6 +25,6 @@ void PlaySegment(content::DLSegment& segment, content::DLConsumer& consumer,
 /// `clip` without asking whether it is visible. Marked content between them is played. Stops before any other
 /// record.
 void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& cursors,
-                   FunctionRef<void(PathRange, FillRule)> clip);
+                   FunctionRef<void(PathRange, FillRule, const PathFrame&)> clip);
 
 }  // namespace qv::pdf::render

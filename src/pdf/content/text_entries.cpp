@@ -22,7 +22,7 @@ TextArrayShowDLEntry::TextArrayShowDLEntry(TransientHeap& arena, std::span<const
   AppContext& ctx = arena.Context();
   for (size_t i = 0; i < elements.size(); ++i) {
     elements_[i] = elements[i].IsString() ? store::Value::MakeString(arena.Copy(elements[i].AsString(ctx)))
-                                          : store::Value::MakeReal(elements[i].AsFixed(ctx));
+                                          : store::Value::MakeReal(elements[i].AsWide(ctx));
   }
 }
 

@@ -15,9 +15,10 @@ struct TextPositionRecord {
   bool IsUnset() const { return box.x0 == Fixed16_16::Min(); }
   bool HasNoGlyphs() const { return box.x0 == Fixed16_16::Max(); }
 
-  /// In user space.
+  /// In the frame of the text: user space less the whole part of the text matrix's translation where the
+  /// text begins, which is the same in every replay.
   FixedRect box = {Fixed16_16::Min(), Fixed16_16::Min(), Fixed16_16::Max(), Fixed16_16::Max()};
-  /// The translation of the text matrix after the text.
+  /// The translation of the text matrix after the text, in the same frame.
   FixedPoint end;
 };
 

@@ -1,5 +1,6 @@
 #include "im/bezier_raster_painter.h"
 #include "pdf/content/replay.h"
+#include "pdf/render/placed_path.h"
 #include "pdf/render/rect_path.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/text_clip_collector.h"
@@ -10,10 +11,12 @@ namespace qv::pdf::render {
 using im::ClipRegion;
 
 void RenderConsumer::ApplyClip(content::DLReplayCursors& cursors, const content::PaintedPath& path) {
-  ClipRegion region = path.visible ? IntersectWithPath(clip_, path.points, *path.use.clip) : ClipRegion();
+  ClipRegion region =
+      path.visible ? IntersectWithPath(clip_, path.points, path.frame, *path.use.clip) : ClipRegion();
   // Looking ahead saves a level of recursion for each clip of a series.
-  ClipLookAhead(*this, cursors,
-                [&](PathRange next, FillRule rule) { region = IntersectWithPath(region, next, rule); });
+  ClipLookAhead(*this, cursors, [&](PathRange next, FillRule rule, const PathFrame& frame) {
+    region = IntersectWithPath(region, next, frame, rule);
+  });
 
   GState& state = State();
   const Finally restore_box([&state, box = state.DeviceClipBox()] { state.SetDeviceClipBox(box); });
@@ -21,14 +24,17 @@ void RenderConsumer::ApplyClip(content::DLReplayCursors& cursors, const content:
   PlayClipped(region, cursors.Segment(), cursors);
 }
 
-ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange path, FillRule rule) {
+ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange path, const PathFrame& frame,
+                                             FillRule rule) {
   if (region.Bounds().IsEmpty()) return region;
   TransientHeap& arena = Context().Arena();
-  if (const std::optional<IntRect> rect = IsAxisAlignedRectPath(State().Ctm(), path)) {
+  PathPoints room(Context(), content::kPointsPerChunk);
+  const PlacedPath placed = PlacePath(State(), path, frame, room);
+  if (const std::optional<IntRect> rect = IsAxisAlignedRectPath(placed.matrix, placed.points)) {
     return ClipRegion::Combine(Context(), arena, im::ClipOperation::Intersection,
                                ClipRegion::InitFromRect(*rect), region);
   }
-  return im::MakeClipRegionFromPath(arena, region, path, State().Ctm(), rule);
+  return im::MakeClipRegionFromPath(arena, region, placed.points, placed.matrix, rule);
 }
 
 void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {

@@ -9,32 +9,33 @@ constexpr GlyphRunState::BoxVectors kVerticalBox = {{-0.5_fx, 0_fx}, {0.5_fx, 0_
 
 FixedPoint Scaled(FixedPoint v, Fixed16_16 factor) { return {v.x * factor, v.y * factor}; }
 
-void Translate(Matrix& m, FixedPoint offset) {
-  m.e += offset.x;
-  m.f += offset.y;
+void Translate(WideMatrix& m, FixedPoint offset) {
+  m.e += WideFixed::From(offset.x);
+  m.f += WideFixed::From(offset.y);
 }
 
 }  // namespace
 
-GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const Matrix& text_matrix, size_t strings,
-                             size_t bytes)
+GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const WideMatrix& text_matrix,
+                             size_t strings, size_t bytes)
     : glyphs_(ctx.Arena().NewArray<im::GlyphPlacement>(bytes).data()),
       strings_(ctx.Arena().NewArray<im::GlyphPlacementList>(strings).data()),
-      ctm_(state.Ctm()),
+      origin_(FrameOriginAt(text_matrix)),
+      ctm_(WideMatrixConcat(WideMatrix::Translation(origin_), state.WideCtm()).Narrow()),
       is_vertical_(state.GetFont()->IsUsable() && state.GetFont()->Walk().IsVertical()) {
-  const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear());
+  const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear().Narrow());
   glyph_matrix_ = to_user.Linear();
   rise_ = {to_user.e, to_user.f};
 }
 
-GlyphRunState GlyphRunState::LayoutText(AppContext& ctx, const GState& state, Matrix& text_matrix,
+GlyphRunState GlyphRunState::LayoutText(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                         store::ByteSpan text) {
   GlyphRunState run(ctx, state, text_matrix, 1, text.size());
   if (state.GetFont()->IsUsable()) run.PlaceGlyphs(ctx, state, text_matrix, text);
   return run;
 }
 
-GlyphRunState GlyphRunState::LayoutTextArray(AppContext& ctx, const GState& state, Matrix& text_matrix,
+GlyphRunState GlyphRunState::LayoutTextArray(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                              std::span<const store::Value> elements) {
   size_t strings = 0;
   size_t bytes = 0;
@@ -50,21 +51,22 @@ GlyphRunState GlyphRunState::LayoutTextArray(AppContext& ctx, const GState& stat
     if (element.IsString()) {
       run.PlaceGlyphs(ctx, state, text_matrix, element.AsString(ctx));
     } else {
-      run.Adjust(text_matrix, element.AsFixed(ctx));
+      run.Adjust(text_matrix, element.AsWide(ctx));
     }
   }
   return run;
 }
 
-void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& text_matrix,
+void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                 store::ByteSpan text) {
   const text::GlyphInfo& walk = state.GetFont()->Walk();
   const TextState& style = state.text;
-  const FixedPoint char_step = Scaled(Axis(text_matrix), style.char_spacing * style.horizontal_scaling);
+  const Matrix linear = text_matrix.Linear().Narrow();
+  const FixedPoint char_step = Scaled(Axis(linear), style.char_spacing * style.horizontal_scaling);
   char_step_ = char_step;
-  const FixedPoint word_step = Scaled(Axis(text_matrix), style.word_spacing * style.horizontal_scaling);
+  const FixedPoint word_step = Scaled(Axis(linear), style.word_spacing * style.horizontal_scaling);
   const FixedPoint em = Axis(glyph_matrix_);
-  const FixedPoint start = FixedPoint{text_matrix.e, text_matrix.f} + rise_;
+  const FixedPoint start = Narrow(WidePoint{text_matrix.e, text_matrix.f} - origin_) + rise_;
 
   im::GlyphPlacement* const first = glyphs_ + glyph_count_;
   im::GlyphPlacement* next = first;
@@ -88,11 +90,13 @@ void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& te
   Translate(text_matrix, pen - start);
 }
 
-void GlyphRunState::Adjust(Matrix& text_matrix, Fixed16_16 thousandths) const {
+void GlyphRunState::Adjust(WideMatrix& text_matrix, WideFixed thousandths) const {
   // One thousandth has too few digits in 16.16, so the number lends it eight bits.
   constexpr int kLentBits = 8;
-  const Fixed16_16 ems = (thousandths >> kLentBits) * 0.256_fx;
-  Translate(text_matrix, -Scaled(Axis(glyph_matrix_), ems));
+  const WideFixed ems = WideFixed::FromRaw(thousandths.raw >> kLentBits) * WideFixed::From(0.256_fx);
+  const FixedPoint em = Axis(glyph_matrix_);
+  text_matrix.e -= WideFixed::From(em.x) * ems;
+  text_matrix.f -= WideFixed::From(em.y) * ems;
 }
 
 GlyphRunState::BoxVectors GlyphRunState::GetBoxVectors() const {

@@ -10,6 +10,10 @@ namespace qv::pdf::render {
 
 /// The glyphs of one Tj or TJ, laid out: what the renderer draws and what text extraction measures.
 ///
+/// A run has a frame: user space less the whole part of the text matrix's translation where it begins. The
+/// glyphs' positions are in it and `Ctm` maps from it, so that text however far away keeps 16.16 positions,
+/// and lands where the same text near would; for text near, the frame changes nothing.
+///
 /// Laying out moves the text matrix past the text. It never yields, and raises `Malformed` when the state has
 /// no font. A font that is not usable gives a run without strings, and moves nothing. The run is a plain
 /// value whose records last as long as the current frame of the fiber's arena.
@@ -21,18 +25,24 @@ class GlyphRunState {
     FixedPoint bottom;
   };
 
-  static GlyphRunState LayoutText(AppContext& ctx, const GState& state, Matrix& text_matrix,
+  static GlyphRunState LayoutText(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                   store::ByteSpan text);
 
   /// Raises `Malformed` for an element that is neither a string nor a number.
-  static GlyphRunState LayoutTextArray(AppContext& ctx, const GState& state, Matrix& text_matrix,
+  static GlyphRunState LayoutTextArray(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                        std::span<const store::Value> elements);
+
+  /// Where the frame of a run that starts at this text matrix lies in user space.
+  static WidePoint FrameOriginAt(const WideMatrix& text_matrix) {
+    return {WideFixed::FromInt(text_matrix.e.Floor()), WideFixed::FromInt(text_matrix.f.Floor())};
+  }
+  WidePoint FrameOrigin() const { return origin_; }
 
   im::GlyphPlacementList Glyphs() const { return {glyphs_, glyph_count_}; }
   /// The same glyphs, string by string.
   std::span<const im::GlyphPlacementList> Strings() const { return {strings_, string_count_}; }
 
-  /// From the user space of the glyphs' positions to the device.
+  /// From the frame of the glyphs' positions to the device.
   const Matrix& Ctm() const { return ctm_; }
   /// From text space to user space, without a translation.
   const Matrix& GlyphMatrix() const { return glyph_matrix_; }
@@ -60,11 +70,11 @@ class GlyphRunState {
 
  private:
   /// Makes room for that many strings, of that many bytes in all.
-  GlyphRunState(AppContext& ctx, const GState& state, const Matrix& text_matrix, size_t strings,
+  GlyphRunState(AppContext& ctx, const GState& state, const WideMatrix& text_matrix, size_t strings,
                 size_t bytes);
 
-  void PlaceGlyphs(AppContext& ctx, const GState& state, Matrix& text_matrix, store::ByteSpan text);
-  void Adjust(Matrix& text_matrix, Fixed16_16 thousandths) const;
+  void PlaceGlyphs(AppContext& ctx, const GState& state, WideMatrix& text_matrix, store::ByteSpan text);
+  void Adjust(WideMatrix& text_matrix, WideFixed thousandths) const;
 
   /// The direction of writing under a matrix.
   FixedPoint Axis(const Matrix& m) const {
@@ -75,6 +85,7 @@ class GlyphRunState {
   size_t glyph_count_ = 0;
   im::GlyphPlacementList* strings_;
   size_t string_count_ = 0;
+  WidePoint origin_;
   Matrix ctm_;
   Matrix glyph_matrix_;
   FixedPoint rise_;  ///< In user space.

@@ -11,8 +11,8 @@ constexpr double kHairlinePixels = 0.25;
 constexpr Fixed16_16 kLeastStep = Fixed16_16::FromRaw(2);
 /// Just above the root of 2: how far the corner of a square cap reaches, in half widths.
 constexpr Fixed16_16 kCapReach = Fixed16_16::FromRaw(0x16A0F);
-constexpr FixedRect kEverywhere = {Fixed16_16::Min(), Fixed16_16::Min(), Fixed16_16::Max(),
-                                   Fixed16_16::Max()};
+constexpr WideFixed kFarthest = WideFixed::FromRaw(INT64_MAX);
+constexpr Rect<WideFixed> kEverywhere = {-kFarthest, -kFarthest, kFarthest, kFarthest};
 
 template <class T>
 void SetIfPresent(T& parameter, const std::optional<T>& value) {
@@ -23,12 +23,19 @@ void SetIfPresent(T& parameter, const std::optional<T>& value) {
 
 GState::GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
                const pdfcolor::ColorSpaceRecord& gray)
-    : line(ctx), ctx_(&ctx), fill_(ctx, gray), stroke_(fill_), ctm_(device_matrix), device_clip_box_(bounds) {
+    : line(ctx),
+      ctx_(&ctx),
+      fill_(ctx, gray),
+      stroke_(fill_),
+      ctm_(WideMatrix::From(device_matrix)),
+      narrow_ctm_(device_matrix),
+      device_clip_box_(bounds) {
   UpdateUserClipBox();
 }
 
-void GState::ConcatMatrix(const Matrix& matrix) {
-  ctm_ = MatrixConcat(matrix, ctm_);
+void GState::ConcatMatrix(const WideMatrix& matrix) {
+  ctm_ = WideMatrixConcat(matrix, ctm_);
+  narrow_ctm_ = ctm_.Narrow();
   UpdateUserClipBox();
 }
 
@@ -43,7 +50,7 @@ void GState::UpdateUserClipBox() {
   const double determinant = a * d - b * c;
   const IntRect& box = device_clip_box_;
   if (box.IsEmpty() || determinant == 0) {
-    user_clip_box_ = box.IsEmpty() ? FixedRect{} : kEverywhere;
+    user_clip_box_ = box.IsEmpty() ? Rect<WideFixed>{} : kEverywhere;
     widest_hairline_ = kLeastStep;
     return;
   }
@@ -57,18 +64,23 @@ void GState::UpdateUserClipBox() {
            std::abs(by_y * scale) * (half_height + kCullingMargin) + kLeastStep.ToDouble();
   };
   const double reach_x = reach(d, c), reach_y = reach(b, a);
-  user_clip_box_ = {Fixed16_16::FromDouble(centre_x - reach_x), Fixed16_16::FromDouble(centre_y - reach_y),
-                    Fixed16_16::FromDouble(centre_x + reach_x), Fixed16_16::FromDouble(centre_y + reach_y)};
+  user_clip_box_ = {WideFixed::FromDouble(centre_x - reach_x), WideFixed::FromDouble(centre_y - reach_y),
+                    WideFixed::FromDouble(centre_x + reach_x), WideFixed::FromDouble(centre_y + reach_y)};
 
   const double longest_pixel = (std::abs(a) + std::abs(b) + std::abs(c) + std::abs(d)) * std::abs(scale);
   widest_hairline_ = std::max(Fixed16_16::FromDouble(kHairlinePixels * longest_pixel), kLeastStep);
 }
 
-bool GState::IsPathVisible(const FixedRect& bounds, bool stroked) const {
-  if (!stroked) return !IntersectRect(bounds, user_clip_box_).IsEmpty();
-  const Fixed16_16 reach =
-      (std::max(line.width, widest_hairline_) >> 1) * std::max(line.miter_limit, kCapReach);
-  return !IntersectRect(RectInset(bounds, -reach, -reach), user_clip_box_).IsEmpty();
+bool GState::IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool stroked) const {
+  const WidePoint low = frame.ToUser({bounds.x0, bounds.y0});
+  const WidePoint high = frame.ToUser({bounds.x1, bounds.y1});
+  const WideFixed reach = stroked ? WideFixed::From((std::max(line.width, widest_hairline_) >> 1) *
+                                                    std::max(line.miter_limit, kCapReach))
+                                  : WideFixed();
+  const Rect<WideFixed>& clip = user_clip_box_;
+  // Boxes that only touch do not meet, so the fill of a straight line shows nothing.
+  return std::max(low.x - reach, clip.x0) < std::min(high.x + reach, clip.x1) &&
+         std::max(low.y - reach, clip.y0) < std::min(high.y + reach, clip.y1);
 }
 
 void GState::SetDash(const content::DashPattern& dash) {

@@ -5,6 +5,7 @@
 #include "pdf/content/ext_gstate.h"
 #include "pdf/render/paint.h"
 #include "pdf/text/pdf_font.h"
+#include "runtime/path_frame.h"
 
 namespace qv::pdf::render {
 
@@ -43,16 +44,20 @@ class GState {
   GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
          const pdfcolor::ColorSpaceRecord& gray);
 
-  /// From user space to device pixels.
-  const Matrix& Ctm() const { return ctm_; }
-  void ConcatMatrix(const Matrix& matrix);
+  /// From user space to device pixels. It keeps its value however far user space reaches.
+  const WideMatrix& WideCtm() const { return ctm_; }
+  /// The same in 16.16, for what is placed by the matrix alone (images, shadings, patterns): each number
+  /// saturates on its own.
+  const Matrix& Ctm() const { return narrow_ctm_; }
+  void ConcatMatrix(const WideMatrix& matrix);
 
   /// The bounds of the clip, which serve only to cull.
   const IntRect& DeviceClipBox() const { return device_clip_box_; }
   void SetDeviceClipBox(const IntRect& box);
 
-  /// False only if nothing shows of a fill, or a stroke, of a path that lies within a box of user space.
-  bool IsPathVisible(const FixedRect& bounds, bool stroked) const;
+  /// False only if nothing shows of a fill, or a stroke, of a path that lies within a box of user space,
+  /// given in a frame.
+  bool IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool stroked) const;
 
   const Paint& GetColor(PaintRole role) const { return role == PaintRole::Fill ? fill_ : stroke_; }
   Paint& GetColor(PaintRole role) { return role == PaintRole::Fill ? fill_ : stroke_; }
@@ -88,9 +93,10 @@ class GState {
   Paint fill_;
   Paint stroke_;
   text::PDFFontRef font_;
-  Matrix ctm_;
+  WideMatrix ctm_;
+  Matrix narrow_ctm_;
   IntRect device_clip_box_;
-  FixedRect user_clip_box_;     ///< Holds all that can reach the device clip box.
+  Rect<WideFixed> user_clip_box_;  ///< Holds all that can reach the device clip box.
   Fixed16_16 widest_hairline_;  ///< In user space, a bound on the width that a thin line is widened to.
 };
 

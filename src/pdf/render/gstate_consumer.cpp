@@ -47,13 +47,13 @@ void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLRep
   EndEntry();
 }
 
-void GStateConsumer::DrawForm(std::string_view name, const Matrix& matrix, const FixedRect& /*bbox*/) {
+void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& /*bbox*/) {
   const content::Resources& resources = scope_->record.GetResources();
   const store::Dictionary form = content::FindResourceObject(ctx_, resources, "XObject", name);
   content::DisplayList list(ctx_, New<content::FormXObjectContentRecord>(ctx_, resources, form),
                             caches_.color_spaces);
   GState copy = *state_;
-  if (matrix != Matrix{}) copy.ConcatMatrix(matrix);
+  if (matrix != WideMatrix{}) copy.ConcatMatrix(matrix);
   PlayContent(list, copy, copy.Ctm());
   EndEntry();
 }
@@ -87,9 +87,11 @@ void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
   for (const im::GlyphPlacement& placement : run.Glyphs()) {
     const TransientHeap::Frame frame(ctx_.Arena());
     GState copy = *state_;
-    copy.ConcatMatrix(
-        MatrixConcat(run.GlyphMatrix(), Matrix::Translation(placement.origin.x, placement.origin.y)));
-    copy.ConcatMatrix(font.GetFontMatrix());
+    // The origins are in the frame of the run.
+    copy.ConcatMatrix(WideMatrixConcat(
+        WideMatrix::From(MatrixConcat(run.GlyphMatrix(), Matrix::Translation(placement.origin.x, placement.origin.y))),
+        WideMatrix::Translation(run.FrameOrigin())));
+    copy.ConcatMatrix(WideMatrix::From(font.GetFontMatrix()));
     const ScopedValue current(state_, &copy);
     font.DrawGlyph(ctx_, *this, placement.glyph, scope_->record.GetResources());
   }
@@ -130,7 +132,7 @@ void GStateConsumer::SetColor(PaintRole role, std::span<const Fixed16_16> compon
   EndEntry();
 }
 
-void GStateConsumer::ConcatMatrix(const Matrix& matrix) {
+void GStateConsumer::ConcatMatrix(const WideMatrix& matrix) {
   state_->ConcatMatrix(matrix);
   EndEntry();
 }
@@ -140,13 +142,13 @@ void GStateConsumer::SetDash(const content::DashPattern& dash) {
   EndEntry();
 }
 
-void GStateConsumer::MoveTextPosition(FixedPoint offset, bool set_leading) {
-  if (set_leading) state_->text.leading = -offset.y;
-  text_matrix_ = line_matrix_ = MatrixConcat(Matrix::Translation(offset.x, offset.y), line_matrix_);
+void GStateConsumer::MoveTextPosition(WidePoint offset, bool set_leading) {
+  if (set_leading) state_->text.leading = -offset.y.Narrow();
+  text_matrix_ = line_matrix_ = WideMatrixConcat(WideMatrix::Translation(offset), line_matrix_);
   EndEntry();
 }
 
-void GStateConsumer::SetTextMatrix(const Matrix& matrix) {
+void GStateConsumer::SetTextMatrix(const WideMatrix& matrix) {
   text_matrix_ = line_matrix_ = matrix;
   EndEntry();
 }

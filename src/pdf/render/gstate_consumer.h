@@ -31,7 +31,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
   void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
   /// The form's box does not clip.
-  void DrawForm(std::string_view name, const Matrix& matrix, const FixedRect& bbox) override;
+  void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& bbox) override;
   void PlayNestedList(content::DisplayList& list) override;
 
   void SetExtGState(const content::ExtGState& parameters) override;
@@ -39,7 +39,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void SetColorSpace(PaintRole role, std::string_view name) override;
   void SetColor(PaintRole role, std::span<const Fixed16_16> components,
                 std::optional<std::string_view> pattern_name) override;
-  void ConcatMatrix(const Matrix& matrix) override;
+  void ConcatMatrix(const WideMatrix& matrix) override;
   void SetLineWidth(Fixed16_16 width) override { Set(state_->line.width, width); }
   void SetLineCap(LineCap cap) override { Set(state_->line.cap, cap); }
   void SetLineJoin(LineJoin join) override { Set(state_->line.join, join); }
@@ -53,15 +53,17 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void SetLeading(Fixed16_16 leading) override { Set(state_->text.leading, leading); }
   void SetTextRenderingMode(content::TextRenderingMode mode) override { Set(state_->text.mode, mode); }
   void SetTextRise(Fixed16_16 rise) override { Set(state_->text.rise, rise); }
-  void MoveTextPosition(FixedPoint offset, bool set_leading) override;
-  void SetTextMatrix(const Matrix& matrix) override;
-  void NextLine() override { MoveTextPosition({0_fx, -state_->text.leading}, false); }
+  void MoveTextPosition(WidePoint offset, bool set_leading) override;
+  void SetTextMatrix(const WideMatrix& matrix) override;
+  void NextLine() override { MoveTextPosition(Widen({0_fx, -state_->text.leading}), false); }
   /// A name that the resources lack leaves the font and its size as they are.
   void SetFont(Fixed16_16 size, std::string_view name) override;
 
   void BeginMarkedContent() override { EndEntry(); }
   void EndMarkedContent() override { EndEntry(); }
-  bool IsPathVisible(const FixedRect& /*bounds*/, bool /*stroke*/) override { return false; }
+  bool IsPathVisible(const FixedRect& /*bounds*/, const PathFrame& /*frame*/, bool /*stroke*/) override {
+    return false;
+  }
   void PaintPath(content::DLReplayCursors&, const content::PaintedPath&) override { EndEntry(); }
   void DrawImageXObject(std::string_view /*name*/) override { AfterEntry(EntryKind::Image); }
   void DrawInlineImage(const content::InlineImage&) override { AfterEntry(EntryKind::Image); }
@@ -84,7 +86,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
 
   AppContext& Context() const { return ctx_; }
   GState& State() const { return *state_; }
-  Matrix& TextMatrix() { return text_matrix_; }
+  WideMatrix& TextMatrix() { return text_matrix_; }
 
   /// These lay the text out in the current font, and move the text matrix past it; see `GlyphRunState`.
   GlyphRunState LayoutText(store::ByteSpan text) {
@@ -127,8 +129,8 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   GState* state_ = &outermost_state_;
   ContentScope outermost_scope_;
   ContentScope* scope_ = &outermost_scope_;
-  Matrix text_matrix_;
-  Matrix line_matrix_;
+  WideMatrix text_matrix_;
+  WideMatrix line_matrix_;
   int64_t own_plays_ = 0;
   int64_t& plays_;
 };

@@ -1,5 +1,6 @@
 #include "im/bezier_raster_painter.h"
 #include "im/stroker/stroke_path.h"
+#include "pdf/render/placed_path.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/stroke_pieces.h"
 #include "runtime/stack_guard.h"
@@ -22,41 +23,61 @@ size_t MostPointsStrokedWhole(const GState& state) {
   return cuts_show ? 3 * kPointsPerStrokePiece : kPointsPerStrokePiece;
 }
 
+/// The same style for points scaled down by 2 to the `shift`.
+const im::StrokeParams& ScaledDown(const im::StrokeParams& line, uint8_t shift, im::StrokeParams& scaled) {
+  scaled.width = line.width >> shift;
+  scaled.miter_limit = line.miter_limit;
+  scaled.join = line.join;
+  scaled.cap = line.cap;
+  scaled.dash_phase = line.dash_phase >> shift;
+  for (const Fixed16_16 length : line.dashes) scaled.dashes.PushBack(length >> shift);
+  return scaled;
+}
+
 }  // namespace
 
 void RenderConsumer::PaintPath(content::DLReplayCursors& cursors, const content::PaintedPath& path) {
-  if (path.visible && path.use.fill) FillPath(path.points, *path.use.fill, PaintRole::Fill);
-  if (path.visible && path.use.stroke) StrokePath(path.points);
+  if (path.visible && (path.use.fill || path.use.stroke)) {
+    PathPoints room(Context(), content::kPointsPerChunk);
+    const PlacedPath placed = PlacePath(State(), path.points, path.frame, room);
+    if (path.use.fill) FillPath(placed.points, placed.matrix, *path.use.fill, PaintRole::Fill);
+    if (path.use.stroke) StrokePath(placed);
+  }
   if (path.use.fill || path.use.stroke) EndMark();
   if (path.use.clip) RunWithEnoughStack(Context(), [&] { ApplyClip(cursors, path); });
 }
 
-void RenderConsumer::FillPath(PathRange path, FillRule rule, PaintRole role) {
+void RenderConsumer::FillPath(PathRange path, const Matrix& matrix, FillRule rule, PaintRole role) {
   ReportTransparency(role);
   const TransientHeap::Frame frame(Context().Arena());
   im::PlaneWalkerGroup walkers(Context());
-  im::BezierRasterPainter coverage(walkers, clip_.Bounds(), path, State().Ctm(), rule);
+  im::BezierRasterPainter coverage(walkers, clip_.Bounds(), path, matrix, rule);
   PaintCoverage(walkers, coverage, role);
 }
 
 // One subpath at a time, so that memory goes by the largest of them and not by the whole.
-void RenderConsumer::StrokePath(PathRange path) {
+void RenderConsumer::StrokePath(const PlacedPath& placed) {
+  // The line style is in user space, and the points may be scaled down from it.
+  im::StrokeParams scaled(Context());
+  const im::StrokeParams& line = placed.shift ? ScaledDown(State().line, placed.shift, scaled) : State().line;
   const size_t most_points = MostPointsStrokedWhole(State());
   PathPoints outline(Context(), kOutlinePointsPerChunk);
-  while (!path.empty()) {
+  for (PathRange path = placed.points; !path.empty();) {
     const PathRange subpath = FirstSubpath(path);
+    const auto stroke = [&](PathRange piece) { StrokeSubpath(piece, line, placed.matrix, outline); };
     if (subpath.size() > most_points) {
-      ForEachStrokePiece(Context(), subpath, [&](PathRange piece) { StrokeSubpath(piece, outline); });
+      ForEachStrokePiece(Context(), subpath, stroke);
     } else {
-      StrokeSubpath(subpath, outline);
+      stroke(subpath);
     }
     path.first = subpath.last;
   }
 }
 
-void RenderConsumer::StrokeSubpath(PathRange subpath, PathPoints& outline) {
-  im::stroker::StrokePath(Context(), State().line, clip_.Bounds(), State().Ctm(), subpath, outline);
-  if (!outline.empty()) FillPath(outline.All(), FillRule::NonZero, PaintRole::Stroke);
+void RenderConsumer::StrokeSubpath(PathRange subpath, const im::StrokeParams& line, const Matrix& matrix,
+                                   PathPoints& outline) {
+  im::stroker::StrokePath(Context(), line, clip_.Bounds(), matrix, subpath, outline);
+  if (!outline.empty()) FillPath(outline.All(), matrix, FillRule::NonZero, PaintRole::Stroke);
   outline.Clear();
   YieldIfAllowed(Context());
 }

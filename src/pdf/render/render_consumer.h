@@ -13,6 +13,7 @@ class TextClipCollector;
 namespace qv::pdf::render {
 
 class ImageReader;
+struct PlacedPath;
 
 /// Paints a display list into a render target.
 ///
@@ -27,8 +28,8 @@ class RenderConsumer : public GStateConsumer {
   RenderConsumer(AppContext& ctx, const RenderTarget& target, const content::ContentRecord& record);
 
   void SetExtGState(const content::ExtGState& parameters) final;
-  bool IsPathVisible(const FixedRect& bounds, bool stroke) final {
-    return State().IsPathVisible(bounds, stroke);
+  bool IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool stroke) final {
+    return State().IsPathVisible(bounds, frame, stroke);
   }
   void PaintPath(content::DLReplayCursors& cursors, const content::PaintedPath& path) final;
   void DrawImageXObject(std::string_view name) final;
@@ -82,15 +83,17 @@ class RenderConsumer : public GStateConsumer {
 
   // Paths, in path_marks.cpp.
 
-  void FillPath(PathRange path, FillRule rule, PaintRole role);
-  void StrokePath(PathRange path);
+  void FillPath(PathRange path, const Matrix& matrix, FillRule rule, PaintRole role);
+  void StrokePath(const PlacedPath& path);
   /// `outline` is room to work in, empty before and after.
-  void StrokeSubpath(PathRange subpath, PathPoints& outline);
+  void StrokeSubpath(PathRange subpath, const im::StrokeParams& line, const Matrix& matrix,
+                     PathPoints& outline);
 
   // Clips, in clipping.cpp. A clip lasts for the rest of its segment, which is therefore played from here.
 
   void ApplyClip(content::DLReplayCursors& cursors, const content::PaintedPath& path);
-  im::ClipRegion IntersectWithPath(const im::ClipRegion& region, PathRange path, FillRule rule);
+  im::ClipRegion IntersectWithPath(const im::ClipRegion& region, PathRange path, const PathFrame& frame,
+                                   FillRule rule);
   void PlayClipped(const im::ClipRegion& region, content::DLSegment& segment,
                    content::DLReplayCursors& cursors);
 
@@ -99,7 +102,8 @@ class RenderConsumer : public GStateConsumer {
   /// Passes over text that an earlier replay has shown to lie elsewhere, or that has no glyphs to draw.
   bool SkipTextEntry(const content::TextPositionRecord& position);
   void ShowGlyphRun(const GlyphRunState& run, content::TextPositionRecord& position);
-  bool IsTextVisible(const content::TextPositionRecord& position);
+  /// The record is in the frame of the run; see `GlyphRunState`.
+  bool IsTextVisible(const content::TextPositionRecord& position, WidePoint frame_origin);
   void DrawGlyphRun(const GlyphRunState& run);
   /// The coverage of glyphs within the clip's bounds, or of the bar that stands for them.
   im::RasterPainter& ComposeTextPainter(im::PlaneWalkerGroup& walkers, const GlyphRunState& run,

@@ -1,5 +1,6 @@
 #include "pdf/render/glyph_path.h"
 #include "pdf/render/greeking.h"
+#include "pdf/render/placed_path.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/text_clip_collector.h"
 
@@ -60,19 +61,21 @@ bool RenderConsumer::SkipTextEntry(const content::TextPositionRecord& position) 
   const text::PDFFont& font = *State().GetFont();
   if (!font.IsUsable()) {
     target_.listener.OnEvent(kUnusableFontEvent);
-  } else if (font.DrawsGlyphsDirectly() || position.IsUnset() || IsTextVisible(position)) {
+  } else if (font.DrawsGlyphsDirectly() || position.IsUnset() ||
+             IsTextVisible(position, GlyphRunState::FrameOriginAt(TextMatrix()))) {
     return false;
   } else {
-    TextMatrix().e = position.end.x;
-    TextMatrix().f = position.end.y;
+    const WidePoint end = GlyphRunState::FrameOriginAt(TextMatrix()) + Widen(position.end);
+    TextMatrix().e = end.x;
+    TextMatrix().f = end.y;
   }
   target_.mark_count = WrappingAdd(target_.mark_count, 1);
   if (text_clip_ && Clips(State().text.mode)) text_clip_->AddInvisible();
   return true;
 }
 
-bool RenderConsumer::IsTextVisible(const content::TextPositionRecord& position) {
-  return !position.HasNoGlyphs() && IsPathVisible(position.box, Strokes(State().text.mode));
+bool RenderConsumer::IsTextVisible(const content::TextPositionRecord& position, WidePoint frame_origin) {
+  return !position.HasNoGlyphs() && IsPathVisible(position.box, {frame_origin}, Strokes(State().text.mode));
 }
 
 void RenderConsumer::ShowGlyphRun(const GlyphRunState& run, content::TextPositionRecord& position) {
@@ -83,8 +86,10 @@ void RenderConsumer::ShowGlyphRun(const GlyphRunState& run, content::TextPositio
     return EndMark();
   }
 
-  if (position.IsUnset()) position = {BoundsOf(run, font), {TextMatrix().e, TextMatrix().f}};
-  if (IsTextVisible(position)) DrawGlyphRun(run);
+  if (position.IsUnset()) {
+    position = {BoundsOf(run, font), Narrow(WidePoint{TextMatrix().e, TextMatrix().f} - run.FrameOrigin())};
+  }
+  if (IsTextVisible(position, run.FrameOrigin())) DrawGlyphRun(run);
   if (text_clip_ && Clips(mode)) text_clip_->Add(Place(State(), run, run.Glyphs()));
   EndMark();
 }
@@ -136,7 +141,7 @@ void RenderConsumer::StrokeGlyphs(const GlyphRunState& run, im::GlyphPlacementLi
   PathPoints outlines(Context(), kOutlinePointsPerChunk);
   im::MakeGlyphPath(Context(), Place(State(), run, glyphs), outlines);
   im::TransformPackedPoints(to_user, outlines.begin(), outlines.end());
-  StrokePath(outlines.All());
+  StrokePath({outlines.All(), run.Ctm()});
 }
 
 }  // namespace qv::pdf::render

@@ -72,7 +72,7 @@ inline int32_t ParseFraction(const uint8_t*& next, const uint8_t* end) {
     value = Value::MakeLargeInteger(negative);
   } else if (next != end && *next == '.') {
     const int32_t fraction = detail::ParseFraction(++next, end);
-    const Fixed16_16 real = Fixed16_16::FromRaw(Saturate32(whole * Fixed16_16::kOneRaw + fraction));
+    const WideFixed real = WideFixed::FromRaw(whole * WideFixed::kOneRaw + fraction);
     value = Value::MakeReal(negative ? -real : real);
   } else {
     value = Value::MakeInteger(static_cast<int32_t>(negative ? -whole : whole));

@@ -43,6 +43,11 @@ Matrix ReadMatrix(const Array& array) {
           array.GetFixed(3), array.GetFixed(4), array.GetFixed(5)};
 }
 
+WideMatrix ReadWideMatrix(const Array& array) {
+  return {array.GetWide(0), array.GetWide(1), array.GetWide(2),
+          array.GetWide(3), array.GetWide(4), array.GetWide(5)};
+}
+
 Object Dictionary::Get(std::string_view key, std::string_view abbreviation) const {
   return Resolve(Entries().FindValue(Context(), key, abbreviation));
 }

@@ -6,7 +6,7 @@
 #include "pdf/store/object_heap.h"
 #include "pdf/store/value.h"
 #include "runtime/app_context.h"
-#include "runtime/matrix.h"
+#include "runtime/wide_matrix.h"
 #include "runtime/optional.h"
 #include "runtime/vector.h"
 
@@ -143,6 +143,8 @@ class Array : public Object {
   bool GetBoolean(size_t index) const { return ResolveScalar(At(index)).AsBoolean(Context()); }
   int32_t GetInteger(size_t index) const { return ResolveScalar(At(index)).AsInteger(Context()); }
   Fixed16_16 GetFixed(size_t index) const { return ResolveScalar(At(index)).AsFixed(Context()); }
+  /// A number of user space, which keeps its value.
+  WideFixed GetWide(size_t index) const { return ResolveScalar(At(index)).AsWide(Context()); }
   /// The reference that the element is written as; it is not followed.
   Reference GetReference(size_t index) const { return At(index).AsReference(Context()); }
   Name GetName(size_t index) const;
@@ -164,6 +166,8 @@ class Array : public Object {
 
 /// The first six numbers of an array.
 Matrix ReadMatrix(const Array& array);
+/// The same, keeping their value.
+WideMatrix ReadWideMatrix(const Array& array);
 
 /// An entry of a dictionary. The key is valid while the dictionary is.
 struct KeyValuePair {

@@ -11,6 +11,7 @@
 #include "runtime/errors.h"
 #include "runtime/fixed.h"
 #include "runtime/transient_heap.h"
+#include "runtime/wide_fixed.h"
 
 namespace qv::pdf::store {
 
@@ -52,7 +53,8 @@ class Value {
 
   static Value MakeBoolean(bool value) { return {ValueType::Boolean, {.number = value}}; }
   static Value MakeInteger(int32_t value) { return {ValueType::Integer, {.number = value}}; }
-  static Value MakeReal(Fixed16_16 value) { return {ValueType::Real, {.number = value.raw}}; }
+  static Value MakeReal(WideFixed value) { return {ValueType::Real, {.real = value.raw}}; }
+  static Value MakeReal(Fixed16_16 value) { return MakeReal(WideFixed::From(value)); }
   static Value MakeReference(Reference target) { return {ValueType::Reference, {.reference = target}}; }
   static Value MakeLargeInteger(bool negative) {
     return {ValueType::LargeInteger, {.number = negative ? INT32_MIN : INT32_MAX}};
@@ -90,17 +92,18 @@ class Value {
   int32_t AsSaturatedInteger(AppContext& ctx) const {
     return Checked(ctx, IsInteger() || IsLargeInteger()).number;
   }
-  /// A real, or an integer clamped to -32768..32767.
+  /// A real, saturated, or an integer clamped to -32768..32767.
   Fixed16_16 AsFixed(AppContext& ctx) const {
-    const int32_t number = Checked(ctx, IsNumber()).number;
-    return Fixed16_16::FromRaw(
-        IsReal() ? number : std::clamp<int32_t>(number, INT16_MIN, INT16_MAX) * Fixed16_16::kOneRaw);
+    const Payload& payload = Checked(ctx, IsNumber());
+    if (IsReal()) return WideFixed::FromRaw(payload.real).Narrow();
+    return Fixed16_16::FromRaw(std::clamp<int32_t>(payload.number, INT16_MIN, INT16_MAX) * Fixed16_16::kOneRaw);
   }
   /// As an operator takes a number: an integer beyond +-32767, or a large one, becomes the extreme value.
-  Fixed16_16 AsOperand(AppContext& ctx) const {
-    const int32_t number = Checked(ctx, IsNumber() || IsLargeInteger()).number;
-    if (IsReal()) return Fixed16_16::FromRaw(number);
-    return number < -INT16_MAX ? Fixed16_16::Min() : Fixed16_16::FromInt(number);
+  Fixed16_16 AsOperand(AppContext& ctx) const { return AsWide(ctx).Narrow(); }
+  /// As a number of user space takes it: whole. A large integer stands for the bound of its sign.
+  WideFixed AsWide(AppContext& ctx) const {
+    const Payload& payload = Checked(ctx, IsNumber() || IsLargeInteger());
+    return IsReal() ? WideFixed::FromRaw(payload.real) : WideFixed::FromInt(payload.number);
   }
   Reference AsReference(AppContext& ctx) const { return Checked(ctx, IsReference()).reference; }
 
@@ -120,6 +123,7 @@ class Value {
  private:
   union Payload {
     int32_t number;
+    int64_t real;  ///< The raw `WideFixed`.
     Reference reference;
     const char* text;
     const uint8_t* bytes;

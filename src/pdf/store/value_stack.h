@@ -44,6 +44,7 @@ class ValueStack {
   bool PopBoolean() { return Pop().AsBoolean(ctx_); }
   int32_t PopInteger() { return Pop().AsInteger(ctx_); }
   Fixed16_16 PopFixed() { return Pop().AsOperand(ctx_); }
+  WideFixed PopWide() { return Pop().AsWide(ctx_); }
 
   void Clear() { values_.Clear(); }
 

@@ -142,7 +142,9 @@ TEST_F(DisplayLists, ALongPathFarIntoTheContentIsFoundAgain) {
 class CullingConsumer final : public test::TraceConsumer {
  public:
   using TraceConsumer::TraceConsumer;
-  bool IsPathVisible(const FixedRect& box, bool) override { return box.x0 <= 126_fx && box.x1 >= 125_fx; }
+  bool IsPathVisible(const FixedRect& box, const PathFrame&, bool) override {
+    return box.x0 <= 126_fx && box.x1 >= 125_fx;
+  }
 };
 
 TEST_F(DisplayLists, LongPathsAreCulledInGroupsOfTen) {
@@ -164,8 +166,8 @@ class FoldingConsumer final : public test::TraceConsumer {
   void PaintPath(Cursors& cursors, const PaintedPath& path) override {
     TraceConsumer::PaintPath(cursors, path);
     if (!path.use.clip) return;
-    render::ClipLookAhead(*this, cursors, [&](PathRange points, FillRule rule) {
-      LogPoints(points);
+    render::ClipLookAhead(*this, cursors, [&](PathRange points, FillRule rule, const PathFrame& frame) {
+      LogPoints(points, frame);
       Log(rule, "folded");
     });
     Log("{");

@@ -22,7 +22,7 @@ TEST_F(Operators, PathsBecomePoints) {
       {"1 2 m 3 4 l 1 2 3 4 5 6 c 7 8 9 1 v 2 3 4 5 y h S",
        "1 2 m 3 4 l 1 2 c 3 4 c 5 6 c 5 6 c 7 8 c 9 1 c 2 3 c 4 5 c 4 5 c h S"},
       {"1 2 3 4 re 5 6 7 8 v n", "1 2 m 4 2 l 4 6 l 1 6 l h 1 2 c 5 6 c 7 8 c n"},
-      {"30000 0 30000 1 re n", "30000 0 m 32768 0 l 32768 1 l 30000 1 l h n"},
+      {"30000 0 30000 1 re n", "30000 0 m 60000 0 l 60000 1 l 30000 1 l h n"},
       {"s f F f* B B* b b* n", "h S f f f* f S f* S h f S h f* S n"},
       {"1 1 m W n 2 2 m W* f n", "1 1 m W n 2 2 m W* f n"},
       {"1 1 l h f/N ri", "1 1 l h f 1 ri"},

@@ -64,7 +64,7 @@ class TraceConsumer : public pdf::content::DLConsumer {
     Log(role == pdf::content::PaintRole::Stroke ? "SC" : "sc");
   }
 
-  void ConcatMatrix(const Matrix& matrix) override { Log(matrix, "cm"); }
+  void ConcatMatrix(const WideMatrix& matrix) override { Log(matrix, "cm"); }
   void SetLineWidth(Fixed16_16 width) override { Log(width, "w"); }
   void SetLineCap(LineCap cap) override { Log(cap, "J"); }
   void SetLineJoin(LineJoin join) override { Log(join, "j"); }
@@ -72,16 +72,16 @@ class TraceConsumer : public pdf::content::DLConsumer {
   void SetDash(const pdf::content::DashPattern& dash) override { Log(dash, "d"); }
   void SetFlatness(Fixed16_16 flatness) override { Log(flatness, "i"); }
 
-  bool IsPathVisible(const FixedRect&, bool) override { return true; }
+  bool IsPathVisible(const FixedRect&, const PathFrame&, bool) override { return true; }
   void PaintPath(Cursors&, const pdf::content::PaintedPath& path) override {
-    LogPoints(path.points);
+    LogPoints(path.points, path.frame);
     if (path.use.clip) Log(path.use.clip == FillRule::EvenOdd ? "W*" : "W");
     if (path.use.fill) Log(path.use.fill == FillRule::EvenOdd ? "f*" : "f");
     if (path.use.stroke) Log("S");
     if (!path.use.fill && !path.use.stroke) Log("n");
   }
 
-  void DrawForm(std::string_view name, const Matrix& matrix, const FixedRect& box) override {
+  void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& box) override {
     Log(name, matrix, box.x0, box.y0, box.x1, box.y1, "Do{");
     const pdf::content::Resources& resources = record_->GetResources();
     const pdf::store::Dictionary form = pdf::content::FindResourceObject(ctx_, resources, "XObject", name);
@@ -105,17 +105,17 @@ class TraceConsumer : public pdf::content::DLConsumer {
   void SetLeading(Fixed16_16 leading) override { Log(leading, "TL"); }
   void SetTextRenderingMode(pdf::content::TextRenderingMode mode) override { Log(mode, "Tr"); }
   void SetTextRise(Fixed16_16 rise) override { Log(rise, "Ts"); }
-  void MoveTextPosition(FixedPoint by, bool set_leading) override {
+  void MoveTextPosition(WidePoint by, bool set_leading) override {
     Log(by.x, by.y, set_leading ? "TD" : "Td");
   }
-  void SetTextMatrix(const Matrix& matrix) override { Log(matrix, "Tm"); }
+  void SetTextMatrix(const WideMatrix& matrix) override { Log(matrix, "Tm"); }
   void NextLine() override { Log("T*"); }
   void SetFont(Fixed16_16 size, std::string_view name) override { Log(name, size, "Tf"); }
   void ShowText(pdf::store::ByteSpan text, pdf::content::TextPositionRecord&) override { Log(text, "Tj"); }
   void ShowTextArray(std::span<const pdf::store::Value> elements,
                      pdf::content::TextPositionRecord&) override {
     for (const pdf::store::Value& element : elements) {
-      element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsFixed(ctx_));
+      element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
     }
     Log("TJ");
   }
@@ -126,9 +126,13 @@ class TraceConsumer : public pdf::content::DLConsumer {
     (Spell(items), ...);
   }
 
-  void LogPoints(PathRange points) {
+  /// In user space.
+  void LogPoints(PathRange points, const PathFrame& frame = {}) {
     for (const PackedPoint point : points) {
-      if (point.Code() != PathCode::Close) Log(point.Position().x, point.Position().y);
+      if (point.Code() != PathCode::Close) {
+        const WidePoint p = frame.ToUser(point.Position());
+        Log(p.x, p.y);
+      }
       Log(std::string_view("mlch").substr(static_cast<size_t>(point.Code()), 1));
     }
   }
@@ -151,16 +155,16 @@ class TraceConsumer : public pdf::content::DLConsumer {
     trace_.append(pdf::store::AsText(bytes)).append(")");
   }
   /// To hundredths, which hides that decimals are read a little short.
-  void Spell(Fixed16_16 number) {
-    const int64_t hundredths =
-        (std::abs(int64_t{number.raw}) * 100 + Fixed16_16::kOneRaw / 2) / Fixed16_16::kOneRaw;
-    Spell((number < 0_fx ? "-" : "") + std::to_string(hundredths / 100));
+  void Spell(Fixed16_16 number) { Spell(WideFixed::From(number)); }
+  void Spell(WideFixed number) {
+    const int64_t hundredths = (std::abs(number.raw) * 100 + WideFixed::kOneRaw / 2) / WideFixed::kOneRaw;
+    Spell((number < WideFixed() ? "-" : "") + std::to_string(hundredths / 100));
     if (hundredths % 100 != 0) trace_.append(".").append(std::to_string(100 + hundredths % 100), 1);
   }
   void Spell(std::span<const Fixed16_16> numbers) {
     for (const Fixed16_16 number : numbers) Spell(number);
   }
-  void Spell(const Matrix& m) { Log(m.a, m.b, m.c, m.d, m.e, m.f); }
+  void Spell(const WideMatrix& m) { Log(m.a, m.b, m.c, m.d, m.e, m.f); }
   void Spell(const pdf::content::DashPattern& dash) { Log("[", dash.lengths, "]", dash.phase); }
   template <class Small>
   requires std::is_enum_v<Small> || std::is_same_v<Small, bool>

@@ -46,7 +46,8 @@ TEST_F(Highlight, CoversEachRunOfTheRangeOnce) {
 
 TEST_F(Highlight, GivesUpOnAPileOfRuns) {
   std::string shows;
-  for (int i = 0; i < 5000; ++i) shows += "(a) Tj ";
+  // Forty to a line, so that all of them stay on the page.
+  for (int i = 1; i <= 5000; ++i) shows += i % 40 ? "(a) Tj " : "(a) Tj 0 -5 Td ";
   AddPage(TextLine(700, shows));
   EXPECT_EQ(Boxes(0, {TextPosition{0}, TextPosition{1}}).size(), 4096u);
 }

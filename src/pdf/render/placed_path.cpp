@@ -1,0 +1,47 @@
+#include "pdf/render/placed_path.h"
+
+#include <cmath>
+
+namespace qv::pdf::render {
+namespace {
+
+/// The whole number nearest to `wanted` that keeps every number in low..high within 16.16 of it.
+Fixed16_16 RebasedOrigin(double wanted, Fixed16_16 low, Fixed16_16 high) {
+  constexpr int32_t kLargest = 32767;
+  const double nearest = std::clamp(std::round(wanted), static_cast<double>(high.Ceil() - kLargest),
+                                    static_cast<double>(low.Floor() + kLargest));
+  return Fixed16_16::FromInt(static_cast<int32_t>(nearest));
+}
+
+}  // namespace
+
+PlacedPath PlacePath(const GState& state, PathRange points, const PathFrame& frame, PathPoints& room) {
+  const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
+  if (m.FitsFixed()) [[likely]] return {points, m.Narrow(), frame.shift};
+
+  // The point of the frame that the middle of the clip shows.
+  const IntRect& clip = state.DeviceClipBox();
+  const double a = m.a.ToDouble(), b = m.b.ToDouble(), c = m.c.ToDouble(), d = m.d.ToDouble();
+  const double x = (clip.x0 + clip.x1) / 2.0 - m.e.ToDouble(), y = (clip.y0 + clip.y1) / 2.0 - m.f.ToDouble();
+  const double determinant = a * d - b * c;
+  const double wanted_x = determinant ? (d * x - c * y) / determinant : 0;
+  const double wanted_y = determinant ? (a * y - b * x) / determinant : 0;
+
+  const FixedRect bounds = PackedPointBounds(points);
+  if (bounds.x0 > bounds.x1) return {points, m.Narrow(), frame.shift};
+  const FixedPoint origin = {RebasedOrigin(wanted_x, bounds.x0, bounds.x1),
+                             RebasedOrigin(wanted_y, bounds.y0, bounds.y1)};
+  const WideMatrix rebased = WideMatrixConcat(WideMatrix::Translation(Widen(origin)), m);
+  room.Clear();
+  if (!rebased.FitsFixed()) return {room.All(), rebased.Narrow(), frame.shift};
+  for (const PackedPoint point : points) {
+    if (point.Code() == PathCode::Close) {
+      room.Push(point);
+    } else {
+      room.Push({point.Code(), point.Position() - origin});
+    }
+  }
+  return {room.All(), rebased.Narrow(), frame.shift};
+}
+
+}  // namespace qv::pdf::render

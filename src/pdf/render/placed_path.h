@@ -1,0 +1,22 @@
+// A path of the display list, placed for the rasteriser.
+#pragma once
+
+#include "pdf/render/gstate.h"
+
+namespace qv::pdf::render {
+
+/// Points and the 16.16 matrix that maps them to the device, which is what the rasteriser and the stroker
+/// take. The numbers of the points are those of user space scaled down by 2 to the `shift`.
+struct PlacedPath {
+  PathRange points;
+  Matrix matrix;
+  uint8_t shift = 0;
+};
+
+/// Places a path whose points lie in `frame`. Where the map from the frame to the device fits 16.16, which
+/// is nearly always, the points stay where they are. Otherwise they are rebased into `room`, on whole
+/// coordinates near the point that maps to the middle of the clip, so that the map's translation is that of
+/// a point in view; this is exact. A path so far away that even that does not fit has no points.
+PlacedPath PlacePath(const GState& state, PathRange points, const PathFrame& frame, PathPoints& room);
+
+}  // namespace qv::pdf::render

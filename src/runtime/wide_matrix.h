@@ -1,0 +1,57 @@
+// Affine maps of user space, which keep their value up to device space.
+#pragma once
+
+#include "runtime/matrix.h"
+#include "runtime/wide_fixed.h"
+
+namespace qv {
+
+/// A `Matrix` of `WideFixed` numbers. The map from a far part of user space to device pixels can have a
+/// translation far beyond 16.16 while the points that it maps land on the page; it is narrowed only once
+/// the points that it will map are known (see `Rebased`).
+struct WideMatrix {
+  static constexpr WideMatrix From(const Matrix& m) {
+    return {WideFixed::From(m.a), WideFixed::From(m.b), WideFixed::From(m.c),
+            WideFixed::From(m.d), WideFixed::From(m.e), WideFixed::From(m.f)};
+  }
+  static constexpr WideMatrix Translation(WidePoint p) { return {.e = p.x, .f = p.y}; }
+
+  /// Saturates each number on its own.
+  constexpr Matrix Narrow() const { return {a.Narrow(), b.Narrow(), c.Narrow(), d.Narrow(), e.Narrow(), f.Narrow()}; }
+  constexpr bool FitsFixed() const {
+    return a.FitsFixed() && b.FitsFixed() && c.FitsFixed() && d.FitsFixed() && e.FitsFixed() && f.FitsFixed();
+  }
+  constexpr WideMatrix Linear() const { return {a, b, c, d}; }
+
+  constexpr bool operator==(const WideMatrix&) const = default;
+
+  WideFixed a = WideFixed::FromInt(1);
+  WideFixed b;
+  WideFixed c;
+  WideFixed d = WideFixed::FromInt(1);
+  WideFixed e;
+  WideFixed f;
+};
+
+/// The map that applies `first` and then `second`; where everything fits, exactly what `MatrixConcat`
+/// gives.
+constexpr WideMatrix WideMatrixConcat(const WideMatrix& first, const WideMatrix& second) {
+  return {first.a * second.a + first.b * second.c,
+          first.a * second.b + first.b * second.d,
+          first.c * second.a + first.d * second.c,
+          first.c * second.b + first.d * second.d,
+          first.e * second.a + first.f * second.c + second.e,
+          first.e * second.b + first.f * second.d + second.f};
+}
+
+constexpr WidePoint WideTransformPoint(WidePoint p, const WideMatrix& m) {
+  return {m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f};
+}
+
+/// The map of a `PathFrame`'s numbers to where `m` maps user space: the frame's scale, then its origin.
+constexpr WideMatrix FramedMatrix(WidePoint origin, int shift, const WideMatrix& m) {
+  const WideFixed scale = WideFixed::FromRaw(WideFixed::kOneRaw << shift);
+  return WideMatrixConcat({.a = scale, .d = scale, .e = origin.x, .f = origin.y}, m);
+}
+
+}  // namespace qv
