@@ -5,28 +5,73 @@
 #include "runtime/search.h"
 
 namespace qv::im {
+namespace {
+
+/// How far from the middle of the clip a point of the device is taken as it is, in raw 16.16: 16,384
+/// pixels, far beyond any view. What lies beyond cannot show, and is clipped to this box before it is cut to
+/// 16.16; the box itself stays this far within the ends of 16.16.
+constexpr double kFarthest = 0x1p30;
+constexpr double kLargest = 0x1p31 - 0x1p24;
+constexpr int kMostCurveSplits = 16;
+
+/// A point of the device before it is cut to 16.16, in raw units.
+struct FarPoint {
+  double x;
+  double y;
+};
+
+FarPoint Between(FarPoint p, FarPoint q, double t) { return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; }
+
+/// Where points are taken as they are.
+struct FarBox {
+  explicit FarBox(const FixedRect& clip) {
+    const double x = (static_cast<double>(clip.x0.raw) + clip.x1.raw) / 2;
+    const double y = (static_cast<double>(clip.y0.raw) + clip.y1.raw) / 2;
+    x0 = std::max(x - kFarthest, -kLargest), x1 = std::min(x + kFarthest, kLargest);
+    y0 = std::max(y - kFarthest, -kLargest), y1 = std::min(y + kFarthest, kLargest);
+  }
+
+  bool Holds(FarPoint p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
+
+  /// Where the retraction onto the box takes a point: inside the box the winding of every point stays.
+  FixedPoint Clamped(FarPoint p) const {
+    const auto clamp = [](double value, double low, double high) {
+      return Fixed16_16::FromRaw(static_cast<int32_t>(std::clamp(std::floor(value), low, high)));
+    };
+    return {clamp(p.x, x0, x1), clamp(p.y, y0, y1)};
+  }
+
+  double x0, y0, x1, y1;
+};
+
+}  // namespace
 
 class ScanPath::Builder {
  public:
   Builder(ScanPath& path, const Matrix& matrix, const IntRect& clip, WorkCounter& work)
-      : path_(path), points_(path.points_), matrix_(matrix), clip_(IntRectToFixed(clip)), work_(work) {}
+      : path_(path),
+        points_(path.points_),
+        matrix_(matrix),
+        clip_(IntRectToFixed(clip)),
+        far_box_(clip_),
+        work_(work) {}
 
   void MoveTo(FixedPoint p) {
     Close();
-    start_ = current_ = ToDevice(p);
+    start_far_ = current_far_ = ToFarDevice(p);
+    start_ = current_ = Packed(far_box_.Clamped(start_far_));
   }
 
-  void LineTo(FixedPoint p) { AddLineEdge(ToDevice(p)); }
+  void LineTo(FixedPoint p) { LineToFar(ToFarDevice(p)); }
 
   void CurveTo(FixedPoint c1, FixedPoint c2, FixedPoint p) {
-    const FixedCubic curve = {current_, ToDevice(c1), ToDevice(c2), ToDevice(p)};
-    if (IsStraight(curve)) return AddLineEdge(curve[3]);
-    SplitCubicMonotonic(curve, [this](const FixedCubic& piece) { AddCubic(piece); });
+    const std::array<FarPoint, 4> far = {current_far_, ToFarDevice(c1), ToFarDevice(c2), ToFarDevice(p)};
+    CurveToFar(far, kMostCurveSplits);
   }
 
   void Close() {
     if (points_.size() == first_) return;
-    AddLineEdge(start_);
+    LineToFar(start_far_);
     const Contour contour = {first_, static_cast<uint32_t>(points_.size() - 1)};
     const bool visible = box_.y0 < box_.y1 && box_.y0 < clip_.y1 && box_.y1 > clip_.y0;
     if (visible && box_.x0 < box_.x1) {
@@ -39,9 +84,60 @@ class ScanPath::Builder {
   }
 
  private:
+  /// Without saturating: the products of 16.16 numbers, rounded down as `TransformPoint` rounds them.
+  FarPoint ToFarDevice(FixedPoint p) const {
+    constexpr int kShift = Fixed16_16::kFractionBits;
+    const Matrix& m = matrix_;
+    return {static_cast<double>((int64_t{m.a.raw} * p.x.raw >> kShift) + (int64_t{m.c.raw} * p.y.raw >> kShift) + m.e.raw),
+            static_cast<double>((int64_t{m.b.raw} * p.x.raw >> kShift) + (int64_t{m.d.raw} * p.y.raw >> kShift) + m.f.raw)};
+  }
   /// As it will read once packed, so that equal points compare equal.
-  FixedPoint ToDevice(FixedPoint p) const { return Packed(TransformPoint(p, matrix_)); }
   static FixedPoint Packed(FixedPoint p) { return PackedPoint(PathCode::MoveTo, p).Position(); }
+
+  // A line that leaves the box is cut where it crosses the box's four lines, and each piece is clamped onto
+  // the box: pieces outside run along its sides, and the piece inside keeps its slope.
+  void LineToFar(FarPoint to) {
+    const FarPoint from = std::exchange(current_far_, to);
+    const FarBox& box = far_box_;
+    if (box.Holds(from) && box.Holds(to)) [[likely]] return AddLineEdge(Packed(box.Clamped(to)));
+
+    std::array<double, 5> cuts;
+    size_t count = 0;
+    const auto cut = [&](double start, double end, double side) {
+      if ((start - side) * (end - side) >= 0) return;
+      const double t = (side - start) / (end - start);
+      size_t at = count++;
+      for (; at > 0 && cuts[at - 1] > t; --at) cuts[at] = cuts[at - 1];
+      cuts[at] = t;
+    };
+    cut(from.x, to.x, box.x0), cut(from.x, to.x, box.x1), cut(from.y, to.y, box.y0), cut(from.y, to.y, box.y1);
+    cuts[count++] = 1;
+    for (size_t i = 0; i < count; ++i) AddLineEdge(Packed(box.Clamped(Between(from, to, cuts[i]))));
+  }
+
+  // A curve that reaches beyond the box is split until each piece lies within it, or wholly beyond one of
+  // its sides, where its chord stands for it.
+  void CurveToFar(const std::array<FarPoint, 4>& curve, int splits) {
+    const FarBox& box = far_box_;
+    const auto beyond = [&](auto side) { return std::ranges::all_of(curve, side); };
+    if (beyond([&](FarPoint p) { return box.Holds(p); })) [[likely]] {
+      current_far_ = curve[3];
+      const FixedCubic near = {current_, Packed(box.Clamped(curve[1])), Packed(box.Clamped(curve[2])),
+                               Packed(box.Clamped(curve[3]))};
+      if (IsStraight(near)) return AddLineEdge(near[3]);
+      return SplitCubicMonotonic(near, [this](const FixedCubic& piece) { AddCubic(piece); });
+    }
+    if (splits == 0 || beyond([&](FarPoint p) { return p.x <= box.x0; }) ||
+        beyond([&](FarPoint p) { return p.x >= box.x1; }) || beyond([&](FarPoint p) { return p.y <= box.y0; }) ||
+        beyond([&](FarPoint p) { return p.y >= box.y1; })) {
+      return LineToFar(curve[3]);
+    }
+    const FarPoint ab = Between(curve[0], curve[1], 0.5), bc = Between(curve[1], curve[2], 0.5),
+                   cd = Between(curve[2], curve[3], 0.5);
+    const FarPoint abc = Between(ab, bc, 0.5), bcd = Between(bc, cd, 0.5), middle = Between(abc, bcd, 0.5);
+    CurveToFar({curve[0], ab, abc, middle}, splits - 1);
+    CurveToFar({middle, bcd, cd, curve[3]}, splits - 1);
+  }
 
   void AddLineEdge(FixedPoint to) {
     work_.AddWork(WorkCounter::kPathElement);
@@ -93,12 +189,15 @@ class ScanPath::Builder {
   decltype(ScanPath::points_)& points_;
   const Matrix& matrix_;
   FixedRect clip_;
+  FarBox far_box_;
   WorkCounter& work_;
 
   uint32_t first_ = 0;  ///< Of the contour being built, which is open once it has points.
   FixedRect box_;
   FixedPoint start_;
   FixedPoint current_;
+  FarPoint start_far_;  ///< Where `start_` and `current_` lie before they are clamped.
+  FarPoint current_far_;
 };
 
 ScanPath::ScanPath(AppContext& ctx, PathRange path, const Matrix& matrix, const IntRect& clip,

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+
+#include "runtime/wide_matrix.h"
 
 #include "support/test_context.h"
 
@@ -101,6 +104,51 @@ TEST(Rect, NeverWrapsOrInverts) {
   EXPECT_EQ(IntersectRect(IntRect{0, 0, 10, 10}, {20, 20, 30, 30}), (IntRect{20, 20, 20, 20}));
   EXPECT_EQ(RectUnion(IntRect{90, 90, 90, 99}, {1, 2, 3, 4}), (IntRect{1, 2, 3, 4}));
   EXPECT_EQ(OffsetRectSaturating(kUnboundedRect, -1, 0).x0, INT32_MIN);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(WideFixed, AgreesWithFixedWhereThatFitsAndKeepsItsValueBeyond) {
+  std::mt19937 random(21);
+  std::uniform_int_distribution<int32_t> raw(-0x7FFFFFFF, 0x7FFFFFFF);
+  for (int i = 0; i < 10'000; ++i) {
+    const Fixed16_16 a = Fixed16_16::FromRaw(raw(random) >> (i % 16));
+    const Fixed16_16 b = Fixed16_16::FromRaw(raw(random) >> (i % 15));
+    const WideFixed product = WideFixed::From(a) * WideFixed::From(b);
+    if (product.FitsFixed()) {
+      EXPECT_EQ(product.Narrow(), a * b) << a.raw << " " << b.raw;
+    }
+    const double exact = a.ToDouble() * b.ToDouble();
+    EXPECT_NEAR(product.ToDouble(), exact, std::abs(exact) * 1e-12 + 1.0 / 65536);
+  }
+  const WideFixed far = WideFixed::FromInt(-52'017) - WideFixed::From(0.711_fx);
+  EXPECT_EQ(far * WideFixed::FromInt(3), far + far + far);
+  // Narrowing saturates at the negation of the largest 16.16 number, as 16.16 itself does.
+  EXPECT_EQ(far.Narrow(), Fixed16_16::Min());
+  EXPECT_EQ(WideFixed::FromInt(-32'768).Narrow(), Fixed16_16::Min());
+  EXPECT_EQ(WideFixed::FromInt(INT64_MAX).raw, INT64_MAX);
+}
+
+TEST(WideMatrix, ComposesAsMatrixDoesAndTakesAFarPageBack) {
+  const Matrix first = {0.5_fx, 0.25_fx, -1.5_fx, 2_fx, 3.75_fx, -7_fx};
+  const Matrix second = {2_fx, 0_fx, 0.125_fx, -1_fx, 100_fx, 200_fx};
+  EXPECT_EQ(WideMatrixConcat(WideMatrix::From(first), WideMatrix::From(second)).Narrow(),
+            MatrixConcat(first, second));
+
+  // A browser's page, 52,017 units up, on a device that turns y over: the matrix leaves 16.16, the points
+  // that it maps do not.
+  const WideMatrix page = {WideFixed::From(2.0833335_fx), {}, {}, WideFixed::From(2.0833335_fx),
+                           WideFixed::From(115.625_fx), WideFixed::FromInt(-52'017) - WideFixed::From(0.711_fx)};
+  const WideMatrix ctm = WideMatrixConcat(page, WideMatrix::From({1_fx, 0_fx, 0_fx, -1_fx, 0_fx, 792_fx}));
+  EXPECT_FALSE(ctm.FitsFixed());
+  const WidePoint device = WideTransformPoint({WideFixed::FromInt(100), WideFixed::FromInt(25'000)}, ctm);
+  const double scale = (2.0833335_fx).ToDouble();
+  EXPECT_NEAR(device.x.ToDouble(), 115.625 + scale * 100, 1e-4);
+  EXPECT_NEAR(device.y.ToDouble(), 792 - (scale * 25'000 - 52'017.711), 1e-4);
 }
 
 }  // namespace

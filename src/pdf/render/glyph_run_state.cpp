@@ -91,9 +91,12 @@ void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, WideMatrix
 }
 
 void GlyphRunState::Adjust(WideMatrix& text_matrix, WideFixed thousandths) const {
-  // One thousandth has too few digits in 16.16, so the number lends it eight bits.
+  // One thousandth has too few digits in 16.16, so the number lends it eight bits. That is a little short,
+  // and beyond 16.16, where it would be short by ems, the division is exact instead.
   constexpr int kLentBits = 8;
-  const WideFixed ems = WideFixed::FromRaw(thousandths.raw >> kLentBits) * WideFixed::From(0.256_fx);
+  const WideFixed ems = thousandths.FitsFixed()
+                            ? WideFixed::FromRaw(thousandths.raw >> kLentBits) * WideFixed::From(0.256_fx)
+                            : WideFixed::FromRaw(thousandths.raw / 1000);
   const FixedPoint em = Axis(glyph_matrix_);
   text_matrix.e -= WideFixed::From(em.x) * ems;
   text_matrix.f -= WideFixed::From(em.y) * ems;

@@ -56,6 +56,14 @@ class DisplayLists : public ContentTest {
            "n 2 0 0 2 7 8 cm /G gs Q ";
   }
 
+  /// A path is packed anew as it reaches farther, also after records that a replay may resume from.
+  static std::string FarMedley() {
+    const std::string lines = Repeated("3 4 l ", 20);
+    return "1 0 0 1 -40000 70000.5 cm 1 0 0 1 5 -100000 cm 1 2 m " + lines + "1 w 40000 5 l " + lines +
+           "2 w 100000 7 l " + lines + "3 w -70000 -9 l S 5 5 m 2000000 2000000 l 4 w " + lines + "h f " +
+           "BT 40040 1 Td [(a) -40000 (b)] TJ ET";
+  }
+
   /// Aborts one of two replays of a fresh list after each number of rounds in turn.
   void AbortAtEveryRound(const std::string& warm_up, const std::string& content, int stride) {
     const std::string file = FileWith(warm_up + content);
@@ -231,6 +239,15 @@ TEST_F(DisplayLists, EveryLayoutAndEncryptionOfADocumentPlaysTheSame) {
 TEST_F(DisplayLists, AnAbortedReplayDoesNotDisturbAnother) { AbortAtEveryRound("", Medley(), 1); }
 
 TEST_F(DisplayLists, NorDoesItAmongLongPaths) { AbortAtEveryRound(Ballast(), Medley(), 5); }
+
+TEST_F(DisplayLists, FarPathsAreTheSameAfterAnAbort) {
+  AbortAtEveryRound("", FarMedley(), 1);
+  AbortAtEveryRound(Ballast(), FarMedley(), 3);
+  const std::string trace = TraceFile(FileWith(FarMedley()));
+  for (const char* far : {"1 0 0 1 5 -100000 cm", " 100000 7 l ", "-70000 -9 l S", "2000000 2000000 l"}) {
+    EXPECT_NE(trace.find(far), std::string::npos) << far;
+  }
+}
 
 TEST_F(DisplayLists, AReplayAfterMemoryRanOutIsComplete) {
   // Enough distinct records that the list's arena has to grow in the middle of some.

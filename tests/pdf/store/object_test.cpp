@@ -22,6 +22,13 @@ TEST_F(ObjectTest, EntriesAndOperandsSaturateDifferently) {
   EXPECT_EQ(ErrorOf([&] { operands.Pop(); }), kMalformed);
 }
 
+TEST_F(ObjectTest, NumbersOfUserSpaceKeepTheirValue) {
+  const Array numbers(Parse("[32768 -52017.711 9999999999 -9999999999 0.5]"));
+  const int64_t raws[] = {int64_t{32768} << 16, -((int64_t{52017} << 16) + 46596), int64_t{INT32_MAX} << 16,
+                          int64_t{INT32_MIN} << 16, 0x7FFF};
+  for (size_t i = 0; i < std::size(raws); ++i) EXPECT_EQ(numbers.GetWide(i).raw, raws[i]) << i;
+}
+
 TEST_F(ObjectTest, GettersTellAbsentFromMistyped) {
   const Dictionary entries(
       Parse("<< /I 3 /I 4 /R 1.0 /N /name /Null null /Gone 99 0 R /Pages 2 0 R /W 5 >>"));

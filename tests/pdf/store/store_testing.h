@@ -36,7 +36,8 @@ inline std::string ReadAll(const data_io::StreamRef& stream) {
   return data;
 }
 
-/// Values in something like PDF's own syntax, but unescaped and with reals as "r" and their raw hex digits.
+/// Values in something like PDF's own syntax, but unescaped and with reals as "r", their sign and the hex
+/// digits of their raw magnitude.
 inline std::string Spell(AppContext& ctx, std::span<const Value> values) {
   std::ostringstream out;
   for (const Value& value : values) {
@@ -46,7 +47,11 @@ inline std::string Spell(AppContext& ctx, std::span<const Value> values) {
       case ValueType::Boolean: out << std::boolalpha << value.AsBoolean(ctx); break;
       case ValueType::Integer: out << std::dec << value.AsInteger(ctx); break;
       case ValueType::LargeInteger: out << "large" << std::dec << value.AsSaturatedInteger(ctx); break;
-      case ValueType::Real: out << 'r' << std::hex << value.AsFixed(ctx).raw; break;
+      case ValueType::Real: {
+        const int64_t raw = value.AsWide(ctx).raw;
+        out << 'r' << (raw < 0 ? "-" : "") << std::hex << (raw < 0 ? -raw : raw);
+        break;
+      }
       case ValueType::Name: out << '/' << value.AsName(ctx); break;
       case ValueType::String: out << '(' << AsText(value.AsString(ctx)) << ')'; break;
       case ValueType::Array: out << '[' << Spell(ctx, value.AsArray(ctx).elements) << ']'; break;

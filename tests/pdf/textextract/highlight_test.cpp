@@ -52,6 +52,16 @@ TEST_F(Highlight, GivesUpOnAPileOfRuns) {
   EXPECT_EQ(Boxes(0, {TextPosition{0}, TextPosition{1}}).size(), 4096u);
 }
 
+TEST_F(Highlight, BoxesFarTextWhereItIsDrawn) {
+  const auto shows = [](int line) { return "(abcd) Tj 0 " + std::to_string(-line) + " Td [(ef) -500 (g)] TJ"; };
+  AddPage(TextLine(700, shows(50)));
+  // Twice the size, at half the size of font and line.
+  AddPage("q 2 0 0 2 0 -160000 cm BT /F 10 Tf 50 80350 Td " + shows(25) + " ET Q");
+  const std::vector<IntRect> near = Boxes(0, Read(0).RangeOf(U"bcdef"));
+  EXPECT_THAT(near, ElementsAre(IntRect{110, 692, 140, 717}, IntRect{100, 642, 120, 667}));
+  EXPECT_EQ(Boxes(1, Read(1).RangeOf(U"bcdef")), near);
+}
+
 TEST_F(Highlight, SharesALigatureAmongItsLetters) {
   AddPage("3 0 0 1 0 0 cm " + TextLine(700, "(o" + test::kFfi + "x) Tj"));
   const TextPosition second_f = Read(0).positions.at(2);

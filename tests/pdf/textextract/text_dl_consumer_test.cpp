@@ -32,6 +32,17 @@ TEST_F(TextExtraction, ReadsARunThatIsRepeatedInPlaceOnce) {
   for (const auto& c : cases) EXPECT_EQ(Read(page++).text, c.expected) << c.second;
 }
 
+// As a browser prints a long page: its coordinates reach far, and a matrix takes them back.
+TEST_F(TextExtraction, ReadsFarTextAsTheSameTextNear) {
+  const std::string shows = "(ab) Tj 0.2 0 Td (ab) Tj 0 -30 Td (cd) Tj";
+  AddPage(TextLine(700, shows));
+  AddPage("q 1 0 0 1 -40000 -80000 cm BT /F 20 Tf 40100 80700 Td " + shows + " ET Q");
+  AddPage("BT /F 20 Tf 1 0 0 1 -52017 33617 Tm 52117 -32917 Td " + shows + " ET");
+  const PageText near = Read(0);
+  EXPECT_EQ(near.text, U"abcd");
+  for (const int32_t page : {1, 2}) EXPECT_EQ(Read(page).text, near.text) << page;
+}
+
 TEST_F(TextExtraction, FollowsTheFontThroughGraphicsStates) {
   const test::PdfRef capitals = test::AddTextFont(pdf, "1 beginbfrange <61> <7A> <0041> endbfrange");
   AddPage("/F 20 Tf q /G gs BT (one) Tj ET Q /Missing cs BT (two) Tj ET", "",

@@ -1,0 +1,104 @@
+#include "support/drawing.h"
+#include "type3_fonts.h"
+
+namespace qv::test {
+namespace {
+
+using FarCoordinates = DrawingTest;
+
+/// Shapes of every kind, drawn `offset` units up in user space and brought back by a matrix that scales by
+/// `scale`, as a browser prints the pages of one long canvas.
+std::string Scene(int offset, const std::string& scale) {
+  const auto y = [offset](int near) { return " " + std::to_string(near + offset) + " "; };
+  return scale + " 0 0 " + scale + " 3 0 cm 1 0 0 1 0 " + std::to_string(-offset) + " cm " +
+         "q 0 0 1 rg 2 w 10" + y(10) + "m 40" + y(30) + "l 70" + y(12) + "l S Q " +       // a stroke
+         "1 0 0 rg 5" + y(40) + "20.5 9.25 re f " +                                    // a fill
+         "0 1 0 rg 30" + y(40) + "m 50" + y(70) + "60" + y(20) + "45" + y(45) + "c f " +  // a curve
+         "q 2" + y(2) + "30 30 re W n 0 g 0" + y(0) + "m 40" + y(40) + "l 0" + y(40) + "l f Q " +  // a clip
+         "q 1 0 0 1 0" + y(0) + "cm 0.5 g 10 60 10 10 re f Q";                          // a matrix
+}
+
+TEST_F(FarCoordinates, DrawAsTheSameShapesNear) {
+  for (const char* scale : {"1", "0.5", "1.25"}) {
+    const Picture near = Paint(Scene(0, scale));
+    EXPECT_GT(near.Ink(), 200) << scale;
+    // The last offset puts every coordinate beyond 32,767.
+    for (const int offset : {33'617, 52'017, 80'017, 1'000'000'017}) {
+      EXPECT_EQ(Paint(Scene(offset, scale)), near) << scale << " " << offset;
+    }
+  }
+}
+
+TEST_F(FarCoordinates, LandWhereTheirMatrixSays) {
+  // As a browser prints the fifth page of a long document.
+  const Picture picture = Paint("2.0833335 0 0 2.0833335 115.625 -52017.711 cm -50 24990 10 10 re f");
+  EXPECT_EQ(picture.InkBounds(), (IntRect{11, 44, 33, 66}));
+  EXPECT_NEAR(picture.Ink(), 20.833335 * 20.833335, 1);
+}
+
+TEST_F(FarCoordinates, ClipNothingOfThePageWithAVastClip) {
+  const Picture whole = Paint("0 0 1 rg 0 0 100 100 re f");
+  for (const char* clip : {"-50000 -50000 100000 100000 re", "-1000 -1000 m 100000000 0 l 0 100000000 l h",
+                           "-60000 -60000 m 60000 -60000 l 60000 60000 l -60000 60000 l h"}) {
+    EXPECT_EQ(Paint(std::string(clip) + " W n 0 0 1 rg 0 0 100 100 re f"), whole) << clip;
+  }
+  EXPECT_EQ(Paint("200000 0 10 10 re W n 0 0 100 100 re f").Ink(), 0);
+}
+
+TEST_F(FarCoordinates, LetALineFromFarAwayEnterAtItsSlope) {
+  // All lie on y = 25 + x / 2, and cross the page along 111.8 units.
+  for (const char* line : {"-199950 -99950 m 100 75 l", "0 25 m 100000 50025 l", "-1000000 -499975 m 1000000 500025 l"}) {
+    const Picture picture = Paint("1 w " + std::string(line) + " S");
+    EXPECT_NEAR(picture.Ink(), 111.8, 1.5) << line;
+    EXPECT_LT(picture.At(50, 50).red, 64) << line;
+    EXPECT_EQ(picture.At(50, 55), kWhite) << line;
+    EXPECT_EQ(picture.At(50, 45), kWhite) << line;
+  }
+  // A far curve whose end comes into view follows it.
+  const Picture curve = Paint("-300000 50 m -100000 50 -10000 50 50 50 c 50 0 l h f");
+  EXPECT_NEAR(curve.Ink(), 50 * 50, 2);
+}
+
+TEST_F(FarCoordinates, KeepShapesUnderSmallScales) {
+  // 0.01 is a little short in 16.16, and shrinks what it scales by one part in 2,000.
+  const Picture hundredth = Paint("0.01 0 0 0.01 -500 -500 cm 55000 55000 m 59000 55000 l 59000 59000 l h f");
+  EXPECT_NEAR(hundredth.Ink(), 40 * 40 / 2.0, 2);
+  EXPECT_EQ(hundredth.InkBounds(), (IntRect{49, 49, 90, 90}));
+
+  // 0.001 is a good deal shorter, and shrinks by 0.8 %: the square stays a square, the line a line.
+  constexpr double kShrink = 0.99182;
+  const Picture square = Paint("0.001 0 0 0.001 0 0 cm 10000 10000 80000 80000 re f");
+  EXPECT_EQ(square.InkBounds(), (IntRect{9, 9, 90, 90}));
+  EXPECT_NEAR(square.Ink(), kShrink * kShrink * 80 * 80, 2);
+  const Picture line = Paint("0.001 0 0 0.001 0 0 cm 5000 w 10000 50000 m 90000 50000 l S");
+  EXPECT_NEAR(line.Ink(), kShrink * kShrink * 80 * 5, 2);
+}
+
+TEST_F(FarCoordinates, SetTextWhereItMeans) {
+  const std::string fonts = "/Font << /F " + pdf.Add(Type3Font(pdf, kShapeGlyph + "0 0 8 8 re f")) +
+                            " /H << /Subtype /Type1 /BaseFont /Helvetica >> >>";
+  const struct {
+    const char* near;
+    const char* far;
+  } cases[] = {
+      {"BT /F 10 Tf 40 50 Td (aa) Tj ET", "q 1 0 0 1 -40000 0 cm BT /F 10 Tf 40040 50 Td (aa) Tj ET Q"},
+      {"BT /H 20 Tf 10 50 Td (Far) Tj ET", "q 1 0 0 1 -40000 0 cm BT /H 20 Tf 40010 50 Td (Far) Tj ET Q"},
+      {"BT /H 20 Tf 10 50 Td 2 Tr (Far) Tj ET",
+       "q 1 0 0 1 -80000 -80000 cm BT /H 20 Tf 80010 80050 Td 2 Tr (Far) Tj ET Q"},
+      {"BT /F 10 Tf 10 50 Td [(a) -4000 (a)] TJ ET",
+       "BT /F 10 Tf 1 0 0 1 -40000 -80000 Tm 40010 80050 Td [(a) -4000 (a)] TJ ET"},
+      {"BT /H 20 Tf 10 50 Td (Far) Tj ET", "BT /H 20 Tf 1 0 0 1 -999990 50 Tm [-50000000] TJ (Far) Tj ET"},
+  };
+  for (const auto& [near, far] : cases) {
+    const Picture picture = Paint(near, fonts);
+    EXPECT_GT(picture.Ink(), 20) << near;
+    EXPECT_EQ(Paint(far, fonts), picture) << far;
+  }
+}
+
+TEST_F(FarCoordinates, FailedAllocationsLeaveNothingBehind) {
+  EXPECT_GT(SweepDrawing(File(Scene(80'017, "1.25"))), 10);
+}
+
+}  // namespace
+}  // namespace qv::test
