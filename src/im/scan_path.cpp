@@ -1,5 +1,7 @@
 #include "im/scan_path.h"
 
+#include <cmath>
+
 #include "im/cubic.h"
 #include "im/path_walk.h"
 #include "runtime/search.h"
@@ -10,38 +12,40 @@ namespace {
 /// How far from the middle of the clip a point of the device is taken as it is, in raw 16.16: 16,384
 /// pixels, far beyond any view. What lies beyond cannot show, and is clipped to this box before it is cut to
 /// 16.16; the box itself stays this far within the ends of 16.16.
-constexpr double kFarthest = 0x1p30;
-constexpr double kLargest = 0x1p31 - 0x1p24;
+constexpr int64_t kFarthest = int64_t{1} << 30;
+constexpr int64_t kLargest = (int64_t{1} << 31) - (int64_t{1} << 24);
 constexpr int kMostCurveSplits = 16;
 
 /// A point of the device before it is cut to 16.16, in raw units.
 struct FarPoint {
-  double x;
-  double y;
+  int64_t x;
+  int64_t y;
 };
 
-FarPoint Between(FarPoint p, FarPoint q, double t) { return {p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t}; }
+FarPoint Between(FarPoint p, FarPoint q, double t) {
+  return {p.x + std::llround(static_cast<double>(q.x - p.x) * t), p.y + std::llround(static_cast<double>(q.y - p.y) * t)};
+}
 
 /// Where points are taken as they are.
 struct FarBox {
   explicit FarBox(const FixedRect& clip) {
-    const double x = (static_cast<double>(clip.x0.raw) + clip.x1.raw) / 2;
-    const double y = (static_cast<double>(clip.y0.raw) + clip.y1.raw) / 2;
+    const int64_t x = (int64_t{clip.x0.raw} + clip.x1.raw) / 2, y = (int64_t{clip.y0.raw} + clip.y1.raw) / 2;
     x0 = std::max(x - kFarthest, -kLargest), x1 = std::min(x + kFarthest, kLargest);
     y0 = std::max(y - kFarthest, -kLargest), y1 = std::min(y + kFarthest, kLargest);
   }
 
-  bool Holds(FarPoint p) const { return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1; }
+  bool Holds(FarPoint p) const {
+    return static_cast<uint64_t>(p.x - x0 - 1) < static_cast<uint64_t>(x1 - x0 - 1) &&
+           static_cast<uint64_t>(p.y - y0 - 1) < static_cast<uint64_t>(y1 - y0 - 1);
+  }
 
   /// Where the retraction onto the box takes a point: inside the box the winding of every point stays.
   FixedPoint Clamped(FarPoint p) const {
-    const auto clamp = [](double value, double low, double high) {
-      return Fixed16_16::FromRaw(static_cast<int32_t>(std::clamp(std::floor(value), low, high)));
-    };
-    return {clamp(p.x, x0, x1), clamp(p.y, y0, y1)};
+    return {Fixed16_16::FromRaw(static_cast<int32_t>(std::clamp(p.x, x0, x1))),
+            Fixed16_16::FromRaw(static_cast<int32_t>(std::clamp(p.y, y0, y1)))};
   }
 
-  double x0, y0, x1, y1;
+  int64_t x0, y0, x1, y1;
 };
 
 }  // namespace
@@ -59,19 +63,27 @@ class ScanPath::Builder {
   void MoveTo(FixedPoint p) {
     Close();
     start_far_ = current_far_ = ToFarDevice(p);
+    start_is_near_ = current_is_near_ = far_box_.Holds(start_far_);
     start_ = current_ = Packed(far_box_.Clamped(start_far_));
   }
 
-  void LineTo(FixedPoint p) { LineToFar(ToFarDevice(p)); }
+  void LineTo(FixedPoint p) {
+    const FarPoint to = ToFarDevice(p);
+    LineToFar(to, far_box_.Holds(to));
+  }
 
   void CurveTo(FixedPoint c1, FixedPoint c2, FixedPoint p) {
-    const std::array<FarPoint, 4> far = {current_far_, ToFarDevice(c1), ToFarDevice(c2), ToFarDevice(p)};
+    const std::array<FarPoint, 4> far = {Current(), ToFarDevice(c1), ToFarDevice(c2), ToFarDevice(p)};
+    const FarBox& box = far_box_;
+    if (current_is_near_ && box.Holds(far[1]) && box.Holds(far[2]) && box.Holds(far[3])) [[likely]] {
+      return AddNearCurve({current_, Packed(Near(far[1])), Packed(Near(far[2])), Packed(Near(far[3]))});
+    }
     CurveToFar(far, kMostCurveSplits);
   }
 
   void Close() {
     if (points_.size() == first_) return;
-    LineToFar(start_far_);
+    LineToFar(start_far_, start_is_near_);
     const Contour contour = {first_, static_cast<uint32_t>(points_.size() - 1)};
     const bool visible = box_.y0 < box_.y1 && box_.y0 < clip_.y1 && box_.y1 > clip_.y0;
     if (visible && box_.x0 < box_.x1) {
@@ -88,24 +100,34 @@ class ScanPath::Builder {
   FarPoint ToFarDevice(FixedPoint p) const {
     constexpr int kShift = Fixed16_16::kFractionBits;
     const Matrix& m = matrix_;
-    return {static_cast<double>((int64_t{m.a.raw} * p.x.raw >> kShift) + (int64_t{m.c.raw} * p.y.raw >> kShift) + m.e.raw),
-            static_cast<double>((int64_t{m.b.raw} * p.x.raw >> kShift) + (int64_t{m.d.raw} * p.y.raw >> kShift) + m.f.raw)};
+    return {(int64_t{m.a.raw} * p.x.raw >> kShift) + (int64_t{m.c.raw} * p.y.raw >> kShift) + m.e.raw,
+            (int64_t{m.b.raw} * p.x.raw >> kShift) + (int64_t{m.d.raw} * p.y.raw >> kShift) + m.f.raw};
+  }
+  static FixedPoint Near(FarPoint p) {
+    return {Fixed16_16::FromRaw(static_cast<int32_t>(p.x)), Fixed16_16::FromRaw(static_cast<int32_t>(p.y))};
   }
   /// As it will read once packed, so that equal points compare equal.
   static FixedPoint Packed(FixedPoint p) { return PackedPoint(PathCode::MoveTo, p).Position(); }
 
   // A line that leaves the box is cut where it crosses the box's four lines, and each piece is clamped onto
   // the box: pieces outside run along its sides, and the piece inside keeps its slope.
-  void LineToFar(FarPoint to) {
-    const FarPoint from = std::exchange(current_far_, to);
-    const FarBox& box = far_box_;
-    if (box.Holds(from) && box.Holds(to)) [[likely]] return AddLineEdge(Packed(box.Clamped(to)));
+  void LineToFar(FarPoint to, bool is_near) {
+    if (current_is_near_ && is_near) [[likely]] return AddLineEdge(Packed(Near(to)));
+    LineBeyond(Current(), to);
+    current_far_ = to;
+    current_is_near_ = is_near;
+  }
 
+  /// Where the current point lies; only one beyond the box keeps more than its packed coordinates.
+  FarPoint Current() const { return current_is_near_ ? FarPoint{current_.x.raw, current_.y.raw} : current_far_; }
+
+  [[gnu::noinline]] void LineBeyond(FarPoint from, FarPoint to) {
+    const FarBox& box = far_box_;
     std::array<double, 5> cuts;
     size_t count = 0;
-    const auto cut = [&](double start, double end, double side) {
-      if ((start - side) * (end - side) >= 0) return;
-      const double t = (side - start) / (end - start);
+    const auto cut = [&](int64_t start, int64_t end, int64_t side) {
+      if ((start < side) == (end < side) || start == side || end == side) return;
+      const double t = static_cast<double>(side - start) / static_cast<double>(end - start);
       size_t at = count++;
       for (; at > 0 && cuts[at - 1] > t; --at) cuts[at] = cuts[at - 1];
       cuts[at] = t;
@@ -115,22 +137,24 @@ class ScanPath::Builder {
     for (size_t i = 0; i < count; ++i) AddLineEdge(Packed(box.Clamped(Between(from, to, cuts[i]))));
   }
 
+  void AddNearCurve(const FixedCubic& curve) {
+    if (IsStraight(curve)) return AddLineEdge(curve[3]);
+    SplitCubicMonotonic(curve, [this](const FixedCubic& piece) { AddCubic(piece); });
+  }
+
   // A curve that reaches beyond the box is split until each piece lies within it, or wholly beyond one of
   // its sides, where its chord stands for it.
-  void CurveToFar(const std::array<FarPoint, 4>& curve, int splits) {
+  [[gnu::noinline]] void CurveToFar(const std::array<FarPoint, 4>& curve, int splits) {
     const FarBox& box = far_box_;
     const auto beyond = [&](auto side) { return std::ranges::all_of(curve, side); };
-    if (beyond([&](FarPoint p) { return box.Holds(p); })) [[likely]] {
-      current_far_ = curve[3];
-      const FixedCubic near = {current_, Packed(box.Clamped(curve[1])), Packed(box.Clamped(curve[2])),
-                               Packed(box.Clamped(curve[3]))};
-      if (IsStraight(near)) return AddLineEdge(near[3]);
-      return SplitCubicMonotonic(near, [this](const FixedCubic& piece) { AddCubic(piece); });
+    if (beyond([&](FarPoint p) { return box.Holds(p); })) {
+      current_is_near_ = true;
+      return AddNearCurve({current_, Packed(Near(curve[1])), Packed(Near(curve[2])), Packed(Near(curve[3]))});
     }
     if (splits == 0 || beyond([&](FarPoint p) { return p.x <= box.x0; }) ||
         beyond([&](FarPoint p) { return p.x >= box.x1; }) || beyond([&](FarPoint p) { return p.y <= box.y0; }) ||
         beyond([&](FarPoint p) { return p.y >= box.y1; })) {
-      return LineToFar(curve[3]);
+      return LineToFar(curve[3], box.Holds(curve[3]));
     }
     const FarPoint ab = Between(curve[0], curve[1], 0.5), bc = Between(curve[1], curve[2], 0.5),
                    cd = Between(curve[2], curve[3], 0.5);
@@ -198,6 +222,8 @@ class ScanPath::Builder {
   FixedPoint current_;
   FarPoint start_far_;  ///< Where `start_` and `current_` lie before they are clamped.
   FarPoint current_far_;
+  bool start_is_near_ = true;  ///< Whether the far box holds them.
+  bool current_is_near_ = true;
 };
 
 ScanPath::ScanPath(AppContext& ctx, PathRange path, const Matrix& matrix, const IntRect& clip,

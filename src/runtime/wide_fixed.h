@@ -26,6 +26,8 @@ struct WideFixed {
 
   static constexpr WideFixed FromRaw(int64_t raw) { return {raw}; }
   static constexpr WideFixed From(Fixed16_16 value) { return {value.raw}; }
+  static constexpr WideFixed FromInt(int32_t value) { return {int64_t{value} * kOneRaw}; }
+  /// Saturates.
   static constexpr WideFixed FromInt(int64_t value) { return {Saturate(static_cast<Int128>(value) * kOneRaw)}; }
   /// Truncates towards zero and saturates; not-a-number gives 0.
   static constexpr WideFixed FromDouble(double value) {

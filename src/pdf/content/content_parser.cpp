@@ -26,6 +26,13 @@ std::span<const store::Value> Array(ValueStack& stack) {
 }
 
 /// Of user space, which keeps its value.
+WideFixed Length(ValueStack& stack) { return stack.PopWide(); }
+WideFixed Width(ValueStack& stack) {
+  const WideFixed width = stack.PopWide();
+  Require(stack.Context(), width >= WideFixed());
+  return width;
+}
+
 WidePoint Point(ValueStack& stack) {
   const WideFixed y = stack.PopWide();
   return {stack.PopWide(), y};
@@ -153,11 +160,11 @@ struct ContentParser::Operators {
         {"q", Bare<&Client::Save>},
         {"Q", Bare<&Client::Restore>},
         {"cm", With<&Client::ConcatMatrix, SixNumbers>},
-        {"w", With<&Client::SetLineWidth, NotNegative>},
+        {"w", With<&Client::SetLineWidth, Width>},
         {"J", With<&Client::SetLineCap, UpTo<LineCap::Square>>},
         {"j", With<&Client::SetLineJoin, UpTo<LineJoin::Bevel>>},
         {"M", With<&Client::SetMiterLimit, Number>},
-        {"d", With<&Client::SetDash, Array, Number>},
+        {"d", With<&Client::SetDash, Array, Length>},
         {"ri", With<&Client::SetRenderingIntent, Name>},
         {"i", With<&Client::SetFlatness, NotNegative>},
         {"gs", With<&Client::SetExtGState, Name>},

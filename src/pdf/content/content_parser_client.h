@@ -23,11 +23,11 @@ class ContentParserClient {
   virtual bool Save() { return true; }
   virtual bool Restore() { return true; }
   virtual void ConcatMatrix(const WideMatrix&) {}
-  virtual void SetLineWidth(Fixed16_16) {}
+  virtual void SetLineWidth(WideFixed) {}
   virtual void SetLineCap(LineCap) {}
   virtual void SetLineJoin(LineJoin) {}
   virtual void SetMiterLimit(Fixed16_16) {}
-  virtual void SetDash(std::span<const store::Value> /*lengths*/, Fixed16_16 /*phase*/) {}
+  virtual void SetDash(std::span<const store::Value> /*lengths*/, WideFixed /*phase*/) {}
   virtual void SetRenderingIntent(std::string_view) {}
   virtual void SetFlatness(Fixed16_16) {}
   virtual void SetExtGState(std::string_view) {}

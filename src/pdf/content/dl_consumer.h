@@ -51,7 +51,7 @@ class DLConsumer {
                         std::optional<std::string_view> pattern_name) = 0;
 
   virtual void ConcatMatrix(const WideMatrix& matrix) = 0;
-  virtual void SetLineWidth(Fixed16_16 width) = 0;
+  virtual void SetLineWidth(WideFixed width) = 0;
   virtual void SetLineCap(LineCap cap) = 0;
   virtual void SetLineJoin(LineJoin join) = 0;
   virtual void SetMiterLimit(Fixed16_16 limit) = 0;

@@ -113,7 +113,7 @@ bool DLPopulator::Restore() {
 void DLPopulator::ConcatMatrix(const WideMatrix& matrix) {
   Record<Opcode::ConcatMatrix>(kPage | kPath | kText, matrix);
 }
-void DLPopulator::SetLineWidth(Fixed16_16 width) { Record<Opcode::LineWidth>(kPage | kPath | kText, width); }
+void DLPopulator::SetLineWidth(WideFixed width) { Record<Opcode::LineWidth>(kPage | kPath | kText, width); }
 void DLPopulator::SetLineCap(LineCap cap) { Record<Opcode::LineCap>(kPage | kPath | kText, cap); }
 void DLPopulator::SetLineJoin(LineJoin join) { Record<Opcode::LineJoin>(kPage | kPath | kText, join); }
 void DLPopulator::SetMiterLimit(Fixed16_16 limit) {
@@ -121,10 +121,10 @@ void DLPopulator::SetMiterLimit(Fixed16_16 limit) {
 }
 void DLPopulator::SetFlatness(Fixed16_16 flatness) { Record<Opcode::Flatness>(kPage | kText, flatness); }
 
-void DLPopulator::SetDash(std::span<const store::Value> lengths, Fixed16_16 phase) {
-  const std::span<Fixed16_16> numbers = ctx_.Arena().NewArray<Fixed16_16>(lengths.size());
+void DLPopulator::SetDash(std::span<const store::Value> lengths, WideFixed phase) {
+  const std::span<WideFixed> numbers = ctx_.Arena().NewArray<WideFixed>(lengths.size());
   std::ranges::transform(lengths, numbers.begin(),
-                         [&](const store::Value& length) { return length.AsFixed(ctx_); });
+                         [&](const store::Value& length) { return length.AsWide(ctx_); });
   CheckDashLengths(ctx_, numbers);
   Record<Opcode::Dash>(kPage | kText, DashPattern{numbers, phase});
 }

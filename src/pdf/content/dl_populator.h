@@ -43,11 +43,11 @@ class DLPopulator final : private ContentParserClient {
   bool Save() override;
   bool Restore() override;
   void ConcatMatrix(const WideMatrix& matrix) override;
-  void SetLineWidth(Fixed16_16 width) override;
+  void SetLineWidth(WideFixed width) override;
   void SetLineCap(LineCap cap) override;
   void SetLineJoin(LineJoin join) override;
   void SetMiterLimit(Fixed16_16 limit) override;
-  void SetDash(std::span<const store::Value> lengths, Fixed16_16 phase) override;
+  void SetDash(std::span<const store::Value> lengths, WideFixed phase) override;
   void SetRenderingIntent(std::string_view name) override;
   void SetFlatness(Fixed16_16 flatness) override;
   void SetExtGState(std::string_view name) override;

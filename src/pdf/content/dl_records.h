@@ -136,7 +136,7 @@ struct Box {
   static FixedRect Read(DLOperandReader& reader) { return reader.operands.Rectangle(); }
 };
 
-/// Words: a count, the lengths, the phase.
+/// Words: a count, then numbers of user space: the lengths, the phase.
 struct Dash {
   static void Write(DLWriter& writer, const DashPattern& dash) {
     writer.WriteWord(static_cast<int32_t>(dash.lengths.size()));
@@ -144,7 +144,9 @@ struct Dash {
     writer.Write(dash.phase);
   }
   static DashPattern Read(DLOperandReader& reader) {
-    return {ReadNumbers(reader, reader.operands.Word()), reader.operands.Number()};
+    const std::span<WideFixed> lengths = reader.ctx.Arena().NewArray<WideFixed>(reader.operands.Word());
+    for (WideFixed& length : lengths) length = reader.operands.Wide();
+    return {lengths, reader.operands.Wide()};
   }
 };
 
@@ -330,7 +332,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::BeginMarkedContent,  Never,  &DLConsumer::BeginMarkedContent>,
     DLRecord<Opcode::EndMarkedContent,    Never,  &DLConsumer::EndMarkedContent>,
     DLRecord<Opcode::ConcatMatrix,        Recent, &DLConsumer::ConcatMatrix, RepeatableMatrix>,
-    DLRecord<Opcode::LineWidth,           Recent, &DLConsumer::SetLineWidth, Number>,
+    DLRecord<Opcode::LineWidth,           Recent, &DLConsumer::SetLineWidth, WideNumber>,
     DLRecord<Opcode::LineCap,             Recent, &DLConsumer::SetLineCap, Byte<LineCap>>,
     DLRecord<Opcode::LineJoin,            Recent, &DLConsumer::SetLineJoin, Byte<LineJoin>>,
     DLRecord<Opcode::MiterLimit,          Recent, &DLConsumer::SetMiterLimit, Number>,

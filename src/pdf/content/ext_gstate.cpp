@@ -44,9 +44,11 @@ std::optional<decltype(kLast)> UpTo(const Object& value) {
 }
 
 DashPattern ToDash(TransientHeap& arena, const store::Array& dash) {
-  const Vector<Fixed16_16> lengths = dash.GetArray(0).ToFixedVector();
-  CheckDashLengths(dash.Context(), lengths.Span());
-  return {arena.Copy(lengths.Span()), dash.GetFixed(1)};
+  const store::Array given = dash.GetArray(0);
+  const std::span<WideFixed> lengths = arena.NewArray<WideFixed>(given.Size());
+  for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = given.GetWide(i);
+  CheckDashLengths(dash.Context(), lengths);
+  return {lengths, dash.GetWide(1)};
 }
 
 ExtGState::Font ToFont(const Object& value) {

@@ -4,10 +4,10 @@
 
 namespace qv::pdf::content {
 
-void CheckDashLengths(AppContext& ctx, std::span<const Fixed16_16> lengths) {
+void CheckDashLengths(AppContext& ctx, std::span<const WideFixed> lengths) {
   if (lengths.empty()) return;
   const auto [shortest, longest] = std::ranges::minmax(lengths);
-  Require(ctx, shortest >= 0_fx && longest > 0_fx);
+  Require(ctx, shortest >= WideFixed() && longest > WideFixed());
 }
 
 RenderingIntent RenderingIntentFromName(std::string_view name) {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/fixed.h"
+#include "runtime/wide_fixed.h"
 #include "runtime/line_style.h"
 #include "runtime/rendering_intent.h"
 
@@ -39,8 +39,8 @@ enum class TextRenderingMode : uint8_t {
 
 /// No lengths mean a solid line. Otherwise none is negative and one at least is positive.
 struct DashPattern {
-  std::span<const Fixed16_16> lengths;
-  Fixed16_16 phase;
+  std::span<const WideFixed> lengths;  ///< Of user space, which keep their value.
+  WideFixed phase;
 };
 
 /// The enumerator with that number, which must not lie beyond `last`.
@@ -55,7 +55,7 @@ inline Fixed16_16 CheckNotNegative(AppContext& ctx, Fixed16_16 number) {
   return number;
 }
 
-void CheckDashLengths(AppContext& ctx, std::span<const Fixed16_16> lengths);
+void CheckDashLengths(AppContext& ctx, std::span<const WideFixed> lengths);
 
 /// A name that is not known means relative colorimetric.
 RenderingIntent RenderingIntentFromName(std::string_view name);

@@ -16,13 +16,9 @@ void PathBuilder::Rectangle(WidePoint corner, WidePoint extent) {
   Close();
 }
 
-void PathBuilder::Append(PathCode code, WidePoint p) {
-  if (!Fits(p)) [[unlikely]] Reframe(p);
+void PathBuilder::AppendFramed(PathCode code, WidePoint p) {
+  if (!Fits(p)) Reframe(p);
   AppendPathPoint(*points_, code, Pack(p));
-  ++size_;
-  current_ = p;
-  low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y)};
-  high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y)};
 }
 
 bool PathBuilder::Fits(WidePoint p) const {
@@ -43,6 +39,7 @@ void PathBuilder::Reframe(WidePoint p) {
                                       Fits({high_.x, low_.y})));
   };
   while (!fits_all()) ++frame_.shift;
+  is_identity_ = frame_.IsIdentity();
   Repack(old);
 }
 
@@ -64,6 +61,7 @@ FixedPoint PathBuilder::Pack(WidePoint p) const {
 
 void PathBuilder::Rewind(const PathBuilder& live) {
   if (live.points_ == points_ && live.first_ == first_ && live.frame_ != frame_) Repack(live.frame_);
+  is_identity_ = frame_.IsIdentity();
   const size_t end = first_ + size_;
   if (points_->size() > end)
     points_->Truncate(points_->end() - static_cast<ptrdiff_t>(points_->size() - end));

@@ -52,7 +52,19 @@ class PathBuilder {
   bool empty() const { return size_ == 0; }
 
  private:
-  void Append(PathCode code, WidePoint p);
+  void Append(PathCode code, WidePoint p) {
+    // The points of nearly every path fit 16.16 as they are.
+    if (is_identity_ && p.x.FitsFixed() && p.y.FitsFixed()) [[likely]] {
+      AppendPathPoint(*points_, code, Narrow(p));
+    } else {
+      AppendFramed(code, p);
+    }
+    ++size_;
+    current_ = p;
+    low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y)};
+    high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y)};
+  }
+  void AppendFramed(PathCode code, WidePoint p);
   /// Whether the point can be packed in the frame as it is.
   bool Fits(WidePoint p) const;
   /// Takes the frame that `p` fits, and repacks the points so far in it.
@@ -65,6 +77,7 @@ class PathBuilder {
   size_t first_;
   size_t size_ = 0;
   PathFrame frame_;
+  bool is_identity_ = true;  ///< Whether `frame_` is.
   WidePoint current_;
   WidePoint subpath_start_;
   WidePoint low_ = {WideFixed::FromRaw(INT64_MAX), WideFixed::FromRaw(INT64_MAX)};

@@ -28,8 +28,8 @@ ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange
                                              FillRule rule) {
   if (region.Bounds().IsEmpty()) return region;
   TransientHeap& arena = Context().Arena();
-  PathPoints room(Context(), content::kPointsPerChunk);
-  const PlacedPath placed = PlacePath(State(), path, frame, room);
+  Optional<PathPoints> room;
+  const PlacedPath placed = PlacePath(Context(), State(), path, frame, room);
   if (const std::optional<IntRect> rect = IsAxisAlignedRectPath(placed.matrix, placed.points)) {
     return ClipRegion::Combine(Context(), arena, im::ClipOperation::Intersection,
                                ClipRegion::InitFromRect(*rect), region);

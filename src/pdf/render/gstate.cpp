@@ -25,6 +25,7 @@ GState::GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& boun
                const pdfcolor::ColorSpaceRecord& gray)
     : line(ctx),
       ctx_(&ctx),
+      given_line_(ctx),
       fill_(ctx, gray),
       stroke_(fill_),
       ctm_(WideMatrix::From(device_matrix)),
@@ -74,8 +75,8 @@ void GState::UpdateUserClipBox() {
 bool GState::IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool stroked) const {
   const WidePoint low = frame.ToUser({bounds.x0, bounds.y0});
   const WidePoint high = frame.ToUser({bounds.x1, bounds.y1});
-  const WideFixed reach = stroked ? WideFixed::From((std::max(line.width, widest_hairline_) >> 1) *
-                                                    std::max(line.miter_limit, kCapReach))
+  const WideFixed widest = std::max(given_line_.width, WideFixed::From(widest_hairline_));
+  const WideFixed reach = stroked ? WideFixed::FromRaw(widest.raw >> 1) * WideFixed::From(std::max(line.miter_limit, kCapReach))
                                   : WideFixed();
   const Rect<WideFixed>& clip = user_clip_box_;
   // Boxes that only touch do not meet, so the fill of a straight line shows nothing.
@@ -83,13 +84,21 @@ bool GState::IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool
          std::max(low.y - reach, clip.y0) < std::min(high.y + reach, clip.y1);
 }
 
+void GState::SetLineWidth(WideFixed width) {
+  given_line_.width = width;
+  line.width = width.Narrow();
+}
+
 void GState::SetDash(const content::DashPattern& dash) {
-  line.dashes.Assign(dash.lengths);
-  line.dash_phase = dash.phase;
+  given_line_.dashes.Assign(dash.lengths);
+  given_line_.dash_phase = dash.phase;
+  line.dashes.Clear();
+  for (const WideFixed length : dash.lengths) line.dashes.PushBack(length.Narrow());
+  line.dash_phase = dash.phase.Narrow();
 }
 
 void GState::Apply(const content::ExtGState& parameters) {
-  SetIfPresent(line.width, parameters.line_width);
+  if (parameters.line_width) SetLineWidth(WideFixed::From(*parameters.line_width));
   SetIfPresent(line.cap, parameters.line_cap);
   SetIfPresent(line.join, parameters.line_join);
   SetIfPresent(line.miter_limit, parameters.miter_limit);

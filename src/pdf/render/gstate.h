@@ -35,6 +35,16 @@ struct Compositing {
   bool stroke_overprint = false;
 };
 
+/// The width and the dashes of lines as the content gives them, in user space. Whatever of them does not fit
+/// 16.16 is drawn from here, for points that a frame scales down.
+struct GivenLineStyle {
+  explicit GivenLineStyle(AppContext& ctx) : dashes(ctx) {}
+
+  WideFixed width = WideFixed::FromInt(1);
+  WideFixed dash_phase;
+  SmallVector<WideFixed, 8> dashes;
+};
+
 /// The graphics state. A copy shares the colour spaces, the patterns and the font, and allocates only for
 /// more than four components or eight dashes. What has no invariant to keep is a plain member.
 class GState {
@@ -62,7 +72,10 @@ class GState {
   const Paint& GetColor(PaintRole role) const { return role == PaintRole::Fill ? fill_ : stroke_; }
   Paint& GetColor(PaintRole role) { return role == PaintRole::Fill ? fill_ : stroke_; }
 
+  /// These set `line` too, saturating.
+  void SetLineWidth(WideFixed width);
   void SetDash(const content::DashPattern& dash);
+  const GivenLineStyle& GivenLine() const { return given_line_; }
 
   /// Takes over all that the dictionary sets, except its font.
   void Apply(const content::ExtGState& parameters);
@@ -81,6 +94,7 @@ class GState {
                         text_matrix);
   }
 
+  /// Change its width and dashes only through the setters.
   im::StrokeParams line;
   TextState text;
   Compositing compositing;
@@ -90,6 +104,7 @@ class GState {
   void UpdateUserClipBox();
 
   AppContext* ctx_;
+  GivenLineStyle given_line_;
   Paint fill_;
   Paint stroke_;
   text::PDFFontRef font_;

@@ -40,7 +40,10 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void SetColor(PaintRole role, std::span<const Fixed16_16> components,
                 std::optional<std::string_view> pattern_name) override;
   void ConcatMatrix(const WideMatrix& matrix) override;
-  void SetLineWidth(Fixed16_16 width) override { Set(state_->line.width, width); }
+  void SetLineWidth(WideFixed width) override {
+    state_->SetLineWidth(width);
+    EndEntry();
+  }
   void SetLineCap(LineCap cap) override { Set(state_->line.cap, cap); }
   void SetLineJoin(LineJoin join) override { Set(state_->line.join, join); }
   void SetMiterLimit(Fixed16_16 limit) override { Set(state_->line.miter_limit, limit); }

@@ -15,7 +15,8 @@ Fixed16_16 RebasedOrigin(double wanted, Fixed16_16 low, Fixed16_16 high) {
 
 }  // namespace
 
-PlacedPath PlacePath(const GState& state, PathRange points, const PathFrame& frame, PathPoints& room) {
+PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
+                     Optional<PathPoints>& room) {
   const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
   if (m.FitsFixed()) [[likely]] return {points, m.Narrow(), frame.shift};
 
@@ -32,16 +33,16 @@ PlacedPath PlacePath(const GState& state, PathRange points, const PathFrame& fra
   const FixedPoint origin = {RebasedOrigin(wanted_x, bounds.x0, bounds.x1),
                              RebasedOrigin(wanted_y, bounds.y0, bounds.y1)};
   const WideMatrix rebased = WideMatrixConcat(WideMatrix::Translation(Widen(origin)), m);
-  room.Clear();
-  if (!rebased.FitsFixed()) return {room.All(), rebased.Narrow(), frame.shift};
+  PathPoints& rebased_points = room.Set(ctx, points.size() + 1);
+  if (!rebased.FitsFixed()) return {rebased_points.All(), rebased.Narrow(), frame.shift};
   for (const PackedPoint point : points) {
     if (point.Code() == PathCode::Close) {
-      room.Push(point);
+      rebased_points.Push(point);
     } else {
-      room.Push({point.Code(), point.Position() - origin});
+      rebased_points.Push({point.Code(), point.Position() - origin});
     }
   }
-  return {room.All(), rebased.Narrow(), frame.shift};
+  return {rebased_points.All(), rebased.Narrow(), frame.shift};
 }
 
 }  // namespace qv::pdf::render

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "pdf/render/gstate.h"
+#include "runtime/optional.h"
 
 namespace qv::pdf::render {
 
@@ -16,7 +17,9 @@ struct PlacedPath {
 /// Places a path whose points lie in `frame`. Where the map from the frame to the device fits 16.16, which
 /// is nearly always, the points stay where they are. Otherwise they are rebased into `room`, on whole
 /// coordinates near the point that maps to the middle of the clip, so that the map's translation is that of
-/// a point in view; this is exact. A path so far away that even that does not fit has no points.
-PlacedPath PlacePath(const GState& state, PathRange points, const PathFrame& frame, PathPoints& room);
+/// a point in view; this is exact. A path so far away that even that does not fit has no points. `room` is
+/// made only when it is needed.
+PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
+                     Optional<PathPoints>& room);
 
 }  // namespace qv::pdf::render

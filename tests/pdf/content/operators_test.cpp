@@ -10,7 +10,8 @@ TEST_F(Operators, GraphicsStateArrivesAsWritten) {
       {"1 2 3 4 5 6 cm 5 w 2 J 1 j -1 M [3 0.5] 1 d [] 0 d 7 i",
        "1 2 3 4 5 6 cm 5 w 2 J 1 j -1 M [ 3 0.50 ] 1 d [ ] 0 d 7 i"},
       {"/Perceptual ri /Other ri /Saturation ri /AbsoluteColorimetric ri", "0 ri 1 ri 2 ri 3 ri"},
-      {"99999 w -99999999999 M", "32768 w -32768 M"},
+      // The width is of user space, and keeps its value.
+      {"99999 w -99999999999 M", "99999 w -32768 M"},
       {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm !2"},
       {"500 0 d0 1 2 3 4 5 6 d1 1 w", "1 w"},
       {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP", "BMC BMC EMC BMC EMC BMC EMC"},
@@ -50,6 +51,7 @@ TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
       {"BT 40040 0 Td 1 -80000 TD 1 0 0 1 -40000 99999.5 Tm [(a) -40000 (b) 1e9] TJ ET",
        "BT{ 40040 0 Td 1 -80000 TD 1 0 0 1 -40000 99999.50 Tm (a) -40000 (b) 1 TJ }"},
       {"/X Do", "X 1 0 0 1 -60000 70000 0 0 1 1 Do{ 0 70001 m -60000 0 l S }"},
+      {"[40000 0.5 99999] -70000 d", "[ 40000 0.50 99999 ] -70000 d"},
   });
 }
 

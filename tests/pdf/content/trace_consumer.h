@@ -65,7 +65,7 @@ class TraceConsumer : public pdf::content::DLConsumer {
   }
 
   void ConcatMatrix(const WideMatrix& matrix) override { Log(matrix, "cm"); }
-  void SetLineWidth(Fixed16_16 width) override { Log(width, "w"); }
+  void SetLineWidth(WideFixed width) override { Log(width, "w"); }
   void SetLineCap(LineCap cap) override { Log(cap, "J"); }
   void SetLineJoin(LineJoin join) override { Log(join, "j"); }
   void SetMiterLimit(Fixed16_16 limit) override { Log(limit, "M"); }
@@ -163,6 +163,9 @@ class TraceConsumer : public pdf::content::DLConsumer {
   }
   void Spell(std::span<const Fixed16_16> numbers) {
     for (const Fixed16_16 number : numbers) Spell(number);
+  }
+  void Spell(std::span<const WideFixed> numbers) {
+    for (const WideFixed number : numbers) Spell(number);
   }
   void Spell(const WideMatrix& m) { Log(m.a, m.b, m.c, m.d, m.e, m.f); }
   void Spell(const pdf::content::DashPattern& dash) { Log("[", dash.lengths, "]", dash.phase); }

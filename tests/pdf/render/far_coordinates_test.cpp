@@ -72,6 +72,10 @@ TEST_F(FarCoordinates, KeepShapesUnderSmallScales) {
   EXPECT_NEAR(square.Ink(), kShrink * kShrink * 80 * 80, 2);
   const Picture line = Paint("0.001 0 0 0.001 0 0 cm 5000 w 10000 50000 m 90000 50000 l S");
   EXPECT_NEAR(line.Ink(), kShrink * kShrink * 80 * 5, 2);
+  // Lines and dashes as wide as 16.16 cannot say: three dashes of 20 by 40.
+  const Picture dashes = Paint("0.001 0 0 0.001 0 0 cm 40000 w [20000 20000] 0 d 0 50000 m 100000 50000 l S");
+  EXPECT_NEAR(dashes.Ink(), kShrink * kShrink * 3 * 20 * 40, 20);
+  EXPECT_EQ(dashes.At(30, 50), kWhite);
 }
 
 TEST_F(FarCoordinates, SetTextWhereItMeans) {
