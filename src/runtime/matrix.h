@@ -22,8 +22,9 @@ struct Matrix {
   Fixed16_16 f = 0_fx;
 };
 
-/// The map that applies `first` and then `second`. The sums wrap.
-constexpr Matrix MatrixConcat(const Matrix& first, const Matrix& second) {
+/// The map that applies `first` and then `second`, in the arithmetic of the matrix's numbers.
+template <class AnyMatrix>
+constexpr AnyMatrix ComposeMatrices(const AnyMatrix& first, const AnyMatrix& second) {
   return {first.a * second.a + first.b * second.c,
           first.a * second.b + first.b * second.d,
           first.c * second.a + first.d * second.c,
@@ -31,6 +32,9 @@ constexpr Matrix MatrixConcat(const Matrix& first, const Matrix& second) {
           first.e * second.a + first.f * second.c + second.e,
           first.e * second.b + first.f * second.d + second.f};
 }
+
+/// The sums wrap.
+constexpr Matrix MatrixConcat(const Matrix& first, const Matrix& second) { return ComposeMatrices(first, second); }
 
 /// Saturates.
 constexpr FixedPoint TransformPoint(FixedPoint p, const Matrix& m) {

@@ -28,7 +28,11 @@ struct WideFixed {
   static constexpr WideFixed From(Fixed16_16 value) { return {value.raw}; }
   static constexpr WideFixed FromInt(int32_t value) { return {int64_t{value} * kOneRaw}; }
   /// Saturates.
-  static constexpr WideFixed FromInt(int64_t value) { return {Saturate(static_cast<Int128>(value) * kOneRaw)}; }
+  static constexpr WideFixed FromInt(int64_t value) {
+    int64_t raw = 0;
+    if (!__builtin_mul_overflow(value, kOneRaw, &raw)) [[likely]] return {raw};
+    return {Saturate(static_cast<Int128>(value) * kOneRaw)};
+  }
   /// Truncates towards zero and saturates; not-a-number gives 0.
   static constexpr WideFixed FromDouble(double value) {
     if (value != value) return {0};
@@ -42,6 +46,8 @@ struct WideFixed {
   }
   constexpr bool FitsFixed() const { return raw >= kSaturatedMin && raw <= kSaturatedMax; }
   constexpr int64_t Floor() const { return raw >> kFractionBits; }
+  /// The whole number below, as a number.
+  constexpr WideFixed Whole() const { return {raw & ~(kOneRaw - 1)}; }
   constexpr double ToDouble() const { return static_cast<double>(raw) / kOneRaw; }
 
   constexpr auto operator<=>(const WideFixed&) const = default;
@@ -55,14 +61,22 @@ struct WideFixed {
 };
 
 constexpr WideFixed operator+(WideFixed a, WideFixed b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) [[likely]] return WideFixed::FromRaw(sum);
   return WideFixed::FromRaw(WideFixed::Saturate(static_cast<Int128>(a.raw) + b.raw));
 }
 constexpr WideFixed operator-(WideFixed a, WideFixed b) {
+  int64_t difference = 0;
+  if (!__builtin_sub_overflow(a.raw, b.raw, &difference)) [[likely]] return WideFixed::FromRaw(difference);
   return WideFixed::FromRaw(WideFixed::Saturate(static_cast<Int128>(a.raw) - b.raw));
 }
 constexpr WideFixed operator-(WideFixed a) { return WideFixed::FromRaw(-a.raw); }
 /// Rounds towards minus infinity, as `FixedMul` does.
 constexpr WideFixed operator*(WideFixed a, WideFixed b) {
+  // Two numbers of 32 bits, as most are, cannot overflow 64.
+  if (a.raw == static_cast<int32_t>(a.raw) && b.raw == static_cast<int32_t>(b.raw)) [[likely]] {
+    return WideFixed::FromRaw(a.raw * b.raw >> WideFixed::kFractionBits);
+  }
   return WideFixed::FromRaw(
       WideFixed::Saturate(static_cast<Int128>(a.raw) * b.raw >> WideFixed::kFractionBits));
 }

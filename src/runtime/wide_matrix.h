@@ -36,12 +36,12 @@ struct WideMatrix {
 /// The map that applies `first` and then `second`; where everything fits, exactly what `MatrixConcat`
 /// gives.
 constexpr WideMatrix WideMatrixConcat(const WideMatrix& first, const WideMatrix& second) {
-  return {first.a * second.a + first.b * second.c,
-          first.a * second.b + first.b * second.d,
-          first.c * second.a + first.d * second.c,
-          first.c * second.b + first.d * second.d,
-          first.e * second.a + first.f * second.c + second.e,
-          first.e * second.b + first.f * second.d + second.f};
+  return ComposeMatrices(first, second);
+}
+
+/// The translation by `offset` and then `m`: the same as their `WideMatrixConcat`, for less.
+constexpr WideMatrix TranslatedMatrix(WidePoint offset, const WideMatrix& m) {
+  return {m.a, m.b, m.c, m.d, offset.x * m.a + offset.y * m.c + m.e, offset.x * m.b + offset.y * m.d + m.f};
 }
 
 constexpr WidePoint WideTransformPoint(WidePoint p, const WideMatrix& m) {

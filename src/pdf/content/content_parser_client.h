@@ -15,8 +15,9 @@ namespace qv::pdf::content {
 
 /// Gives the operators of a content stream their meaning; each does nothing unless it is overridden.
 ///
-/// Operands arrive checked for type and range, and are lent for the call. The operators that paint or nest
-/// return whether the parse goes on.
+/// Operands arrive checked for type and range, and are lent for the call. Those of user space (matrices,
+/// points, text positions, widths and dashes) keep their value; the others saturate at 16.16. The operators
+/// that paint or nest return whether the parse goes on.
 class ContentParserClient {
  public:
   // Graphics state: q Q cm w J j M d ri i gs

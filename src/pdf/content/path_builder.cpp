@@ -32,7 +32,7 @@ void PathBuilder::Reframe(WidePoint p) {
   if (frame_.IsIdentity()) {
     // Around the first point, so that a path of ordinary size far away needs no shift.
     const WidePoint first = size_ ? low_ : p;
-    frame_.origin = {WideFixed::FromInt(first.x.Floor()), WideFixed::FromInt(first.y.Floor())};
+    frame_.origin = {first.x.Whole(), first.y.Whole()};
   }
   const auto fits_all = [&] {
     return Fits(p) && (size_ == 0 || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) &&

@@ -21,7 +21,7 @@ GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const WideMat
     : glyphs_(ctx.Arena().NewArray<im::GlyphPlacement>(bytes).data()),
       strings_(ctx.Arena().NewArray<im::GlyphPlacementList>(strings).data()),
       origin_(FrameOriginAt(text_matrix)),
-      ctm_(WideMatrixConcat(WideMatrix::Translation(origin_), state.WideCtm()).Narrow()),
+      ctm_(TranslatedMatrix(origin_, state.WideCtm()).Narrow()),
       is_vertical_(state.GetFont()->IsUsable() && state.GetFont()->Walk().IsVertical()) {
   const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear().Narrow());
   glyph_matrix_ = to_user.Linear();

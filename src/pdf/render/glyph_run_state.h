@@ -34,7 +34,7 @@ class GlyphRunState {
 
   /// Where the frame of a run that starts at this text matrix lies in user space.
   static WidePoint FrameOriginAt(const WideMatrix& text_matrix) {
-    return {WideFixed::FromInt(text_matrix.e.Floor()), WideFixed::FromInt(text_matrix.f.Floor())};
+    return {text_matrix.e.Whole(), text_matrix.f.Whole()};
   }
   WidePoint FrameOrigin() const { return origin_; }
 

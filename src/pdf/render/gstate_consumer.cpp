@@ -88,9 +88,8 @@ void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
     const TransientHeap::Frame frame(ctx_.Arena());
     GState copy = *state_;
     // The origins are in the frame of the run.
-    copy.ConcatMatrix(WideMatrixConcat(
-        WideMatrix::From(MatrixConcat(run.GlyphMatrix(), Matrix::Translation(placement.origin.x, placement.origin.y))),
-        WideMatrix::Translation(run.FrameOrigin())));
+    const Matrix to_glyph = MatrixConcat(run.GlyphMatrix(), Matrix::Translation(placement.origin.x, placement.origin.y));
+    copy.ConcatMatrix(WideMatrixConcat(WideMatrix::From(to_glyph), WideMatrix::Translation(run.FrameOrigin())));
     copy.ConcatMatrix(WideMatrix::From(font.GetFontMatrix()));
     const ScopedValue current(state_, &copy);
     font.DrawGlyph(ctx_, *this, placement.glyph, scope_->record.GetResources());
@@ -144,7 +143,7 @@ void GStateConsumer::SetDash(const content::DashPattern& dash) {
 
 void GStateConsumer::MoveTextPosition(WidePoint offset, bool set_leading) {
   if (set_leading) state_->text.leading = -offset.y.Narrow();
-  text_matrix_ = line_matrix_ = WideMatrixConcat(WideMatrix::Translation(offset), line_matrix_);
+  text_matrix_ = line_matrix_ = TranslatedMatrix(offset, line_matrix_);
   EndEntry();
 }
 

@@ -32,7 +32,7 @@ PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, con
   if (bounds.x0 > bounds.x1) return {points, m.Narrow(), frame.shift};
   const FixedPoint origin = {RebasedOrigin(wanted_x, bounds.x0, bounds.x1),
                              RebasedOrigin(wanted_y, bounds.y0, bounds.y1)};
-  const WideMatrix rebased = WideMatrixConcat(WideMatrix::Translation(Widen(origin)), m);
+  const WideMatrix rebased = TranslatedMatrix(Widen(origin), m);
   PathPoints& rebased_points = room.Set(ctx, points.size() + 1);
   if (!rebased.FitsFixed()) return {rebased_points.All(), rebased.Narrow(), frame.shift};
   for (const PackedPoint point : points) {
