@@ -71,8 +71,8 @@ void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
   const ScopedValue current_state(state_, &state);
   // Each content has text matrices of its own: a form or a glyph procedure neither sees nor moves its
   // caller's.
-  const ScopedValue own_text_matrix(text_matrix_, Matrix{});
-  const ScopedValue own_line_matrix(line_matrix_, Matrix{});
+  const ScopedValue own_text_matrix(text_matrix_, WideMatrix{});
+  const ScopedValue own_line_matrix(line_matrix_, WideMatrix{});
   PlayDisplayList(list, *this);
 }
 
