@@ -23,7 +23,8 @@ struct FarPoint {
 };
 
 FarPoint Between(FarPoint p, FarPoint q, double t) {
-  return {p.x + std::llround(static_cast<double>(q.x - p.x) * t), p.y + std::llround(static_cast<double>(q.y - p.y) * t)};
+  return {p.x + std::llround(static_cast<double>(q.x - p.x) * t),
+          p.y + std::llround(static_cast<double>(q.y - p.y) * t)};
 }
 
 /// Where points are taken as they are.
@@ -112,14 +113,18 @@ class ScanPath::Builder {
   // A line that leaves the box is cut where it crosses the box's four lines, and each piece is clamped onto
   // the box: pieces outside run along its sides, and the piece inside keeps its slope.
   void LineToFar(FarPoint to, bool is_near) {
-    if (current_is_near_ && is_near) [[likely]] return AddLineEdge(Packed(Near(to)));
+    if (current_is_near_ && is_near) [[likely]] {
+      return AddLineEdge(Packed(Near(to)));
+    }
     LineBeyond(Current(), to);
     current_far_ = to;
     current_is_near_ = is_near;
   }
 
   /// Where the current point lies; only one beyond the box keeps more than its packed coordinates.
-  FarPoint Current() const { return current_is_near_ ? FarPoint{current_.x.raw, current_.y.raw} : current_far_; }
+  FarPoint Current() const {
+    return current_is_near_ ? FarPoint{current_.x.raw, current_.y.raw} : current_far_;
+  }
 
   [[gnu::noinline]] void LineBeyond(FarPoint from, FarPoint to) {
     const FarBox& box = far_box_;
@@ -132,7 +137,8 @@ class ScanPath::Builder {
       for (; at > 0 && cuts[at - 1] > t; --at) cuts[at] = cuts[at - 1];
       cuts[at] = t;
     };
-    cut(from.x, to.x, box.x0), cut(from.x, to.x, box.x1), cut(from.y, to.y, box.y0), cut(from.y, to.y, box.y1);
+    cut(from.x, to.x, box.x0), cut(from.x, to.x, box.x1), cut(from.y, to.y, box.y0),
+        cut(from.y, to.y, box.y1);
     cuts[count++] = 1;
     for (size_t i = 0; i < count; ++i) AddLineEdge(Packed(box.Clamped(Between(from, to, cuts[i]))));
   }
@@ -152,7 +158,8 @@ class ScanPath::Builder {
       return AddNearCurve({current_, Packed(Near(curve[1])), Packed(Near(curve[2])), Packed(Near(curve[3]))});
     }
     if (splits == 0 || beyond([&](FarPoint p) { return p.x <= box.x0; }) ||
-        beyond([&](FarPoint p) { return p.x >= box.x1; }) || beyond([&](FarPoint p) { return p.y <= box.y0; }) ||
+        beyond([&](FarPoint p) { return p.x >= box.x1; }) ||
+        beyond([&](FarPoint p) { return p.y <= box.y0; }) ||
         beyond([&](FarPoint p) { return p.y >= box.y1; })) {
       return LineToFar(curve[3], box.Holds(curve[3]));
     }

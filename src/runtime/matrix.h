@@ -34,7 +34,9 @@ constexpr AnyMatrix ComposeMatrices(const AnyMatrix& first, const AnyMatrix& sec
 }
 
 /// The sums wrap.
-constexpr Matrix MatrixConcat(const Matrix& first, const Matrix& second) { return ComposeMatrices(first, second); }
+constexpr Matrix MatrixConcat(const Matrix& first, const Matrix& second) {
+  return ComposeMatrices(first, second);
+}
 
 /// Saturates.
 constexpr FixedPoint TransformPoint(FixedPoint p, const Matrix& m) {

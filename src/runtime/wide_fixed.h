@@ -30,7 +30,8 @@ struct WideFixed {
   /// Saturates.
   static constexpr WideFixed FromInt(int64_t value) {
     int64_t raw = 0;
-    if (!__builtin_mul_overflow(value, kOneRaw, &raw)) [[likely]] return {raw};
+    if (!__builtin_mul_overflow(value, kOneRaw, &raw)) [[likely]]
+      return {raw};
     return {Saturate(static_cast<Int128>(value) * kOneRaw)};
   }
   /// Truncates towards zero and saturates; not-a-number gives 0.
@@ -62,12 +63,14 @@ struct WideFixed {
 
 constexpr WideFixed operator+(WideFixed a, WideFixed b) {
   int64_t sum = 0;
-  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) [[likely]] return WideFixed::FromRaw(sum);
+  if (!__builtin_add_overflow(a.raw, b.raw, &sum)) [[likely]]
+    return WideFixed::FromRaw(sum);
   return WideFixed::FromRaw(WideFixed::Saturate(static_cast<Int128>(a.raw) + b.raw));
 }
 constexpr WideFixed operator-(WideFixed a, WideFixed b) {
   int64_t difference = 0;
-  if (!__builtin_sub_overflow(a.raw, b.raw, &difference)) [[likely]] return WideFixed::FromRaw(difference);
+  if (!__builtin_sub_overflow(a.raw, b.raw, &difference)) [[likely]]
+    return WideFixed::FromRaw(difference);
   return WideFixed::FromRaw(WideFixed::Saturate(static_cast<Int128>(a.raw) - b.raw));
 }
 constexpr WideFixed operator-(WideFixed a) { return WideFixed::FromRaw(-a.raw); }

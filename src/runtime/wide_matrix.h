@@ -17,7 +17,9 @@ struct WideMatrix {
   static constexpr WideMatrix Translation(WidePoint p) { return {.e = p.x, .f = p.y}; }
 
   /// Saturates each number on its own.
-  constexpr Matrix Narrow() const { return {a.Narrow(), b.Narrow(), c.Narrow(), d.Narrow(), e.Narrow(), f.Narrow()}; }
+  constexpr Matrix Narrow() const {
+    return {a.Narrow(), b.Narrow(), c.Narrow(), d.Narrow(), e.Narrow(), f.Narrow()};
+  }
   constexpr bool FitsFixed() const {
     return a.FitsFixed() && b.FitsFixed() && c.FitsFixed() && d.FitsFixed() && e.FitsFixed() && f.FitsFixed();
   }

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "runtime/wide_matrix.h"
-
 #include "support/test_context.h"
 
 namespace qv {
@@ -141,8 +140,12 @@ TEST(WideMatrix, ComposesAsMatrixDoesAndTakesAFarPageBack) {
 
   // A browser's page, 52,017 units up, on a device that turns y over: the matrix leaves 16.16, the points
   // that it maps do not.
-  const WideMatrix page = {WideFixed::From(2.0833335_fx), {}, {}, WideFixed::From(2.0833335_fx),
-                           WideFixed::From(115.625_fx), WideFixed::FromInt(-52'017) - WideFixed::From(0.711_fx)};
+  const WideMatrix page = {WideFixed::From(2.0833335_fx),
+                           {},
+                           {},
+                           WideFixed::From(2.0833335_fx),
+                           WideFixed::From(115.625_fx),
+                           WideFixed::FromInt(-52'017) - WideFixed::From(0.711_fx)};
   const WideMatrix ctm = WideMatrixConcat(page, WideMatrix::From({1_fx, 0_fx, 0_fx, -1_fx, 0_fx, 792_fx}));
   EXPECT_FALSE(ctm.FitsFixed());
   const WidePoint device = WideTransformPoint({WideFixed::FromInt(100), WideFixed::FromInt(25'000)}, ctm);

@@ -8,8 +8,8 @@
 #include "pdf/content/graphics_parameters.h"
 #include "pdf/store/object.h"
 #include "pdf/store/value_stack.h"
-#include "runtime/wide_matrix.h"
 #include "runtime/packed_point.h"
+#include "runtime/wide_matrix.h"
 
 namespace qv::pdf::content {
 

@@ -23,7 +23,7 @@ struct PaintedPath {
   PathRange points;  ///< A long path that is not visible is not read, and has none.
   bool visible;      ///< What `IsPathVisible` has just answered.
   PathUse use;
-  PathFrame frame;   ///< Where the points lie in user space.
+  PathFrame frame;  ///< Where the points lie in user space.
 };
 
 /// What a display list is played into: the page renderer, the text extractors.

@@ -166,9 +166,7 @@ PathBuilder& DLPopulator::ContinuePath(int allowed) {
 }
 
 void DLPopulator::MoveTo(WidePoint p) { BeginSubpath().MoveTo(p); }
-void DLPopulator::Rectangle(WidePoint corner, WidePoint extent) {
-  BeginSubpath().Rectangle(corner, extent);
-}
+void DLPopulator::Rectangle(WidePoint corner, WidePoint extent) { BeginSubpath().Rectangle(corner, extent); }
 void DLPopulator::LineTo(WidePoint p) { ContinuePath(kPage | kPath).LineTo(p); }
 void DLPopulator::ClosePath() { ContinuePath(kPage | kPath | kClip).Close(); }
 
@@ -195,7 +193,8 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   // A framed path has a box of its own, in its own frame, and so does the one after it.
   const PathFrame& frame = state_.path.Frame();
   if (!frame.IsIdentity()) Commit<Opcode::PathFrame>(frame.origin, frame.shift);
-  const bool own_box = !is_long || path_count_ % kLongPathsPerBox == 0 || !frame.IsIdentity() || group_is_framed_;
+  const bool own_box =
+      !is_long || path_count_ % kLongPathsPerBox == 0 || !frame.IsIdentity() || group_is_framed_;
   const PathHeader header = {
       .payload = static_cast<uint32_t>(is_long ? offset : state_.path.size()) & PathHeader::kMaxPayload,
       .clip = PathHeader::PackRule(state_.clip),
@@ -335,7 +334,9 @@ void DLPopulator::MoveText(WidePoint offset) { Record<Opcode::MoveText>(kPage | 
 void DLPopulator::MoveTextSetLeading(WidePoint offset) {
   Record<Opcode::MoveTextSetLeading>(kPage | kText, offset);
 }
-void DLPopulator::SetTextMatrix(const WideMatrix& matrix) { Record<Opcode::TextMatrix>(kPage | kText, matrix); }
+void DLPopulator::SetTextMatrix(const WideMatrix& matrix) {
+  Record<Opcode::TextMatrix>(kPage | kText, matrix);
+}
 void DLPopulator::NextLine() { Record<Opcode::NextLine>(kPage | kText); }
 void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {

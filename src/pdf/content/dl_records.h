@@ -102,9 +102,7 @@ struct WideNumber {
 /// Numbers of user space: x, y.
 struct Point {
   static void Write(DLWriter& writer, WidePoint point) { writer.Write(std::array{point.x, point.y}); }
-  static WidePoint Read(DLOperandReader& reader) {
-    return {reader.operands.Wide(), reader.operands.Wide()};
-  }
+  static WidePoint Read(DLOperandReader& reader) { return {reader.operands.Wide(), reader.operands.Wide()}; }
 };
 
 /// Numbers of user space: a, b, c, d, e, f.

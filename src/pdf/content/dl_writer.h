@@ -25,7 +25,9 @@ class DLWriter {
   void Write(Fixed16_16 number) { WriteWord(number.raw); }
   /// In one word where it fits 16.16; see `kWideNumberFollows`.
   void Write(WideFixed number) {
-    if (number.raw > kWideNumberFollows && number.raw <= INT32_MAX) return WriteWord(static_cast<int32_t>(number.raw));
+    if (number.raw > kWideNumberFollows && number.raw <= INT32_MAX) {
+      return WriteWord(static_cast<int32_t>(number.raw));
+    }
     WriteWord(kWideNumberFollows);
     WriteWord(static_cast<int32_t>(number.raw >> 32));
     WriteWord(static_cast<int32_t>(number.raw));

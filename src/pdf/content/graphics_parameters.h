@@ -4,9 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/wide_fixed.h"
 #include "runtime/line_style.h"
 #include "runtime/rendering_intent.h"
+#include "runtime/wide_fixed.h"
 
 // The values that operators and ExtGState dictionaries give to the graphics state. The operators' go through
 // these checks, each of which raises `Malformed`; a dictionary leaves a line width, cap or join out of range

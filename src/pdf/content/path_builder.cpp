@@ -35,8 +35,8 @@ void PathBuilder::Reframe(WidePoint p) {
     frame_.origin = {first.x.Whole(), first.y.Whole()};
   }
   const auto fits_all = [&] {
-    return Fits(p) && (size_ == 0 || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) &&
-                                      Fits({high_.x, low_.y})));
+    return Fits(p) &&
+           (size_ == 0 || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) && Fits({high_.x, low_.y})));
   };
   while (!fits_all()) ++frame_.shift;
   is_identity_ = frame_.IsIdentity();

@@ -76,8 +76,9 @@ bool GState::IsPathVisible(const FixedRect& bounds, const PathFrame& frame, bool
   const WidePoint low = frame.ToUser({bounds.x0, bounds.y0});
   const WidePoint high = frame.ToUser({bounds.x1, bounds.y1});
   const WideFixed widest = std::max(given_line_.width, WideFixed::From(widest_hairline_));
-  const WideFixed reach = stroked ? WideFixed::FromRaw(widest.raw >> 1) * WideFixed::From(std::max(line.miter_limit, kCapReach))
-                                  : WideFixed();
+  const WideFixed reach =
+      stroked ? WideFixed::FromRaw(widest.raw >> 1) * WideFixed::From(std::max(line.miter_limit, kCapReach))
+              : WideFixed();
   const Rect<WideFixed>& clip = user_clip_box_;
   // Boxes that only touch do not meet, so the fill of a straight line shows nothing.
   return std::max(low.x - reach, clip.x0) < std::min(high.x + reach, clip.x1) &&

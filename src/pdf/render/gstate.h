@@ -112,7 +112,7 @@ class GState {
   Matrix narrow_ctm_;
   IntRect device_clip_box_;
   Rect<WideFixed> user_clip_box_;  ///< Holds all that can reach the device clip box.
-  Fixed16_16 widest_hairline_;  ///< In user space, a bound on the width that a thin line is widened to.
+  Fixed16_16 widest_hairline_;     ///< In user space, a bound on the width that a thin line is widened to.
 };
 
 }  // namespace qv::pdf::render

@@ -23,7 +23,9 @@ size_t MostPointsStrokedWhole(const GState& state) {
   return cuts_show ? 3 * kPointsPerStrokePiece : kPointsPerStrokePiece;
 }
 
-Fixed16_16 ScaledDown(WideFixed length, int shift) { return WideFixed::FromRaw(length.raw >> shift).Narrow(); }
+Fixed16_16 ScaledDown(WideFixed length, int shift) {
+  return WideFixed::FromRaw(length.raw >> shift).Narrow();
+}
 
 /// The least shift that brings the line's lengths within 16.16.
 int LineShift(const GivenLineStyle& given) {
@@ -54,7 +56,8 @@ PlacedPath ShiftedFurther(const PlacedPath& placed, int shift, PathPoints& room)
   }
   const Fixed16_16 scale = Fixed16_16::FromRaw(Fixed16_16::kOneRaw << shift);
   const Matrix& m = placed.matrix;
-  return {room.All(), {m.a * scale, m.b * scale, m.c * scale, m.d * scale, m.e, m.f},
+  return {room.All(),
+          {m.a * scale, m.b * scale, m.c * scale, m.d * scale, m.e, m.f},
           static_cast<uint8_t>(placed.shift + shift)};
 }
 
@@ -85,7 +88,8 @@ void RenderConsumer::StrokePath(const PlacedPath& given) {
   // scales them further.
   const int more = std::max(LineShift(State().GivenLine()) - given.shift, 0);
   Optional<PathPoints> room;
-  const PlacedPath placed = more ? ShiftedFurther(given, more, room.Set(Context(), given.points.size() + 1)) : given;
+  const PlacedPath placed =
+      more ? ShiftedFurther(given, more, room.Set(Context(), given.points.size() + 1)) : given;
   im::StrokeParams scaled(Context());
   const im::StrokeParams& line = placed.shift ? ScaledDown(State(), placed.shift, scaled) : State().line;
   const size_t most_points = MostPointsStrokedWhole(State());

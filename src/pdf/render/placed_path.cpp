@@ -18,7 +18,8 @@ Fixed16_16 RebasedOrigin(double wanted, Fixed16_16 low, Fixed16_16 high) {
 PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
                      Optional<PathPoints>& room) {
   const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
-  if (m.FitsFixed()) [[likely]] return {points, m.Narrow(), frame.shift};
+  if (m.FitsFixed()) [[likely]]
+    return {points, m.Narrow(), frame.shift};
 
   // The point of the frame that the middle of the clip shows.
   const IntRect& clip = state.DeviceClipBox();

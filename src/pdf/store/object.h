@@ -6,9 +6,9 @@
 #include "pdf/store/object_heap.h"
 #include "pdf/store/value.h"
 #include "runtime/app_context.h"
-#include "runtime/wide_matrix.h"
 #include "runtime/optional.h"
 #include "runtime/vector.h"
+#include "runtime/wide_matrix.h"
 
 namespace qv::pdf::store {
 

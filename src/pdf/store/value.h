@@ -96,7 +96,8 @@ class Value {
   Fixed16_16 AsFixed(AppContext& ctx) const {
     const Payload& payload = Checked(ctx, IsNumber());
     if (IsReal()) return WideFixed::FromRaw(payload.real).Narrow();
-    return Fixed16_16::FromRaw(std::clamp<int32_t>(payload.number, INT16_MIN, INT16_MAX) * Fixed16_16::kOneRaw);
+    return Fixed16_16::FromRaw(std::clamp<int32_t>(payload.number, INT16_MIN, INT16_MAX) *
+                               Fixed16_16::kOneRaw);
   }
   /// As an operator takes a number: an integer beyond +-32767, or a large one, becomes the extreme value.
   Fixed16_16 AsOperand(AppContext& ctx) const { return AsWide(ctx).Narrow(); }

@@ -35,7 +35,8 @@ TEST_F(Operators, PathsBecomePoints) {
 // them too.
 TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
   resources = "/XObject << /X " +
-              pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Matrix [1 0 0 1 -60000 70000]", "0 70001 m -60000 0 l S") +
+              pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Matrix [1 0 0 1 -60000 70000]",
+                            "0 70001 m -60000 0 l S") +
               " >>";
   Check({
       {"2.0833335 0 0 2.0833335 115.625 -52017.711 cm 1 0 0 1 0 -52017.711 cm",
@@ -45,7 +46,8 @@ TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
       {"0 80017 m 612.5 80017 l 306 -1000000 l h S", "0 80017 m 612.50 80017 l 306 -1000000 l h S"},
       // A path that reaches a billion units keeps a unit's precision.
       {"0 0 m 1 1000000000 l S", "0 0 m 0 1000000000 l S"},
-      {"-50000 -50000 100000 100000 re W n", "-50000 -50000 m 50000 -50000 l 50000 50000 l -50000 50000 l h W n"},
+      {"-50000 -50000 100000 100000 re W n",
+       "-50000 -50000 m 50000 -50000 l 50000 50000 l -50000 50000 l h W n"},
       {"1 1 m 70000 1 70000 9 1 9 c 1 70000 1 80000 v f",
        "1 1 m 70000 1 c 70000 9 c 1 9 c 1 9 c 1 70000 c 1 80000 c f"},
       {"BT 40040 0 Td 1 -80000 TD 1 0 0 1 -40000 99999.5 Tm [(a) -40000 (b) 1e9] TJ ET",

@@ -11,11 +11,11 @@ using FarCoordinates = DrawingTest;
 std::string Scene(int offset, const std::string& scale) {
   const auto y = [offset](int near) { return " " + std::to_string(near + offset) + " "; };
   return scale + " 0 0 " + scale + " 3 0 cm 1 0 0 1 0 " + std::to_string(-offset) + " cm " +
-         "q 0 0 1 rg 2 w 10" + y(10) + "m 40" + y(30) + "l 70" + y(12) + "l S Q " +       // a stroke
-         "1 0 0 rg 5" + y(40) + "20.5 9.25 re f " +                                    // a fill
-         "0 1 0 rg 30" + y(40) + "m 50" + y(70) + "60" + y(20) + "45" + y(45) + "c f " +  // a curve
+         "q 0 0 1 rg 2 w 10" + y(10) + "m 40" + y(30) + "l 70" + y(12) + "l S Q " +                // a stroke
+         "1 0 0 rg 5" + y(40) + "20.5 9.25 re f " +                                                // a fill
+         "0 1 0 rg 30" + y(40) + "m 50" + y(70) + "60" + y(20) + "45" + y(45) + "c f " +           // a curve
          "q 2" + y(2) + "30 30 re W n 0 g 0" + y(0) + "m 40" + y(40) + "l 0" + y(40) + "l f Q " +  // a clip
-         "q 1 0 0 1 0" + y(0) + "cm 0.5 g 10 60 10 10 re f Q";                          // a matrix
+         "q 1 0 0 1 0" + y(0) + "cm 0.5 g 10 60 10 10 re f Q";                                     // a matrix
 }
 
 TEST_F(FarCoordinates, DrawAsTheSameShapesNear) {
@@ -47,7 +47,8 @@ TEST_F(FarCoordinates, ClipNothingOfThePageWithAVastClip) {
 
 TEST_F(FarCoordinates, LetALineFromFarAwayEnterAtItsSlope) {
   // All lie on y = 25 + x / 2, and cross the page along 111.8 units.
-  for (const char* line : {"-199950 -99950 m 100 75 l", "0 25 m 100000 50025 l", "-1000000 -499975 m 1000000 500025 l"}) {
+  for (const char* line :
+       {"-199950 -99950 m 100 75 l", "0 25 m 100000 50025 l", "-1000000 -499975 m 1000000 500025 l"}) {
     const Picture picture = Paint("1 w " + std::string(line) + " S");
     EXPECT_NEAR(picture.Ink(), 111.8, 1.5) << line;
     EXPECT_LT(picture.At(50, 50).red, 64) << line;

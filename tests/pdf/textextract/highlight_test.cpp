@@ -53,7 +53,9 @@ TEST_F(Highlight, GivesUpOnAPileOfRuns) {
 }
 
 TEST_F(Highlight, BoxesFarTextWhereItIsDrawn) {
-  const auto shows = [](int line) { return "(abcd) Tj 0 " + std::to_string(-line) + " Td [(ef) -500 (g)] TJ"; };
+  const auto shows = [](int line) {
+    return "(abcd) Tj 0 " + std::to_string(-line) + " Td [(ef) -500 (g)] TJ";
+  };
   AddPage(TextLine(700, shows(50)));
   // Twice the size, at half the size of font and line.
   AddPage("q 2 0 0 2 0 -160000 cm BT /F 10 Tf 50 80350 Td " + shows(25) + " ET Q");
