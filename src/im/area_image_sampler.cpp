@@ -75,9 +75,21 @@ Taps MakeTaps(TransientHeap& heap, double origin, double step, int32_t start, in
 constexpr uint32_t kHalf = uint32_t{1} << (2 * Taps::kWeightBits - 1);
 constexpr int kSumShift = 2 * Taps::kWeightBits;
 
+/// A sum over one axis is below 2^16 even once rounded, so that this keeps to the sum's own width.
 template <typename T>
 constexpr T Level(T sum) {
-  return (sum + Taps::kWhole / 2) >> Taps::kWeightBits;
+  return static_cast<T>(static_cast<T>(sum + Taps::kWhole / 2) >> Taps::kWeightBits);
+}
+
+/// sums[i] = Σ weights[j]·lines[j][i], or that rounded to a level, in one pass over the samples.
+template <int kLines, bool kToLevels>
+[[gnu::always_inline]] inline void WeighLinesAtOnce(std::span<uint16_t> sums, const uint8_t* const* lines,
+                                                    const uint16_t* weights) {
+  for (size_t i = 0; i < sums.size(); ++i) {
+    auto total = static_cast<uint16_t>(lines[0][i] * weights[0]);
+    for (int j = 1; j < kLines; ++j) total = static_cast<uint16_t>(total + lines[j][i] * weights[j]);
+    sums[i] = kToLevels ? Level(total) : total;
+  }
 }
 
 /// sums[i] = Σ weights[j]·line_j[i], over lines that lie `line_stride` apart and whose samples lie side by
@@ -85,15 +97,26 @@ constexpr T Level(T sum) {
 QV_VECTORIZED void WeighPackedLines(std::span<uint16_t> sums, const uint8_t* line, ptrdiff_t line_stride,
                                     const uint16_t* weights, int32_t count, bool to_levels) {
   while (count > 1 && weights[count - 1] == 0) --count;
+  // A reduction by less than two, as the last step after the halvings is, weighs at most three lines, which
+  // are read together; more take one pass over the sums for each.
+  if (count <= 3) {
+    const uint8_t* const lines[] = {line, line + line_stride, line + 2 * line_stride};
+    switch (count * 2 + to_levels) {
+      case 2: return WeighLinesAtOnce<1, false>(sums, lines, weights);
+      case 3: return WeighLinesAtOnce<1, true>(sums, lines, weights);
+      case 4: return WeighLinesAtOnce<2, false>(sums, lines, weights);
+      case 5: return WeighLinesAtOnce<2, true>(sums, lines, weights);
+      case 6: return WeighLinesAtOnce<3, false>(sums, lines, weights);
+      default: return WeighLinesAtOnce<3, true>(sums, lines, weights);
+    }
+  }
   for (int32_t j = 0; j < count; ++j) {
     const uint8_t* samples = line + j * line_stride;
     const uint16_t weight = weights[j];
     const bool first = j == 0;
     const bool rounds = to_levels && j == count - 1;
     // One loop for each case, each of which vectorises.
-    if (first && rounds) {
-      for (size_t i = 0; i < sums.size(); ++i) sums[i] = Level(static_cast<uint16_t>(samples[i] * weight));
-    } else if (first) {
+    if (first) {
       for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<uint16_t>(samples[i] * weight);
     } else if (rounds) {
       for (size_t i = 0; i < sums.size(); ++i) {
@@ -144,6 +167,9 @@ QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t*
 /// Two colours' lanes side by side.
 using PairLanes = uint16_t __attribute__((vector_size(2 * sizeof(ColorLanes))));
 using PairBytes = uint8_t __attribute__((vector_size(sizeof(PairLanes))));
+/// Four colours' lanes side by side, and their low bytes.
+using QuadLanes = uint16_t __attribute__((vector_size(4 * sizeof(ColorLanes))));
+using QuadBytes = uint8_t __attribute__((vector_size(sizeof(QuadLanes))));
 
 /// The levels of the three channels of an element, and of the first of the next.
 ColorLanes LoadLevels(const uint16_t* levels) {
@@ -192,11 +218,16 @@ area_image_sampler::area_image_sampler(AppContext& ctx, TransientHeap& heap, con
   const int32_t channels = Output().layout.channels;
   // Colours are read four lanes at a time, one more than the last element has.
   sums_ = heap.NewArray<uint16_t>(static_cast<size_t>(highest - lowest + along_.count) * channels + 1, 0);
-  if (weigh_across_ == WeighAcrossIntoLERGB) {
-    lane_weights_ = heap.NewArray<ColorLanes>(along_.weights.size());
-    std::ranges::transform(along_.weights, lane_weights_.begin(), [](uint16_t weight) {
-      return ColorLanes{weight, weight, weight, weight};
-    });
+  if (weigh_across_ == WeighAcrossIntoLERGB || weigh_across_ == WeighAcrossOneChannel) {
+    const size_t lanes = weigh_across_ == WeighAcrossIntoLERGB ? sizeof(ColorLanes) / sizeof(uint16_t) : 1;
+    const size_t columns = along_.first.size();
+    tap_weights_ = heap.NewArray<uint16_t>(along_.weights.size() * lanes);
+    for (size_t column = 0; column < columns; ++column) {
+      for (int32_t tap = 0; tap < along_.count; ++tap) {
+        std::fill_n(&tap_weights_[(tap * columns + column) * lanes], lanes,
+                    along_.weights[column * along_.count + tap]);
+      }
+    }
   }
 }
 
@@ -270,41 +301,62 @@ void area_image_sampler::WeighAcross(const area_image_sampler& sampler, PixelRun
 }
 
 QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sampler& sampler, PixelRun run) {
-  constexpr int32_t kTaps = 3;
+  const size_t columns = sampler.along_.first.size();
   const size_t column = run.x0 - sampler.Bounds().x0;
   const int32_t* first = &sampler.along_.first[column];
-  const ColorLanes* weights = &sampler.lane_weights_[column * kTaps];
+  // The weights of each tap, a column's after another's.
+  const auto* tap_weights = reinterpret_cast<const ColorLanes*>(sampler.tap_weights_.data()) + column;
+  const ColorLanes* const weights[] = {tap_weights, tap_weights + columns, tap_weights + 2 * columns};
   const uint16_t* all_sums = sampler.sums_.data();
   uint8_t* pixel = sampler.Output().LERGBPixelAt(run.x0, run.y);
   const ptrdiff_t length = run.Length();
-  const auto sums_at = [&](ptrdiff_t x) { return all_sums + static_cast<size_t>(first[x]) * kRGBChannels; };
+  const auto sums_at = [&](ptrdiff_t x, int tap) {
+    return LoadLevels(all_sums + static_cast<size_t>(first[x] + tap) * kRGBChannels);
+  };
+  // Each template returns no wider a vector than a pixel's lanes, so that it can be called without AVX.
+  const auto add_weighed = [&]<typename Lanes>(Lanes& total, const Lanes& levels, ptrdiff_t x, int tap) {
+    Lanes lanes;
+    std::memcpy(&lanes, weights[tap] + x, sizeof lanes);
+    total += levels * lanes;
+  };
+  const auto pair = [](const ColorLanes& a, const ColorLanes& b) {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+  };
   // Levels fill the low bytes of their lanes.
   const auto color_at = [&](ptrdiff_t x) {
-    const uint16_t* sums = sums_at(x);
-    const ColorLanes* w = weights + x * kTaps;
-    const ColorLanes total = LoadLevels(sums) * w[0] + LoadLevels(sums + kRGBChannels) * w[1] +
-                             LoadLevels(sums + 2 * kRGBChannels) * w[2];
+    ColorLanes total{};
+    for (int tap = 0; tap < 3; ++tap) add_weighed(total, sums_at(x, tap), x, tap);
     const auto bytes = reinterpret_cast<LaneBytes>(Level(total));
     // Blue, green, red, and a fourth byte that the next pixel overwrites.
     return PixelBytes(__builtin_shufflevector(bytes, bytes, 4, 2, 0, 6));
   };
   const auto pair_at = [&](ptrdiff_t x) {
-    const uint16_t* left = sums_at(x);
-    const uint16_t* right = sums_at(x + 1);
-    const ColorLanes* w = weights + x * kTaps;
-    const auto pair = [](const ColorLanes& a, const ColorLanes& b) {
-      return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-    };
-    const PairLanes total =
-        pair(LoadLevels(left), LoadLevels(right)) * pair(w[0], w[kTaps]) +
-        pair(LoadLevels(left + kRGBChannels), LoadLevels(right + kRGBChannels)) * pair(w[1], w[kTaps + 1]) +
-        pair(LoadLevels(left + 2 * kRGBChannels), LoadLevels(right + 2 * kRGBChannels)) *
-            pair(w[2], w[kTaps + 2]);
+    PairLanes total{};
+    for (int tap = 0; tap < 3; ++tap) {
+      add_weighed(total, pair(sums_at(x, tap), sums_at(x + 1, tap)), x, tap);
+    }
     const auto bytes = reinterpret_cast<PairBytes>(Level(total));
     // Two pixels, and two bytes that the next pixel overwrites.
     return __builtin_shufflevector(bytes, bytes, 4, 2, 0, 12, 10, 8, 6, 14);
   };
+  const auto quad_at = [&](ptrdiff_t x) {
+    QuadLanes total{};
+    for (int tap = 0; tap < 3; ++tap) {
+      const QuadLanes levels = __builtin_shufflevector(pair(sums_at(x, tap), sums_at(x + 1, tap)),
+                                                       pair(sums_at(x + 2, tap), sums_at(x + 3, tap)), 0, 1,
+                                                       2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      add_weighed(total, levels, x, tap);
+    }
+    // A level is the high byte of its lane once rounded.
+    const auto bytes = reinterpret_cast<QuadBytes>(total + Taps::kWhole / 2);
+    // Four pixels, and four bytes that the next pixels overwrite.
+    return __builtin_shufflevector(bytes, bytes, 5, 3, 1, 13, 11, 9, 21, 19, 17, 29, 27, 25, 7, 15, 23, 31);
+  };
   ptrdiff_t x = 0;
+  for (; x + 6 <= length; x += 4, pixel += 4 * kRGBChannels) {
+    const auto colors = quad_at(x);
+    std::memcpy(pixel, &colors, sizeof colors);
+  }
   for (; x + 2 < length; x += 2, pixel += 2 * kRGBChannels) {
     const auto colors = pair_at(x);
     std::memcpy(pixel, &colors, sizeof colors);
@@ -317,9 +369,57 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
   std::memcpy(pixel, &last, kRGBChannels);
 }
 
+QV_VECTORIZED void area_image_sampler::WeighAcrossOneChannel(const area_image_sampler& sampler,
+                                                              PixelRun run) {
+  using Taps8 = uint16_t __attribute__((vector_size(8 * sizeof(uint16_t))));
+  using Sums8 = uint32_t __attribute__((vector_size(8 * sizeof(uint32_t))));
+  using Bytes8 = uint8_t __attribute__((vector_size(8)));
+  using Bytes32 = uint8_t __attribute__((vector_size(sizeof(Sums8))));
+  const size_t columns = sampler.along_.first.size();
+  const size_t column = run.x0 - sampler.Bounds().x0;
+  const int32_t* first = &sampler.along_.first[column];
+  const uint16_t* const weights = sampler.tap_weights_.data() + column;
+  const uint16_t* all_sums = sampler.sums_.data();
+  uint8_t* pixel = sampler.Output().At(run.x0, run.y);
+  const ptrdiff_t length = run.Length();
+  ptrdiff_t x = 0;
+  for (; x + 8 <= length; x += 8, pixel += 8) {
+    // The four sums from each pixel's first, eight pixels over, and then one tap of each pixel.
+    const auto sums_at = [&](ptrdiff_t i) { return LoadLevels(all_sums + first[x + i]); };
+    const auto pair_at = [&](ptrdiff_t i) {
+      return __builtin_shufflevector(sums_at(i), sums_at(i + 1), 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    const QuadLanes left = __builtin_shufflevector(pair_at(0), pair_at(2), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                   11, 12, 13, 14, 15);
+    const QuadLanes right = __builtin_shufflevector(pair_at(4), pair_at(6), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
+                                                    11, 12, 13, 14, 15);
+    const Taps8 taps[] = {
+        __builtin_shufflevector(left, right, 0, 4, 8, 12, 16, 20, 24, 28),
+        __builtin_shufflevector(left, right, 1, 5, 9, 13, 17, 21, 25, 29),
+        __builtin_shufflevector(left, right, 2, 6, 10, 14, 18, 22, 26, 30)};
+    Sums8 total = kHalf - Sums8{};
+    for (int tap = 0; tap < 3; ++tap) {
+      Taps8 weight;
+      std::memcpy(&weight, weights + tap * columns + x, sizeof weight);
+      total += __builtin_convertvector(taps[tap], Sums8) * __builtin_convertvector(weight, Sums8);
+    }
+    // Each sum is below 2^24, so its level is its third byte.
+    const auto bytes = reinterpret_cast<Bytes32>(total);
+    const Bytes8 levels = __builtin_shufflevector(bytes, bytes, 2, 6, 10, 14, 18, 22, 26, 30);
+    std::memcpy(pixel, &levels, sizeof levels);
+  }
+  for (; x < length; ++x) {
+    const uint16_t* sums = all_sums + first[x];
+    uint32_t total = kHalf;
+    for (int tap = 0; tap < 3; ++tap) total += uint32_t{weights[tap * columns + x]} * sums[tap];
+    *pixel++ = static_cast<uint8_t>(total >> kSumShift);
+  }
+}
+
 area_image_sampler::AcrossLoop area_image_sampler::ChooseAcrossLoop(const PlaneDescriptor& out,
                                                                     int32_t taps) {
   if (out.layout.IsLERGB() && taps == 3) return WeighAcrossIntoLERGB;
+  if (out.layout.channels == 1 && out.layout.pixel_stride == 1 && taps == 3) return WeighAcrossOneChannel;
   constexpr AcrossLoop kLoops[2][3] = {{WeighAcross<1, 1>, WeighAcross<1, 2>, WeighAcross<1, 3>},
                                        {WeighAcross<3, 1>, WeighAcross<3, 2>, WeighAcross<3, 3>}};
   const int32_t channels = out.layout.channels;

@@ -61,6 +61,8 @@ class area_image_sampler final : public base_image_sampler {
   static void WeighAcross(const area_image_sampler& sampler, PixelRun run);
   /// The usual case, a colour image reduced less than threefold, a pixel's channels at a time.
   static void WeighAcrossIntoLERGB(const area_image_sampler& sampler, PixelRun run);
+  /// The same for a grey image or a mask, eight pixels at a time.
+  static void WeighAcrossOneChannel(const area_image_sampler& sampler, PixelRun run);
   static AcrossLoop ChooseAcrossLoop(const PlaneDescriptor& out, int32_t taps);
 
   const Plan plan_;
@@ -72,7 +74,9 @@ class area_image_sampler final : public base_image_sampler {
   /// For each channel of each element from `first_element_` on, and one more: sums over the lines, or for
   /// `WeighAcrossIntoLERGB` their levels.
   std::span<uint16_t> sums_;
-  std::span<ColorLanes> lane_weights_;  ///< Those of `along_` in every lane, for `WeighAcrossIntoLERGB`.
+  /// For the loops of three taps: the weights of `along_`, those of the first tap for every column of the
+  /// bounds, then the second's, then the third's, each in as many lanes as a loaded element has.
+  std::span<uint16_t> tap_weights_;
   int32_t weighed_row_ = kEndOfRow;     ///< The row that the output holds.
   int32_t weighed_lines_ = kEndOfRow;   ///< The row whose sums are held.
 };
