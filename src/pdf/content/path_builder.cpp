@@ -3,7 +3,14 @@
 namespace qv::pdf::content {
 namespace {
 
-bool IsWithin(WideFixed value, int64_t reach) { return value.raw > -reach && value.raw < reach; }
+/// More than the numbers of content can ever need, and few enough that no packed point overflows user space.
+constexpr uint8_t kMostShift = 32;
+
+/// Whether an offset from a frame's origin packs in a frame of that shift.
+bool Packs(WideFixed offset, uint8_t shift) {
+  const int64_t packed = offset.raw >> shift;
+  return packed > -PathFrame::kReach && packed < PathFrame::kReach;
+}
 
 }  // namespace
 
@@ -23,22 +30,23 @@ void PathBuilder::AppendFramed(PathCode code, WidePoint p) {
 
 bool PathBuilder::Fits(WidePoint p) const {
   if (frame_.IsIdentity()) return p.x.FitsFixed() && p.y.FitsFixed();
-  const int64_t reach = PathFrame::kReach << frame_.shift;
-  return IsWithin(p.x - frame_.origin.x, reach) && IsWithin(p.y - frame_.origin.y, reach);
+  return Packs(p.x - frame_.origin.x, frame_.shift) && Packs(p.y - frame_.origin.y, frame_.shift);
 }
 
 void PathBuilder::Reframe(WidePoint p) {
   const PathFrame old = frame_;
+  // A path may begin with closes, which have no place.
+  const bool has_points = low_.x <= high_.x;
   if (frame_.IsIdentity()) {
-    // Around the first point, so that a path of ordinary size far away needs no shift.
-    const WidePoint first = size_ ? low_ : p;
+    // Around the points so far, so that a path of ordinary size far away needs no shift.
+    const WidePoint first = has_points ? low_ : p;
     frame_.origin = {first.x.Whole(), first.y.Whole()};
   }
   const auto fits_all = [&] {
     return Fits(p) &&
-           (size_ == 0 || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) && Fits({high_.x, low_.y})));
+           (!has_points || (Fits(low_) && Fits(high_) && Fits({low_.x, high_.y}) && Fits({high_.x, low_.y})));
   };
-  while (!fits_all()) ++frame_.shift;
+  while (!fits_all() && frame_.shift < kMostShift) ++frame_.shift;
   is_identity_ = frame_.IsIdentity();
   Repack(old);
 }
@@ -53,7 +61,7 @@ void PathBuilder::Repack(const PathFrame& from) {
 
 FixedPoint PathBuilder::Pack(WidePoint p) const {
   const auto pack = [&](WideFixed value, WideFixed origin) {
-    return Fixed16_16::FromRaw(static_cast<int32_t>((value - origin).raw >> frame_.shift));
+    return Fixed16_16::FromRaw(Saturate32((value - origin).raw >> frame_.shift));
   };
   if (frame_.IsIdentity()) return Narrow(p);
   return {pack(p.x, frame_.origin.x), pack(p.y, frame_.origin.y)};

@@ -44,6 +44,10 @@ TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
       {"1 0 0 1 -2147483648 99999999999 cm 40000 0 0 40000 0 0 cm",
        "1 0 0 1 -2147483648 2147483647 cm 40000 0 0 40000 0 0 cm"},
       {"0 80017 m 612.5 80017 l 306 -1000000 l h S", "0 80017 m 612.50 80017 l 306 -1000000 l h S"},
+      // A path that begins with a close has no point to take a frame from before its first far one.
+      {"h 40000 0 l 70000 5 l S", "h 40000 0 l 70000 5 l S"},
+      // One that spans all that an operand can say keeps a precision of eight units.
+      {"-2147483648 -99999999999 m 99999999999 2147483647 l S", "-2147483648 -2147483648 m 2147483640 2147483640 l S"},
       // A path that reaches a billion units keeps a unit's precision.
       {"0 0 m 1 1000000000 l S", "0 0 m 0 1000000000 l S"},
       {"-50000 -50000 100000 100000 re W n",
