@@ -26,6 +26,8 @@ TEST_F(FarCoordinates, DrawAsTheSameShapesNear) {
     for (const int offset : {33'617, 52'017, 80'017, 1'000'000'017}) {
       EXPECT_EQ(Paint(Scene(offset, scale)), near) << scale << " " << offset;
     }
+    // Each band rebases the paths near its own middle, on whole coordinates, and that changes nothing.
+    EXPECT_EQ(Paint(Scene(80'017, scale), "", {.band_height = 7}), near) << scale;
   }
 }
 
