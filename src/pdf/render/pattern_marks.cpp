@@ -3,6 +3,7 @@
 #include "im/pattern_tiler.h"
 #include "pdf/content/display_list.h"
 #include "pdf/content/replay.h"
+#include "pdf/render/placed_path.h"
 #include "pdf/render/render_consumer.h"
 #include "pdf/render/shading_painter.h"
 #include "pdf/render/tiling_pattern.h"
@@ -19,11 +20,18 @@ Matrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_ma
 
 }  // namespace
 
-/// The shading fills the clip, at the alpha of fills.
+/// The shading fills the clip, at the alpha of fills. Under a matrix too far for 16.16, its space is rebased on
+/// the whole point that the middle of the clip shows.
 void RenderConsumer::DrawShading(const store::Object& shading) {
   im::PlaneWalkerGroup walkers(Context());
-  const ShadingRenderContext context = {walkers, clip_.Bounds(), State().Ctm(),
-                                        ColorsWithin(GetContentRecord().GetResources())};
+  const WideMatrix& ctm = State().WideCtm();
+  WidePoint origin;
+  if (!ctm.FitsFixed()) {
+    const Point<double> middle = PointAtMiddle(ctm, State().DeviceClipBox());
+    origin = {WideFixed::FromDouble(std::round(middle.x)), WideFixed::FromDouble(std::round(middle.y))};
+  }
+  const ShadingRenderContext context = {walkers, clip_.Bounds(), TranslatedMatrix(origin, ctm).Narrow(),
+                                        ColorsWithin(GetContentRecord().GetResources()), origin};
   im::RasterPainter* colors = MakeShadingPainter(context, shading.AsDictionary(), ShadingUse::Operator);
   if (!colors) return target_.listener.OnEvent(kUnsupportedShadingEvent);
 

@@ -15,24 +15,26 @@ Fixed16_16 RebasedOrigin(double wanted, Fixed16_16 low, Fixed16_16 high) {
 
 }  // namespace
 
+Point<double> PointAtMiddle(const WideMatrix& m, const IntRect& clip) {
+  const double a = m.a.ToDouble(), b = m.b.ToDouble(), c = m.c.ToDouble(), d = m.d.ToDouble();
+  const double x = (clip.x0 + clip.x1) / 2.0 - m.e.ToDouble(), y = (clip.y0 + clip.y1) / 2.0 - m.f.ToDouble();
+  const double determinant = a * d - b * c;
+  if (determinant == 0) return {};
+  return {(d * x - c * y) / determinant, (a * y - b * x) / determinant};
+}
+
 PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
                      Optional<PathPoints>& room) {
   const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
   if (m.FitsFixed()) [[likely]]
     return {points, m.Narrow(), frame.shift};
 
-  // The point of the frame that the middle of the clip shows.
-  const IntRect& clip = state.DeviceClipBox();
-  const double a = m.a.ToDouble(), b = m.b.ToDouble(), c = m.c.ToDouble(), d = m.d.ToDouble();
-  const double x = (clip.x0 + clip.x1) / 2.0 - m.e.ToDouble(), y = (clip.y0 + clip.y1) / 2.0 - m.f.ToDouble();
-  const double determinant = a * d - b * c;
-  const double wanted_x = determinant ? (d * x - c * y) / determinant : 0;
-  const double wanted_y = determinant ? (a * y - b * x) / determinant : 0;
+  const Point<double> wanted = PointAtMiddle(m, state.DeviceClipBox());
 
   const FixedRect bounds = PackedPointBounds(points);
   if (bounds.x0 > bounds.x1) return {points, m.Narrow(), frame.shift};
-  const FixedPoint origin = {RebasedOrigin(wanted_x, bounds.x0, bounds.x1),
-                             RebasedOrigin(wanted_y, bounds.y0, bounds.y1)};
+  const FixedPoint origin = {RebasedOrigin(wanted.x, bounds.x0, bounds.x1),
+                             RebasedOrigin(wanted.y, bounds.y0, bounds.y1)};
   const WideMatrix rebased = TranslatedMatrix(Widen(origin), m);
   PathPoints& rebased_points = room.Set(ctx, points.size() + 1);
   if (!rebased.FitsFixed()) return {rebased_points.All(), rebased.Narrow(), frame.shift};

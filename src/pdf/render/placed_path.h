@@ -19,6 +19,10 @@ struct PlacedPath {
 /// coordinates near the point that maps to the middle of the clip, so that the map's translation is that of
 /// a point in view; this is exact. A path so far away that even that does not fit has no points. `room` is
 /// made only when it is needed.
+/// The point that `m` maps to the middle of `clip`, in the space that it maps from; the origin when `m` is
+/// singular.
+Point<double> PointAtMiddle(const WideMatrix& m, const IntRect& clip);
+
 PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
                      Optional<PathPoints>& room);
 

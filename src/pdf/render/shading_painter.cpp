@@ -28,7 +28,11 @@ ShadingRecord::ShadingRecord(const ShadingRenderContext& context, const store::D
                              ShadingUse use)
     : background_(shading.Context()), shade_{.matrix = context.matrix} {
   ReadColors(context, shading, use);
-  if (const auto bbox = shading.GetOptionalArray("BBox")) shade_.bbox = bbox->ToRectangle();
+  if (const auto bbox = shading.GetOptionalArray("BBox")) {
+    const FixedRect box = bbox->ToRectangle();
+    const FixedPoint origin = Narrow(context.origin);
+    shade_.bbox = {box.x0 - origin.x, box.y0 - origin.y, box.x1 - origin.x, box.y1 - origin.y};
+  }
   if (const auto domain = shading.GetOptionalArray("Domain")) {
     shade_.t0 = domain->GetFixed(0);
     shade_.t1 = domain->GetFixed(1);
@@ -60,16 +64,17 @@ void ShadingRecord::ReadColors(const ShadingRenderContext& context, const store:
   shade_.converter = &colors.space->MakeFixedConverter(context.scope.OutputSpace(), context.scope.intent);
 }
 
-FixedPoint ReadPoint(const store::Array& coords, size_t index) {
-  return {coords.GetFixed(index), coords.GetFixed(index + 1)};
+/// A point of shading space, less the origin, which keeps its value.
+FixedPoint ReadPoint(const store::Array& coords, size_t index, WidePoint origin) {
+  return Narrow(WidePoint{coords.GetWide(index), coords.GetWide(index + 1)} - origin);
 }
 
-im::AxialShadingParams ReadAxialShading(const store::Array& coords) {
-  return {ReadPoint(coords, 0), ReadPoint(coords, 2)};
+im::AxialShadingParams ReadAxialShading(const store::Array& coords, WidePoint origin) {
+  return {ReadPoint(coords, 0, origin), ReadPoint(coords, 2, origin)};
 }
 
-im::RadialShadingParams ReadRadialShading(const store::Array& coords) {
-  return {ReadPoint(coords, 0), coords.GetFixed(2), ReadPoint(coords, 3), coords.GetFixed(5)};
+im::RadialShadingParams ReadRadialShading(const store::Array& coords, WidePoint origin) {
+  return {ReadPoint(coords, 0, origin), coords.GetFixed(2), ReadPoint(coords, 3, origin), coords.GetFixed(5)};
 }
 
 }  // namespace
@@ -84,10 +89,10 @@ im::RasterPainter* MakeShadingPainter(const ShadingRenderContext& context, const
   const store::Array coords = shading.GetArray("Coords");
   if (type == ShadingType::Axial) {
     return &im::MakeAxialShadingPainter(context.walkers, context.band, record.Shade(),
-                                        ReadAxialShading(coords));
+                                        ReadAxialShading(coords, context.origin));
   }
   return &im::MakeRadialShadingPainter(context.walkers, context.band, record.Shade(),
-                                       ReadRadialShading(coords));
+                                       ReadRadialShading(coords, context.origin));
 }
 
 }  // namespace qv::pdf::render

@@ -3,7 +3,7 @@
 
 #include "im/raster_painter.h"
 #include "pdf/render/color_scope.h"
-#include "runtime/matrix.h"
+#include "runtime/wide_matrix.h"
 
 namespace qv::pdf::render {
 
@@ -14,8 +14,9 @@ enum class ShadingUse { Operator, Pattern };
 struct ShadingRenderContext {
   im::PlaneWalkerGroup& walkers;
   IntRect band;   ///< Finite, and no larger than the mark.
-  Matrix matrix;  ///< From shading space to the device.
+  Matrix matrix;  ///< From shading space, less `origin`, to the device.
   ColorScope scope;
+  WidePoint origin = {};  ///< Whole coordinates of shading space, where those of the matrix are far.
 };
 
 /// The colour source of an axial or a radial shading, which paints nothing if that is degenerate; null for

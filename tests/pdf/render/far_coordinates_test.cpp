@@ -103,6 +103,19 @@ TEST_F(FarCoordinates, SetTextWhereItMeans) {
   }
 }
 
+TEST_F(FarCoordinates, ShadeAsTheSameShadingNear) {
+  const auto ramp = [](const std::string& coords) {
+    return "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [" + coords +
+           "] /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >>";
+  };
+  const std::string shadings =
+      "/Shading << /Near " + ramp("10 0 90 0") + " /Far " + ramp("60010 70000 60090 70000") + " >>";
+  const Picture near = Paint("10 10 80 80 re W n /Near sh", shadings);
+  EXPECT_GT(near.Ink(), 1000);
+  const Picture far = Paint("q 1 0 0 1 -60000 -70000 cm 60010 70010 80 80 re W n /Far sh Q", shadings);
+  EXPECT_LE(LargestDifference(far, near), 1);
+}
+
 TEST_F(FarCoordinates, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(File(Scene(80'017, "1.25"))), 10);
 }
