@@ -13,9 +13,17 @@ namespace {
 
 enum class PatternType : int32_t { Tiling = 1, Shading = 2 };
 
-Matrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_matrix) {
+WideMatrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_matrix) {
   const auto matrix = pattern.GetOptionalArray("Matrix");
-  return matrix ? MatrixConcat(store::ReadMatrix(*matrix), base_matrix) : base_matrix;
+  const WideMatrix base = WideMatrix::From(base_matrix);
+  return matrix ? WideMatrixConcat(store::ReadWideMatrix(*matrix), base) : base;
+}
+
+/// The whole point of shading space that the middle of the clip shows, where `matrix` is too far for 16.16.
+WidePoint ShadingOrigin(const WideMatrix& matrix, const IntRect& clip) {
+  if (matrix.FitsFixed()) return {};
+  const Point<double> middle = PointAtMiddle(matrix, clip);
+  return {WideFixed::FromDouble(std::round(middle.x)), WideFixed::FromDouble(std::round(middle.y))};
 }
 
 }  // namespace
@@ -25,11 +33,7 @@ Matrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_ma
 void RenderConsumer::DrawShading(const store::Object& shading) {
   im::PlaneWalkerGroup walkers(Context());
   const WideMatrix& ctm = State().WideCtm();
-  WidePoint origin;
-  if (!ctm.FitsFixed()) {
-    const Point<double> middle = PointAtMiddle(ctm, State().DeviceClipBox());
-    origin = {WideFixed::FromDouble(std::round(middle.x)), WideFixed::FromDouble(std::round(middle.y))};
-  }
+  const WidePoint origin = ShadingOrigin(ctm, State().DeviceClipBox());
   const ShadingRenderContext context = {walkers, clip_.Bounds(), TranslatedMatrix(origin, ctm).Narrow(),
                                         ColorsWithin(GetContentRecord().GetResources()), origin};
   im::RasterPainter* colors = MakeShadingPainter(context, shading.AsDictionary(), ShadingUse::Operator);
@@ -45,12 +49,14 @@ void RenderConsumer::DrawShading(const store::Object& shading) {
 im::RasterPainter& RenderConsumer::MakePatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
                                                       const IntRect& band, const store::Dictionary& pattern) {
   const PatternBinding& binding = *State().GetColor(role).Pattern();
-  const Matrix matrix = ReadPatternMatrix(pattern, binding.base_matrix);
+  const WideMatrix matrix = ReadPatternMatrix(pattern, binding.base_matrix);
   const auto type = static_cast<PatternType>(pattern.GetInteger("PatternType"));
   if (type == PatternType::Tiling) return MakeTilingPatternPainter(walkers, role, band, pattern, matrix);
   Require(Context(), type == PatternType::Shading);
 
-  const ShadingRenderContext context = {walkers, band, matrix, ColorsWithin(binding.resources)};
+  const WidePoint origin = ShadingOrigin(matrix, State().DeviceClipBox());
+  const ShadingRenderContext context = {walkers, band, TranslatedMatrix(origin, matrix).Narrow(),
+                                        ColorsWithin(binding.resources), origin};
   if (auto* colors = MakeShadingPainter(context, pattern.GetDictionary("Shading"), ShadingUse::Pattern)) {
     return *colors;
   }
@@ -62,9 +68,9 @@ im::RasterPainter& RenderConsumer::MakePatternPainter(im::PlaneWalkerGroup& walk
 im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
                                                             const IntRect& band,
                                                             const store::Dictionary& pattern,
-                                                            const Matrix& matrix) {
+                                                            const WideMatrix& matrix) {
   AppContext& ctx = Context();
-  const im::TilingPattern geometry = ReadTilingPattern(pattern, matrix);
+  const im::TilingPattern geometry = ReadTilingPattern(pattern, matrix, State().DeviceClipBox());
   if (geometry.uncolored) {
     const Paint& paint = State().GetColor(role);
     Require(ctx, paint.HasComponents() && paint.Space().HasUnderlyingSpace());

@@ -75,7 +75,7 @@ class RenderConsumer : public GStateConsumer {
                                         const store::Dictionary& pattern);
   im::RasterPainter& MakeTilingPatternPainter(im::PlaneWalkerGroup& walkers, PaintRole role,
                                               const IntRect& band, const store::Dictionary& pattern,
-                                              const Matrix& matrix);
+                                              const WideMatrix& matrix);
   /// Draws one cell from the initial state into a group of its own. Its events reach the listener, but its
   /// marks are neither counted nor reported.
   void RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,

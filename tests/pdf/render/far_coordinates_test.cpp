@@ -116,6 +116,33 @@ TEST_F(FarCoordinates, ShadeAsTheSameShadingNear) {
   EXPECT_LE(LargestDifference(far, near), 1);
 }
 
+TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
+  const auto tiles = [&](const std::string& matrix) {
+    return pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 " +
+                             matrix + " /Resources << >>",
+                         "0 0 1 rg 0 0 5 5 re f");
+  };
+  const auto ramp = [&](const std::string& coords, const std::string& matrix) {
+    return "<< /PatternType 2 " + matrix + " /Shading << /ShadingType 2 /ColorSpace /DeviceGray /Coords [" +
+           coords + "] /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >> >>";
+  };
+  // The far tiles lie whole steps away, and the far ramp is brought back by its matrix.
+  const std::string far = "/Matrix [1 0 0 1 -60000 -70000]";
+  const std::string patterns = "/Pattern << /Near " + tiles("") + " /Far " + tiles(far) + " /NearRamp " +
+                               ramp("10 0 90 0", "") + " /FarRamp " + ramp("60010 70000 60090 70000", far) + " >>";
+  for (const auto& [near, far] : {std::pair{"/Near", "/Far"}, std::pair{"/NearRamp", "/FarRamp"}}) {
+    const std::string fill = " scn 10 10 80 80 re f";
+    const Picture picture = Paint(std::string("/Pattern cs ") + near + fill, patterns);
+    EXPECT_GT(picture.Ink(), 1000) << near;
+    EXPECT_LE(LargestDifference(Paint("1 0 0 1 60000 70000 cm /Pattern cs " + std::string(far) +
+                                          " scn -59990 -69990 80 80 re f",
+                                      patterns),
+                                picture),
+              1)
+        << far;
+  }
+}
+
 TEST_F(FarCoordinates, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(File(Scene(80'017, "1.25"))), 10);
 }
