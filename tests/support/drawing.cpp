@@ -105,8 +105,8 @@ void DrawnDocument::DrawBands(int32_t page, const DrawingOptions& options, Drawi
     const TransientHeap::Frame frame(ctx.Arena());
     im::PixelBuffer band(ctx, ctx.Arena(), {0, top, bounds.x1, bottom}, im::kPageLayout);
     im::TransparencyGroup group(ctx, ctx.Arena(), band.Bounds(), band, im::PageBackdrop());
+    int64_t& plays = drawing.plays = options.plays;
     const Finally keep_what_was_drawn([&] { CopyRows(band, drawing.picture); });
-    int64_t plays = options.plays;
     DrawPage(*list,
              pdf::render::RenderTarget{.group = group,
                                        .device_matrix = matrix,

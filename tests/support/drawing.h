@@ -53,7 +53,7 @@ struct DrawingOptions {
   int32_t band_height = INT32_MAX;  ///< The page is drawn that many rows at a time.
   /// Is told the count after each mark, and may raise.
   std::function<void(int32_t marks)> on_mark = nullptr;
-  /// The forms and glyph procedures played before each band, as by a drawing that it is part of.
+  /// The work of forms and glyph procedures played before each band, as by a drawing that it is part of.
   int64_t plays = 0;
 };
 
@@ -64,6 +64,7 @@ struct Drawing {
   std::vector<pdf::render::DisplayEvent> events;
   std::vector<IntRect> painted;  ///< Each report, in the picture's coordinates.
   int32_t marks = 0;
+  int64_t plays = 0;  ///< The work of forms and glyph procedures, after the last band.
 };
 
 /// A file in memory with the caches that a viewer keeps, so that a second drawing replays the first's list.

@@ -65,7 +65,7 @@ void GStateConsumer::PlayNestedList(content::DisplayList& list) {
 
 void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
                                  const Matrix& pattern_base_matrix) {
-  if (++plays_ > kMostPlays) ThrowError(ctx_, RuntimeCode::LimitExceeded);
+  CountWork(kWorkPerPlay);
   ContentScope scope{list.Record(), pattern_base_matrix, InnerNesting()};
   const ScopedValue current_scope(scope_, &scope);
   const ScopedValue current_state(state_, &state);
@@ -74,6 +74,13 @@ void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
   const ScopedValue own_text_matrix(text_matrix_, WideMatrix{});
   const ScopedValue own_line_matrix(line_matrix_, WideMatrix{});
   PlayDisplayList(list, *this);
+  // Whatever it played within itself has been counted already.
+  CountWork(static_cast<int64_t>(list.Storage().opcodes.size()));
+}
+
+void GStateConsumer::CountWork(int64_t work) {
+  plays_ += work;
+  if (plays_ > kMostWork) ThrowError(ctx_, RuntimeCode::LimitExceeded);
 }
 
 int32_t GStateConsumer::InnerNesting() const {

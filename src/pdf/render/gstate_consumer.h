@@ -17,13 +17,17 @@ enum class EntryKind { Text, Image, Other };
 /// and paints nothing: the base of the renderer and of text extraction. A subclass shows the text.
 ///
 /// Every operation here that stands for an entry of the list ends by calling `AfterEntry`. Forms, glyph
-/// procedures and pattern cells that nest too deeply raise `StackExhausted`, and a drawing that plays forms
-/// and glyph procedures more than a million times raises `LimitExceeded`.
+/// procedures and pattern cells that nest too deeply raise `StackExhausted`, and a drawing whose forms and
+/// glyph procedures cost more than `kMostWork` raises `LimitExceeded`.
 class GStateConsumer : public content::DLConsumer, public content::NestedListPlayer {
  public:
-  /// Forms that draw each other twice or more take twice as long with every level, and never end. No real
-  /// drawing comes near this: a plot may play some thousands of forms, a map a hundred thousand symbols.
-  static constexpr int64_t kMostPlays = 1'000'000;
+  /// Forms that draw each other twice or more take twice as long with every level, and never end. So a
+  /// drawing counts the work of the content that it plays within itself: each form or glyph procedure costs
+  /// as much as opening it takes, `kWorkPerPlay` records' worth, and then each record that it holds. The
+  /// limit is about half a second of trivial forms. No real drawing comes near it: a plot may play some
+  /// thousands of forms, a map a hundred thousand small symbols.
+  static constexpr int64_t kWorkPerPlay = 32;
+  static constexpr int64_t kMostWork = 4'000'000;
 
   const content::ContentRecord& GetContentRecord() final { return scope_->record; }
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
@@ -82,7 +86,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
  protected:
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
   /// that of the list to be played, which lies `nesting` contents deep within a page.
-  /// `plays`, when given, is the count of a drawing that this one is part of.
+  /// `plays`, when given, is the count of work of a drawing that this one is part of.
   GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
                  const content::ContentRecord& record, int32_t nesting = 0, int64_t* plays = nullptr);
   ~GStateConsumer() = default;
@@ -104,7 +108,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
 
   /// The nesting of content that the current content calls on. Raises `StackExhausted` if that is too deep.
   int32_t InnerNesting() const;
-  /// How many forms and glyph procedures the drawing has played so far.
+  /// The work of the forms and glyph procedures that the drawing has played so far.
   int64_t& PlayCount() const { return plays_; }
 
  private:
@@ -118,6 +122,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   };
 
   void PlayContent(content::DisplayList& list, GState& state, const Matrix& pattern_base_matrix);
+  void CountWork(int64_t work);
   void EndEntry() { AfterEntry(EntryKind::Other); }
 
   template <class T>

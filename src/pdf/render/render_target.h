@@ -30,7 +30,7 @@ struct RenderTarget {
   Fixed16_16 greeking_size{};  ///< Text with fewer pixels to the em is drawn as bars.
   IntRect clip = kUnboundedRect;
   int32_t nesting = 0;       ///< How many contents deep within a page the drawing lies.
-  int64_t* plays = nullptr;  ///< The count of forms and glyph procedures of the drawing that this is part of.
+  int64_t* plays = nullptr;  ///< The work of the forms and glyph procedures of the drawing this is part of.
 };
 
 }  // namespace qv::pdf::render

@@ -84,12 +84,12 @@ TEST_F(Replay, CyclesEndInAnErrorThatKeepsWhatWasDrawn) {
   }
 }
 
-TEST_F(Replay, ADrawingEndsWhenItHasPlayedAMillionFormsAndGlyphs) {
+TEST_F(Replay, ADrawingEndsWhenItsFormsAndGlyphsHaveCostTooMuchWork) {
   using pdf::render::GStateConsumer;
-  // Each level, of forms or of glyphs, draws the next twice.
-  const auto nest = [&](int levels) {
-    std::string form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", "").Text();
-    std::string font = pdf.Add(Type3Font(pdf, kColoredGlyph)).Text();
+  // Each level, of forms or of glyphs, draws the next twice; the innermost draws `leaf`.
+  const auto nest = [&](int levels, const std::string& leaf) {
+    std::string form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", leaf).Text();
+    std::string font = pdf.Add(Type3Font(pdf, kColoredGlyph + leaf)).Text();
     for (int level = 0; level < levels; ++level) {
       form = pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Resources << /XObject << /N " + form + " >> >>",
                            "/N Do /N Do")
@@ -102,21 +102,37 @@ TEST_F(Replay, ADrawingEndsWhenItHasPlayedAMillionFormsAndGlyphs) {
   };
   constexpr int kLevels = 5;
   constexpr int64_t kPlays = (int64_t{2} << kLevels) - 1;
-  const auto [small_forms, small_fonts] = nest(kLevels);
-  const auto [huge_forms, huge_fonts] = nest(30);
+  std::string long_leaf;
+  for (int i = 0; i < 1000; ++i) long_leaf += "1 w ";
+  const auto [small_forms, small_fonts] = nest(kLevels, "");
+  const auto [huge_forms, huge_fonts] = nest(30, "");
+  const auto [heavy_forms, heavy_fonts] = nest(14, long_leaf);
+
+  // A play costs its opening and the records that it holds: two in each form but the innermost.
+  const Drawing small = Draw("/X Do", small_forms);
+  ASSERT_EQ(small.error, std::nullopt);
+  EXPECT_EQ(small.plays, kPlays * GStateConsumer::kWorkPerPlay + (kPlays / 2) * 2);
+  const int64_t small_glyphs = Draw("BT /F 8 Tf (a) Tj ET", small_fonts).plays;
+  EXPECT_GT(small_glyphs, kPlays * GStateConsumer::kWorkPerPlay);
+
+  const int64_t most = GStateConsumer::kMostWork;
   const std::tuple<std::string, std::string, int64_t, std::optional<ErrorRecord>> cases[] = {
-      {"/X Do", small_forms, GStateConsumer::kMostPlays - kPlays, std::nullopt},
-      {"/X Do", small_forms, GStateConsumer::kMostPlays - kPlays + 1, RuntimeCode::LimitExceeded},
-      {"BT /F 8 Tf (a) Tj ET", small_fonts, GStateConsumer::kMostPlays - kPlays, std::nullopt},
-      {"BT /F 8 Tf (a) Tj ET", small_fonts, GStateConsumer::kMostPlays - kPlays + 1,
-       RuntimeCode::LimitExceeded},
-      {"/X Do", huge_forms, GStateConsumer::kMostPlays - 1000, RuntimeCode::LimitExceeded},
-      {"BT /F 8 Tf (a) Tj ET", huge_fonts, GStateConsumer::kMostPlays - 1000, RuntimeCode::LimitExceeded},
+      {"/X Do", small_forms, most - small.plays, std::nullopt},
+      {"/X Do", small_forms, most - small.plays + 1, RuntimeCode::LimitExceeded},
+      {"BT /F 8 Tf (a) Tj ET", small_fonts, most - small_glyphs, std::nullopt},
+      {"BT /F 8 Tf (a) Tj ET", small_fonts, most - small_glyphs + 1, RuntimeCode::LimitExceeded},
+      {"/X Do", huge_forms, 0, RuntimeCode::LimitExceeded},
+      {"BT /F 8 Tf (a) Tj ET", huge_fonts, 0, RuntimeCode::LimitExceeded},
+      // Less than a thousandth of the plays that the limit allows of empty forms.
+      {"/X Do", heavy_forms, 0, RuntimeCode::LimitExceeded},
+      {"BT /F 8 Tf (a) Tj ET", heavy_fonts, 0, RuntimeCode::LimitExceeded},
   };
   for (const auto& [content, resources, before, error] : cases) {
     const Drawing drawing = Draw("0 0 5 5 re f " + content, resources, {.plays = before});
     EXPECT_EQ(drawing.error, error) << resources << " after " << before;
     EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
+    // It stops at the first play past the limit, or where a list that has played takes it past.
+    EXPECT_LE(drawing.plays, most + std::max<int64_t>(GStateConsumer::kWorkPerPlay, 1000)) << resources;
   }
 }
 
