@@ -12,6 +12,8 @@ namespace {
 constexpr size_t kGuardSize = size_t{64} << 10;
 constexpr size_t kSlotSize = kGuardSize + FiberStackPool::kStackSize;
 constexpr size_t kRegionSize = FiberStackPool::kStackCount * kSlotSize;
+/// What most fibers use, which stays in memory for the next one.
+constexpr size_t kKeptResident = size_t{64} << 10;
 
 }  // namespace
 
@@ -39,6 +41,8 @@ std::span<std::byte> FiberStackPool::Alloc(AppContext& ctx) {
 void FiberStackPool::Free(std::span<std::byte> stack) {
   // A fiber never returns from its first frames, so their red zones would outlive it.
   sanitizer::Unpoison(stack.data(), stack.size());
+  // Deep recursion leaves its pages behind; the stack grows down, from the end of the span.
+  madvise(stack.data(), stack.size() - kKeptResident, MADV_DONTNEED);
   in_use_[static_cast<size_t>(stack.data() - region_) / kSlotSize] = false;
 }
 

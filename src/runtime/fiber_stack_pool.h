@@ -9,7 +9,7 @@ namespace qv {
 class AppContext;
 
 /// The stacks that fibers run on: mapped once, outside the memory budget, each above a guard page. Only the
-/// pages that a fiber touches take up memory.
+/// pages that a fiber touches take up memory, and those beyond its first 64 KB are given back when it ends.
 class FiberStackPool {
  public:
   static constexpr size_t kStackCount = 16;

@@ -11,10 +11,17 @@ inline void CheckStack(AppContext& ctx) {
   if (ctx.CurrentThread().StackBytesLeft() < kReserve) ThrowError(ctx, RuntimeCode::StackExhausted);
 }
 
-/// Whether this is a fiber with less than half of its stack left.
+/// Whether this is a fiber with less than half of its stack left that may still go on on a fresh one.
+///
+/// Every page of a stack that recursion touches stays in memory outside the budget, so one piece of work
+/// takes a second stack at most: it can hold a stack and a half, about 1.3 MB, before it raises
+/// `StackExhausted`.
 inline bool StackNearlyExhausted(AppContext& ctx) {
   constexpr ptrdiff_t kComfortable = FiberStackPool::kStackSize / 2;
-  return ctx.CurrentThread().StackBytesLeft() < kComfortable && !ctx.Scheduler().OnMainThread();
+  constexpr int32_t kMostStacksBefore = 1;
+  const ThreadImpl& thread = ctx.CurrentThread();
+  return thread.StackBytesLeft() < kComfortable && thread.StacksBefore() < kMostStacksBefore &&
+         !ctx.Scheduler().OnMainThread();
 }
 
 /// Runs a step on a short-lived thread, with that thread's stack and arena, and waits for it. Raises what the

@@ -47,6 +47,8 @@ class ThreadImpl {
 
   /// The thread whose work this one is doing: itself, unless it only lends its stack to another.
   const ThreadImpl& Principal() const { return *principal_; }
+  /// How many stacks the principal's work has taken before this one's: 0 for the principal itself.
+  int32_t StacksBefore() const { return stacks_before_; }
 
   TransientHeap& Arena() { return arena_; }
   UnwindChain& Chain() { return chain_; }
@@ -64,7 +66,11 @@ class ThreadImpl {
   /// Takes one of the sixteen stacks; raises `OutOfMemory` when there is none left.
   explicit ThreadImpl(AppContext& ctx);
 
-  void ActFor(const ThreadImpl& thread) { principal_ = thread.principal_; }
+  /// Lends this thread's stack to the work that `thread` is doing.
+  void ActFor(const ThreadImpl& thread) {
+    principal_ = thread.principal_;
+    stacks_before_ = thread.stacks_before_ + 1;
+  }
 
   /// The thread's work. An error that leaves it ends the thread quietly.
   virtual void Run() = 0;
@@ -91,6 +97,7 @@ class ThreadImpl {
   ThreadImpl* previous_ = nullptr;
   ThreadImpl* starter_ = nullptr;
   const ThreadImpl* principal_ = this;
+  int32_t stacks_before_ = 0;
 
   bool may_yield_;
   bool running_ = false;

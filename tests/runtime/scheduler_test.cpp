@@ -50,11 +50,16 @@ class Scheduler : public ::testing::Test {
   }
 
   /// Recurses through frames of about 4 KB, `step` making each call.
-  void Descend(int levels, FunctionRef<void(FunctionRef<void()>)> step) {
+  void Descend(int levels, FunctionRef<void(FunctionRef<void()>)> step,
+               FunctionRef<void()> at_bottom = [] {}) {
     volatile char ballast[4096];
     CheckStack(ctx_);
     ballast[0] = 0;
-    if (levels > 0) step([&] { Descend(levels - 1, step); });
+    if (levels > 0) {
+      step([&] { Descend(levels - 1, step, at_bottom); });
+    } else {
+      at_bottom();
+    }
     ballast[1] = ballast[0];
   }
 
@@ -158,15 +163,23 @@ TEST_F(Scheduler, TheSeventeenthFiberWaitsForAFreeStack) {
   EXPECT_FALSE(Try(ctx_, start));
 }
 
-TEST_F(Scheduler, DeepRecursionEndsInAnErrorUnlessItMovesToFreshStacks) {
+TEST_F(Scheduler, DeepRecursionMovesToOneFreshStackAtMostAndThenEndsInAnError) {
   const auto in_place = [&] { Descend(500, [](FunctionRef<void()> call) { call(); }); };
+  int free_stacks = 0;
+  const auto count_free_stacks = [&] {
+    Vector<ThreadHandle> fibers(ctx_);
+    while (!Try(ctx_, [&] { fibers.PushBack(StartThread<IdleThread>(ctx_)); })) {}
+    free_stacks = static_cast<int>(fibers.size());
+  };
   const auto moving = [&](int levels) {
-    Descend(levels, [&](FunctionRef<void()> call) { RunWithEnoughStack(ctx_, call); });
+    Descend(levels, [&](FunctionRef<void()> call) { RunWithEnoughStack(ctx_, call); }, count_free_stacks);
   };
   EXPECT_EQ(Try(ctx_, in_place), RuntimeCode::StackExhausted);
   EXPECT_EQ(test::RunOnFiber(ctx_, in_place), RuntimeCode::StackExhausted);
-  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(500); }), std::nullopt);
-  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(50'000); }), RuntimeCode::OutOfMemory);
+  // 600 KB of frames take more than half of one stack.
+  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(150); }), std::nullopt);
+  EXPECT_EQ(free_stacks, static_cast<int>(FiberStackPool::kStackCount) - 2);
+  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(50'000); }), RuntimeCode::StackExhausted);
 }
 
 TEST_F(Scheduler, APoolSharesItsWorkAndLetsSurplusWorkersLeave) {

@@ -84,6 +84,28 @@ TEST_F(Replay, CyclesEndInAnErrorThatKeepsWhatWasDrawn) {
   }
 }
 
+TEST_F(Replay, DeepNestingEndsInTheStackErrorAndKeepsWhatWasDrawn) {
+  std::string saves;
+  for (int i = 0; i < 100'000; ++i) saves += "q ";
+  std::string forms = "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", "") + " >>";
+  // Forms nest too deep for the content of forms at 40 levels, but their saves reach the stack's end first.
+  for (int i = 0; i < 39; ++i) {
+    forms = "/XObject << /X " +
+            pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Resources << " + forms + " >>",
+                          saves.substr(0, 2 * 60) + "/X Do") +
+            " >>";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {saves + "9 9 5 5 re f", ""},
+      {"/X Do", forms},
+  };
+  for (const auto& [content, resources] : cases) {
+    const Drawing drawing = Draw("0 0 5 5 re f " + content, resources);
+    EXPECT_EQ(drawing.error, RuntimeCode::StackExhausted) << resources;
+    EXPECT_EQ(drawing.picture.Ink(), 25) << resources;
+  }
+}
+
 TEST_F(Replay, ADrawingEndsWhenItsFormsAndGlyphsHaveCostTooMuchWork) {
   using pdf::render::GStateConsumer;
   // Each level, of forms or of glyphs, draws the next twice; the innermost draws `leaf`.
