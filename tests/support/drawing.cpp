@@ -105,7 +105,8 @@ void DrawnDocument::DrawBands(int32_t page, const DrawingOptions& options, Drawi
     const TransientHeap::Frame frame(ctx.Arena());
     im::PixelBuffer band(ctx, ctx.Arena(), {0, top, bounds.x1, bottom}, im::kPageLayout);
     im::TransparencyGroup group(ctx, ctx.Arena(), band.Bounds(), band, im::PageBackdrop());
-    int64_t& plays = drawing.plays = options.plays;
+    pdf::render::NestedWork nested{.work = options.plays};
+    const Finally report_the_work([&] { drawing.plays = nested.work; });
     const Finally keep_what_was_drawn([&] { CopyRows(band, drawing.picture); });
     DrawPage(*list,
              pdf::render::RenderTarget{.group = group,
@@ -114,7 +115,7 @@ void DrawnDocument::DrawBands(int32_t page, const DrawingOptions& options, Drawi
                                        .listener = listener,
                                        .mark_count = drawing.marks,
                                        .greeking_size = options.greeking_size,
-                                       .plays = &plays},
+                                       .nested = &nested},
              on_painted);
   }
 }

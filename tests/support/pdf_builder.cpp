@@ -70,6 +70,42 @@ std::string Deflate(std::string_view data) {
   return compressed;
 }
 
+std::string DeflateBomb(std::string_view head, size_t spaces, std::string_view tail) {
+  // Pieces of raw deflate that each end on a byte after a full flush can follow one another, so a megabyte of
+  // spaces is compressed once and repeated.
+  const auto piece = [](std::string_view data, int flush) {
+    z_stream stream = {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string compressed(deflateBound(&stream, data.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+    stream.avail_out = static_cast<uInt>(compressed.size());
+    deflate(&stream, flush);
+    compressed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return compressed;
+  };
+  const auto checksum = [](uLong sum, std::string_view data) {
+    return adler32(sum, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  };
+  const std::string blanks(size_t{1} << 20, ' ');
+  const std::string blanks_piece = piece(blanks, Z_FULL_FLUSH);
+  const uLong blanks_sum = checksum(adler32(0, nullptr, 0), blanks);
+
+  std::string once = "\x78\xda" + piece(head, Z_FULL_FLUSH);
+  uLong sum = checksum(adler32(0, nullptr, 0), head);
+  for (size_t i = 0; i < spaces / blanks.size(); ++i) {
+    once += blanks_piece;
+    sum = adler32_combine(sum, blanks_sum, static_cast<z_off_t>(blanks.size()));
+  }
+  const std::string rest = blanks.substr(0, spaces % blanks.size()) + std::string(tail);
+  once += piece(rest, Z_FINISH);
+  sum = checksum(sum, rest);
+  for (int shift = 24; shift >= 0; shift -= 8) once += static_cast<char>(sum >> shift & 0xFF);
+  return Deflate(once);
+}
+
 std::string DeflateCutShort(std::string_view data, size_t kept) {
   z_stream stream = {};
   deflateInit(&stream, Z_DEFAULT_COMPRESSION);

@@ -66,6 +66,10 @@ std::string StreamSource(std::string_view entries, std::string_view data);
 /// `data` as FlateDecode expects it.
 std::string Deflate(std::string_view data);
 
+/// `head`, that many spaces and `tail`, compressed twice, as FlateDecode expects it with two filters: some
+/// kilobytes for every gigabyte.
+std::string DeflateBomb(std::string_view head, size_t spaces, std::string_view tail);
+
 /// What a writer that stopped after the first `kept` bytes of `data` leaves behind: those bytes, compressed
 /// and flushed, in a stream that never ends.
 std::string DeflateCutShort(std::string_view data, size_t kept);

@@ -18,11 +18,12 @@ bool IsTransient(const ErrorRecord& error) {
 }  // namespace
 
 DisplayList::DisplayList(AppContext& ctx, Owned<ContentRecord> record, ColorSpaceResolver& color_spaces,
-                         TransientHeap* arena)
+                         TransientHeap* arena, int64_t most_decoded)
     : own_arena_(ctx, kArenaChunkSize, kArenaBigBlockThreshold),
       storage_(arena ? *arena : own_arena_),
       record_(std::move(record)),
-      populator_(New<DLPopulator>(ctx, *record_, color_spaces, storage_)),
+      populator_(New<DLPopulator>(ctx, *record_, color_spaces, storage_,
+                                  DecodeBound{.most = most_decoded, .passed = decoded_})),
       step_turn_(ctx, 1) {}
 
 bool DisplayList::Grow() {

@@ -19,10 +19,14 @@ class DLPopulator;
 /// fibers may play it at once. It can live in a cache or on the stack.
 class DisplayList : public CacheValue {
  public:
+  /// A few hundred bytes of a stream can inflate to gigabytes, and no real content comes near this.
+  static constexpr int64_t kMostDecodedBytes = int64_t{256} << 20;
+
   /// Opens the content, and raises what that raises. The resolver outlives the list. So does `arena`, if one
-  /// is given to hold the records, and it opens no frame while the list grows.
+  /// is given to hold the records, and it opens no frame while the list grows. Content beyond `most_decoded`
+  /// bytes ends the list with the error `LimitExceeded`.
   DisplayList(AppContext& ctx, Owned<ContentRecord> record, ColorSpaceResolver& color_spaces,
-              TransientHeap* arena = nullptr);
+              TransientHeap* arena = nullptr, int64_t most_decoded = kMostDecodedBytes);
 
   /// Parses up to the next operator that paints or nests, or waits while another fiber does. False when the
   /// list has not grown and never will.
@@ -39,6 +43,8 @@ class DisplayList : public CacheValue {
   const std::optional<ErrorRecord>& Error() const { return error_; }
   const ContentRecord& Record() const { return *record_; }
   const DLStorage& Storage() const { return storage_; }
+  /// How much of the decoded content has been read so far.
+  int64_t DecodedBytes() const { return decoded_; }
   AppContext& Context() const { return own_arena_.Context(); }
 
   size_t MemorySize() const override;
@@ -50,6 +56,7 @@ class DisplayList : public CacheValue {
   Owned<DLPopulator> populator_;  ///< Null once the content has ended.
   Semaphore step_turn_;           ///< A step yields, and the populator serves one at a time.
   std::optional<ErrorRecord> error_;
+  int64_t decoded_ = 0;
 };
 
 }  // namespace qv::pdf::content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "data_io/bounded_stream.h"
 #include "pdf/content/dl_records.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/inline_image.h"
@@ -19,12 +20,12 @@ constexpr uint32_t kLongPathsPerBox = 10;
 }  // namespace
 
 DLPopulator::DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpaceResolver& color_spaces,
-                         DLStorage& storage)
+                         DLStorage& storage, DecodeBound bound)
     : ctx_(ctx),
       record_(record),
       color_spaces_(color_spaces),
       storage_(storage),
-      parser_(ctx, record.OpenContent(), *this),
+      parser_(ctx, New<data_io::BoundedStream>(ctx, record.OpenContent(), bound.most, bound.passed), *this),
       writer_(storage),
       ext_gstates_(ctx),
       state_{.path = PathBuilder(storage.points)},

@@ -11,13 +11,20 @@
 
 namespace qv::pdf::content {
 
+/// How much decoded content a populator may read, and where it counts what it has read.
+struct DecodeBound {
+  int64_t most;
+  int64_t& passed;
+};
+
 /// Records a content stream into a display list, a step at a time, and checks that each operator stands where
 /// the content model allows it.
 class DLPopulator final : private ContentParserClient {
  public:
-  /// All three outlive the populator. Raises what opening the content raises.
+  /// All four outlive the populator. Raises what opening the content raises; content beyond the bound
+  /// raises `LimitExceeded`.
   DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpaceResolver& color_spaces,
-              DLStorage& storage);
+              DLStorage& storage, DecodeBound bound);
 
   /// Records up to the next operator that paints or nests. False when the content has ended. It yields, and
   /// serves one caller at a time. After a raise the next step goes on from the last whole record.

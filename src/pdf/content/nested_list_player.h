@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "pdf/content/color_space_resolver.h"
 
 namespace qv::pdf::content {
@@ -11,6 +13,9 @@ class DisplayList;
 class NestedListPlayer {
  public:
   virtual ColorSpaceResolver& GetColorSpaceContext() = 0;
+
+  /// How many bytes of content a glyph's list may decode: what the drawing has left of its bound.
+  virtual int64_t DecodeAllowance() const = 0;
 
   /// Plays a glyph procedure under a copy of the graphics state.
   virtual void PlayNestedList(DisplayList& list) = 0;

@@ -19,12 +19,12 @@ constexpr std::array kDeviceSpaceNames = {NameOf(DeviceSpace::Gray), NameOf(Devi
 }  // namespace
 
 GStateConsumer::GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
-                               const content::ContentRecord& record, int32_t nesting, int64_t* plays)
+                               const content::ContentRecord& record, int32_t nesting, NestedWork* nested)
     : ctx_(ctx),
       caches_(caches),
       outermost_state_(initial_state),
       outermost_scope_{record, initial_state.Ctm(), nesting},
-      plays_(plays ? *plays : own_plays_) {}
+      nested_(nested ? *nested : own_nested_) {}
 
 void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) {
   RunWithEnoughStack(ctx_, [&] {
@@ -51,7 +51,7 @@ void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, c
   const content::Resources& resources = scope_->record.GetResources();
   const store::Dictionary form = content::FindResourceObject(ctx_, resources, "XObject", name);
   content::DisplayList list(ctx_, New<content::FormXObjectContentRecord>(ctx_, resources, form),
-                            caches_.color_spaces);
+                            caches_.color_spaces, nullptr, DecodeAllowance());
   GState copy = *state_;
   if (matrix != WideMatrix{}) copy.ConcatMatrix(matrix);
   PlayContent(list, copy, copy.Ctm());
@@ -75,12 +75,17 @@ void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
   const ScopedValue own_line_matrix(line_matrix_, WideMatrix{});
   PlayDisplayList(list, *this);
   // Whatever it played within itself has been counted already.
+  nested_.decoded += list.DecodedBytes();
   CountWork(static_cast<int64_t>(list.Storage().opcodes.size()));
 }
 
 void GStateConsumer::CountWork(int64_t work) {
-  plays_ += work;
-  if (plays_ > kMostWork) ThrowError(ctx_, RuntimeCode::LimitExceeded);
+  nested_.work += work;
+  if (nested_.work > kMostWork) ThrowError(ctx_, RuntimeCode::LimitExceeded);
+}
+
+int64_t GStateConsumer::DecodeAllowance() const {
+  return content::DisplayList::kMostDecodedBytes - nested_.decoded;
 }
 
 int32_t GStateConsumer::InnerNesting() const {

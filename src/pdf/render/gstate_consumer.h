@@ -7,6 +7,7 @@
 #include "pdf/render/font_and_color_caches.h"
 #include "pdf/render/glyph_run_state.h"
 #include "pdf/render/gstate.h"
+#include "pdf/render/nested_work.h"
 
 namespace qv::pdf::render {
 
@@ -17,8 +18,9 @@ enum class EntryKind { Text, Image, Other };
 /// and paints nothing: the base of the renderer and of text extraction. A subclass shows the text.
 ///
 /// Every operation here that stands for an entry of the list ends by calling `AfterEntry`. Forms, glyph
-/// procedures and pattern cells that nest too deeply raise `StackExhausted`, and a drawing whose forms and
-/// glyph procedures cost more than `kMostWork` raises `LimitExceeded`.
+/// procedures and pattern cells that nest too deeply raise `StackExhausted`. A drawing whose forms and glyph
+/// procedures cost more than `kMostWork`, or whose nested content decodes to more than
+/// `DisplayList::kMostDecodedBytes`, raises `LimitExceeded`.
 class GStateConsumer : public content::DLConsumer, public content::NestedListPlayer {
  public:
   /// Forms that draw each other twice or more take twice as long with every level, and never end. So a
@@ -37,6 +39,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// The form's box does not clip.
   void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& bbox) override;
   void PlayNestedList(content::DisplayList& list) override;
+  int64_t DecodeAllowance() const final;
 
   void SetExtGState(const content::ExtGState& parameters) override;
   void SetRenderingIntent(RenderingIntent intent) override { Set(state_->intent, intent); }
@@ -86,9 +89,9 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
  protected:
   /// Starts from a copy of `initial_state`, whose matrix is also the one that places patterns. `record` is
   /// that of the list to be played, which lies `nesting` contents deep within a page.
-  /// `plays`, when given, is the count of work of a drawing that this one is part of.
+  /// `nested`, when given, is the count of a drawing that this one is part of.
   GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches, const GState& initial_state,
-                 const content::ContentRecord& record, int32_t nesting = 0, int64_t* plays = nullptr);
+                 const content::ContentRecord& record, int32_t nesting = 0, NestedWork* nested = nullptr);
   ~GStateConsumer() = default;
 
   AppContext& Context() const { return ctx_; }
@@ -108,8 +111,8 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
 
   /// The nesting of content that the current content calls on. Raises `StackExhausted` if that is too deep.
   int32_t InnerNesting() const;
-  /// The work of the forms and glyph procedures that the drawing has played so far.
-  int64_t& PlayCount() const { return plays_; }
+  /// What the drawing has spent on nested content so far.
+  NestedWork& Nested() const { return nested_; }
 
  private:
   /// What holds for the length of one content stream.
@@ -139,8 +142,8 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   ContentScope* scope_ = &outermost_scope_;
   WideMatrix text_matrix_;
   WideMatrix line_matrix_;
-  int64_t own_plays_ = 0;
-  int64_t& plays_;
+  NestedWork own_nested_;
+  NestedWork& nested_;
 };
 
 }  // namespace qv::pdf::render

@@ -78,7 +78,7 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
 
   // A cell sees no resources but its own.
   content::DisplayList cell(ctx, New<content::FormXObjectContentRecord>(ctx, content::Resources(), pattern),
-                            GetColorSpaceContext());
+                            GetColorSpaceContext(), nullptr, DecodeAllowance());
   im::RasterPainter& tiles =
       im::MakePatternTiler(walkers, band, geometry,
                            [&](im::TransparencyGroup& group, const Matrix& cell_matrix, const IntRect& clip) {
@@ -98,7 +98,7 @@ void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::Transpare
                                .mark_count = mark_count,
                                .clip = clip,
                                .nesting = InnerNesting(),
-                               .plays = &PlayCount()};
+                               .nested = &Nested()};
   RenderConsumer consumer(Context(), target, list.Record());
   PlayDisplayList(list, consumer);
 }

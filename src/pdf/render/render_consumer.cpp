@@ -7,7 +7,7 @@ namespace qv::pdf::render {
 RenderConsumer::RenderConsumer(AppContext& ctx, const RenderTarget& target,
                                const content::ContentRecord& record)
     : GStateConsumer(ctx, target.caches, target.InitialState(ctx, record.GetResources()), record,
-                     target.nesting, target.plays),
+                     target.nesting, target.nested),
       target_(target),
       clip_(im::ClipRegion::InitFromRect(State().DeviceClipBox())),
       solid_colors_{SolidColorCache(ctx), SolidColorCache(ctx)} {}

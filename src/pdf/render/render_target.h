@@ -6,6 +6,7 @@
 #include "pdf/render/display_events.h"
 #include "pdf/render/font_and_color_caches.h"
 #include "pdf/render/gstate.h"
+#include "pdf/render/nested_work.h"
 
 namespace qv::pdf::render {
 
@@ -29,8 +30,8 @@ struct RenderTarget {
   int32_t& mark_count;
   Fixed16_16 greeking_size{};  ///< Text with fewer pixels to the em is drawn as bars.
   IntRect clip = kUnboundedRect;
-  int32_t nesting = 0;       ///< How many contents deep within a page the drawing lies.
-  int64_t* plays = nullptr;  ///< The work of the forms and glyph procedures of the drawing this is part of.
+  int32_t nesting = 0;             ///< How many contents deep within a page the drawing lies.
+  NestedWork* nested = nullptr;  ///< That of the drawing that this one is part of.
 };
 
 }  // namespace qv::pdf::render

@@ -56,7 +56,8 @@ bool Type3PDFFont::PlaysWithoutResources(AppContext& ctx) const {
 void Type3PDFFont::DrawGlyph(AppContext& ctx, content::NestedListPlayer& consumer, uint32_t glyph,
                              const content::Resources& resources) const {
   if (glyph == 0) return;
-  content::DisplayList list(ctx, procedures_.Open(glyph, resources), consumer.GetColorSpaceContext());
+  content::DisplayList list(ctx, procedures_.Open(glyph, resources), consumer.GetColorSpaceContext(), nullptr,
+                            consumer.DecodeAllowance());
   consumer.PlayNestedList(list);
 }
 

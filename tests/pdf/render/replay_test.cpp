@@ -158,6 +158,34 @@ TEST_F(Replay, ADrawingEndsWhenItsFormsAndGlyphsHaveCostTooMuchWork) {
   }
 }
 
+TEST_F(Replay, ADrawingEndsWhenItHasDecodedTooMuchContent) {
+  constexpr int64_t kMost = pdf::content::DisplayList::kMostDecodedBytes;
+  const std::string twice = "/Filter [/FlateDecode /FlateDecode]";
+  const auto page = [&](std::string_view head, int64_t spaces, std::string_view tail, std::string_view resources) {
+    PdfBuilder file = pdf;
+    file.AddBarePage("/MediaBox [0 0 100 100] /Resources << " + std::string(resources) + " >> /Contents " +
+                     file.AddStream(twice, DeflateBomb(head, spaces, tail)));
+    return file.Build();
+  };
+  const std::string form =
+      "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 9 9] " + twice,
+                                        DeflateBomb("0 0 5 5 re f", kMost / 2 + 1, "")) + " >>";
+  const std::tuple<std::string, std::optional<ErrorRecord>, int> cases[] = {
+      {page("0 0 5 5 re f", kMost - 24, "9 9 5 5 re f", ""), std::nullopt, 50},
+      {page("0 0 5 5 re f", kMost, "9 9 5 5 re f", ""), RuntimeCode::LimitExceeded, 25},
+      // Each form is within the bound, but not both together: the second draws what comes before it.
+      {page("/X Do", 0, "", form), std::nullopt, 25},
+      {page("/X Do", 0, " 1 0 0 1 9 9 cm /X Do", form), RuntimeCode::LimitExceeded, 50},
+  };
+  for (const auto& [file, error, ink] : cases) {
+    DrawnDocument document(ctx, file);
+    Drawing drawing;
+    ASSERT_EQ(RunOnFiber(ctx, [&] { drawing = document.Draw(0); }), std::nullopt);
+    EXPECT_EQ(drawing.error, error) << ink;
+    EXPECT_EQ(drawing.picture.Ink(), ink);
+  }
+}
+
 TEST_F(Replay, GivesTheSamePixelsAgainAndInBands) {
   const std::string file = BusyFile();
   for (const Fixed16_16 scale : {1_fx, 2.3_fx}) {

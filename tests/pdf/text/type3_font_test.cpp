@@ -1,4 +1,5 @@
 #include "data_io/buffered_stream.h"
+#include "pdf/content/display_list.h"
 #include "pdf/content/nested_list_player.h"
 #include "pdf/content/trace_consumer.h"
 #include "pdf/text/font_fixture.h"
@@ -74,6 +75,7 @@ TEST_F(Type3Font, DirectGlyphsFallBackOnTheResourcesOfThePage) {
     using TraceConsumer::TraceConsumer;
     void PlayNestedList(content::DisplayList& list) override { Play(list); }
     content::ColorSpaceResolver& GetColorSpaceContext() override { return spaces; }
+    int64_t DecodeAllowance() const override { return content::DisplayList::kMostDecodedBytes; }
     test::DeviceSpaces spaces;
   };
   const content::Resources page = Open("/ExtGState << /G << >> >>");

@@ -1,5 +1,6 @@
 #include "data_io/file_data_store.h"
 #include "headless/document_tour.h"
+#include "pdf/content/display_list.h"
 #include "pdf/viewer/viewer_testing.h"
 #include "platform/system/utf.h"
 #include "runtime/time_limit.h"
@@ -73,6 +74,20 @@ TEST_F(HostileFiles, OpeningDrawingAndSearchingSurviveAnyFailedAllocation) {
     source = {};
     ASSERT_EQ(ctx.SettledBytes(), 0u);
   }
+}
+
+TEST_F(HostileFiles, ContentThatInflatesPastTheBoundEndsItsDrawingAndItsSearch) {
+  const std::string text = "BT /F 9 Tf 2 22 Td (see) Tj ET ";
+  pdf.AddBarePage(MediaBox(30, 30) + " /Resources << " + std::string(kHelvetica) + " >> /Contents " +
+                  pdf.AddStream("/Filter [/FlateDecode /FlateDecode]",
+                                test::DeflateBomb(text, content::DisplayList::kMostDecodedBytes, text)));
+  ASSERT_EQ(Open(), std::nullopt);
+  host.ShowView({40, 40});
+  host.Settle();
+  EXPECT_EQ(host.TakeError(), RuntimeCode::LimitExceeded);
+  const headless::SearchResult found = host.CountMatches(u"see");
+  EXPECT_EQ(found.error, RuntimeCode::LimitExceeded);
+  EXPECT_EQ(found.match_count, 1);
 }
 
 TEST_F(HostileFiles, AFileThatChangesWhileItIsOpenGivesErrors) {
