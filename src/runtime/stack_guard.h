@@ -11,13 +11,12 @@ inline void CheckStack(AppContext& ctx) {
   if (ctx.CurrentThread().StackBytesLeft() < kReserve) ThrowError(ctx, RuntimeCode::StackExhausted);
 }
 
-/// Whether this is a fiber with less than half of its stack left that may still go on on a fresh one.
+/// Whether this is a fiber near the reserve of `CheckStack` that may still go on on a fresh stack.
 ///
 /// Every page of a stack that recursion touches stays in memory outside the budget, so one piece of work
-/// takes a second stack at most: it can hold a stack and a half, about 1.3 MB, before it raises
-/// `StackExhausted`.
+/// takes a second stack at most: it can hold about 1.5 MB of two stacks before it raises `StackExhausted`.
 inline bool StackNearlyExhausted(AppContext& ctx) {
-  constexpr ptrdiff_t kComfortable = FiberStackPool::kStackSize / 2;
+  constexpr ptrdiff_t kComfortable = FiberStackPool::kStackSize / 4 + (ptrdiff_t{64} << 10);
   constexpr int32_t kMostStacksBefore = 1;
   const ThreadImpl& thread = ctx.CurrentThread();
   return thread.StackBytesLeft() < kComfortable && thread.StacksBefore() < kMostStacksBefore &&

@@ -176,8 +176,8 @@ TEST_F(Scheduler, DeepRecursionMovesToOneFreshStackAtMostAndThenEndsInAnError) {
   };
   EXPECT_EQ(Try(ctx_, in_place), RuntimeCode::StackExhausted);
   EXPECT_EQ(test::RunOnFiber(ctx_, in_place), RuntimeCode::StackExhausted);
-  // 600 KB of frames take more than half of one stack.
-  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(150); }), std::nullopt);
+  // 800 KB of frames take more of one stack than its reserve leaves.
+  EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(200); }), std::nullopt);
   EXPECT_EQ(free_stacks, static_cast<int>(FiberStackPool::kStackCount) - 2);
   EXPECT_EQ(test::RunOnFiber(ctx_, [&] { moving(50'000); }), RuntimeCode::StackExhausted);
 }

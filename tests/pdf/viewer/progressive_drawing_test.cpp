@@ -147,7 +147,7 @@ TEST_F(Drawing, DamagedPagesShowWhatCameFirstAndThenRest) {
 
 TEST_F(Drawing, AReportFromABorrowedStackMayRedrawItsOwnPage) {
   std::string deep;
-  for (int i = 0; i < 1500; ++i) deep += "q ";
+  for (int i = 0; i < 1000; ++i) deep += "q ";
   pdf.AddPage(deep + Stripes(50), "", MediaBox(100, 100));
   ShowSmallPage();
   SlowDown();
