@@ -1,5 +1,7 @@
 #include "pdf/store/lexer.h"
 
+#include <algorithm>
+
 #include "pdf/store/literals.h"
 #include "pdf/store/security_handler.h"
 #include "runtime/app_context.h"
@@ -50,6 +52,20 @@ size_t MeasureLiteralString(BufferedStream& input) {
   }
 }
 
+void SkipLiteralString(BufferedStream& input) {
+  for (size_t depth = 0;;) {
+    input.SkipUntilClass(kCharacterClasses, kStringSpecial);
+    const int next = input.Peek();
+    if (next == BufferedStream::kEnd) return;
+    input.Advance(next == '\\' ? 2 : 1);
+    if (next == '(') {
+      ++depth;
+    } else if (next == ')' && --depth == 0) {
+      return;
+    }
+  }
+}
+
 std::span<uint8_t> NewBytes(Parser& parser, size_t count) {
   return parser.Values().Heap().NewArray<uint8_t>(count);
 }
@@ -68,6 +84,39 @@ void Lexer::SkipToEndOfLine(BufferedStream& input) {
 
 void Lexer::ExpectKeyword(BufferedStream& input, std::string_view keyword) {
   Require(input.Context(), AsText(input.Take(keyword.size())) == keyword);
+}
+
+int64_t Lexer::SkipValue(BufferedStream& input) {
+  int64_t depth = 0;
+  int64_t deepest = 0;
+  do {
+    deepest = std::max(deepest, depth);
+    SkipWhitespaceAndComments(input);
+    const int next = input.Peek();
+    if (next == BufferedStream::kEnd) break;
+    if (next == '(') {
+      SkipLiteralString(input);
+      continue;
+    }
+    input.Advance(1);
+    if (next == '[') {
+      ++depth;
+    } else if (next == ']') {
+      --depth;
+    } else if (next == '<' && input.Peek() == '<') {
+      input.Advance(1);
+      ++depth;
+    } else if (next == '<') {
+      input.SkipUntilClass(kCharacterClasses, kEndsHexString);
+      if (input.Fill()) input.Advance(1);
+    } else if (next == '>') {
+      if (input.Peek() == '>') input.Advance(1);
+      --depth;
+    } else {
+      SkipRestOfToken(input);
+    }
+  } while (depth > 0);
+  return deepest;
 }
 
 bool Lexer::AtNumberStart(BufferedStream& input) {
@@ -138,7 +187,13 @@ bool Lexer::OnName(Parser& parser) {
   return Produce(parser, Value::MakeName(AsText(name)));
 }
 
-bool Lexer::OnLiteralString(Parser& parser) {
+bool Lexer::OnLiteralString(Parser& parser) { return parser.ReadValue(&ReadLiteralString); }
+
+bool Lexer::OnLessThan(Parser& parser) { return parser.ReadValue(&ReadAngled); }
+
+bool Lexer::OnOpenBracket(Parser& parser) { return parser.ReadValue(&ReadArray); }
+
+bool Lexer::ReadLiteralString(Parser& parser) {
   const ByteSpan token = parser.Input().Take(MeasureLiteralString(parser.Input()));
   const ByteSpan written = token.subspan(1, token.size() - 2);
   return ProduceString(parser, DecodeLiteralString(written, NewBytes(parser, written.size())));
@@ -159,7 +214,7 @@ bool Lexer::ProduceString(Parser& parser, std::span<uint8_t> bytes) {
   return Produce(parser, Value::MakeString(bytes));
 }
 
-bool Lexer::OnLessThan(Parser& parser) {
+bool Lexer::ReadAngled(Parser& parser) {
   BufferedStream& input = parser.Input();
   input.Advance(1);
   const uint8_t next = input.ReadExact(1)[0];
@@ -169,7 +224,7 @@ bool Lexer::OnLessThan(Parser& parser) {
   return parser.continue_after_value_;
 }
 
-bool Lexer::OnOpenBracket(Parser& parser) {
+bool Lexer::ReadArray(Parser& parser) {
   parser.Input().Advance(1);
   parser.BeginArray();
   return parser.continue_after_value_;

@@ -49,6 +49,10 @@ class Lexer {
     input.SkipUntilClass(kCharacterClasses, kEndsToken);
   }
   static void ExpectKeyword(data_io::BufferedStream& input, std::string_view keyword);
+  /// Moves past the value at the input, keeping nothing of it, so that neither its depth nor its length costs
+  /// stack or memory, and returns its depth: 0 for a string, 1 for a flat array. Brackets are counted rather
+  /// than matched.
+  static int64_t SkipValue(data_io::BufferedStream& input);
 
   static bool AtNumberStart(data_io::BufferedStream& input);
   /// Consumes a token and gives the integer, real or large integer that it starts with; 0 if there is none.
@@ -83,6 +87,9 @@ class Lexer {
   static void TokenLoop(Parser& parser);
   static bool MatchToken(Parser& parser, data_io::BufferedStream& input);
   static bool MatchKeyword(Parser& parser, data_io::BufferedStream& input);
+  static bool ReadLiteralString(Parser& parser);
+  static bool ReadAngled(Parser& parser);
+  static bool ReadArray(Parser& parser);
   static bool ReadHexString(Parser& parser);
   static bool ProduceString(Parser& parser, std::span<uint8_t> bytes);
 

@@ -44,8 +44,9 @@ class ArrayParser final : public ObjectStoreParser {
 /// Reads the entries of a dictionary and its ">>".
 class DictParser final : public ObjectStoreParser {
  public:
-  DictParser(AppContext& ctx, const security::Decrypter* decrypter)
-      : ObjectStoreParser(ctx, false, decrypter) {}
+  DictParser(AppContext& ctx, const security::Decrypter* decrypter) : ObjectStoreParser(ctx, false, decrypter) {
+    KeepUnreadableValues();
+  }
 
  private:
   bool OnGreaterThan() override;

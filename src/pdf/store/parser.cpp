@@ -48,6 +48,25 @@ Collection& Parser::ParseCollection(Parser& nested) {
   return *heap.New<Collection>(heap.Copy(elements.Values()), key);
 }
 
+bool Parser::ReadEntryValue(TokenHandler read) {
+  // Less than this fails only when the stack or the memory is short for the moment, which must not stay with
+  // an object that is cached.
+  constexpr int64_t kDeepValue = 64;
+  constexpr int64_t kLargeValue = int64_t{1} << 20;
+
+  const int64_t start = Input().Position();
+  bool more = true;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] { more = read(*this); });
+  if (!error) return more;
+  const bool deep = error->Is(RuntimeCode::StackExhausted);
+  if (!deep && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
+  Input().Seek(start);
+  const int64_t depth = Lexer::SkipValue(Input());
+  if (deep ? depth < kDeepValue : Input().Position() - start < kLargeValue) ThrowError(ctx_, *error);
+  Values().Push(Value::MakeUnreadable(static_cast<RuntimeCode>(error->code)));
+  return continue_after_value_;
+}
+
 int64_t Parser::ReadStreamKeyword() {
   constexpr std::string_view kKeyword = "stream";
   data_io::BufferedStream& input = Input();

@@ -54,17 +54,25 @@ class Parser {
   /// Reads the entries that follow and pushes the dictionary.
   virtual void BeginDictionary(DictionaryKind kind);
 
+  /// From now on a string, array or dictionary that is too deep or too large to hold is skipped, and pushed
+  /// as an unreadable null (`Value::MakeUnreadable`) that raises the error only where it is looked up. So an
+  /// entry that nothing reads refuses nothing.
+  void KeepUnreadableValues() { keeps_unreadable_values_ = true; }
+
  private:
   friend class Lexer;
 
   void BeginArray();
   Collection& ParseCollection(Parser& nested);
+  bool ReadValue(TokenHandler read) { return keeps_unreadable_values_ ? ReadEntryValue(read) : read(*this); }
+  bool ReadEntryValue(TokenHandler read);
   int64_t ReadStreamKeyword();
 
   AppContext& ctx_;
   const KeywordTrie& trie_;
   const security::Decrypter* const decrypter_;
   const bool continue_after_value_;
+  bool keeps_unreadable_values_ = false;
   int32_t cache_tag_ = RepresentationCacheKey::kNoTag;
   data_io::BufferedStream* input_ = nullptr;
   ValueStack* values_ = nullptr;

@@ -10,7 +10,12 @@ Value FindEntry(AppContext& ctx, std::span<const Value> elements, Predicate is_w
   for (size_t i = 0; i < elements.size(); i += 2) {
     const std::string_view key = elements[i].AsName(ctx);
     Require(ctx, i + 1 < elements.size());
-    if (is_wanted(key)) return elements[i + 1];
+    if (!is_wanted(key)) continue;
+    const Value& value = elements[i + 1];
+    if (value.IsUnreadable()) [[unlikely]] {
+      ThrowError(ctx, value.UnreadableError());
+    }
+    return value;
   }
   return {};
 }

@@ -71,9 +71,17 @@ class Value {
   static Value MakeDictionary(const Collection& items) {
     return {ValueType::Dictionary, {.collection = &items}};
   }
+  /// What stands for a value of a dictionary that was too deep or too large to hold: a null, which the
+  /// dictionary's `FindValue` does not give but raises `code` for.
+  static Value MakeUnreadable(RuntimeCode code) {
+    return {ValueType::Null, {.number = static_cast<int32_t>(code)}, kUnreadable};
+  }
 
   ValueType Type() const { return type_; }
   bool IsNull() const { return type_ == ValueType::Null; }
+  bool IsUnreadable() const { return IsNull() && size_ == kUnreadable; }
+  /// What reading an unreadable value raised.
+  RuntimeCode UnreadableError() const { return static_cast<RuntimeCode>(payload_.number); }
   bool IsBoolean() const { return type_ == ValueType::Boolean; }
   bool IsInteger() const { return type_ == ValueType::Integer; }
   bool IsReal() const { return type_ == ValueType::Real; }
@@ -122,6 +130,8 @@ class Value {
   Value CopyTo(TransientHeap& heap) const;
 
  private:
+  static constexpr uint32_t kUnreadable = 1;  ///< The size of an unreadable null.
+
   union Payload {
     int32_t number;
     int64_t real;  ///< The raw `WideFixed`.
@@ -165,7 +175,8 @@ struct RepresentationCacheKey {
 /// The contents of an array, or of a dictionary, whose elements alternate between key and value.
 struct Collection {
   /// The value of the first entry whose key is `name` or `other_name`; null when there is none. Raises
-  /// `Malformed` on reaching a key that is not a name or has no value.
+  /// `Malformed` on reaching a key that is not a name or has no value, and what reading it raised for a value
+  /// that could not be held.
   Value FindValue(AppContext& ctx, std::string_view name) const;
   Value FindValue(AppContext& ctx, std::string_view name, std::string_view other_name) const;
 

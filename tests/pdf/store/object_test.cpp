@@ -57,6 +57,41 @@ TEST_F(ObjectTest, ADamagedDictionaryServesUpToTheDamage) {
   }
 }
 
+TEST_F(ObjectTest, AnEntryTooDeepOrTooLargeToHoldRaisesOnlyWhereItIsRead) {
+  const std::string deep_arrays = std::string(10'000, '[') + std::string(10'000, ']');
+  std::string deep_dictionaries;
+  for (int i = 0; i < 10'000; ++i) deep_dictionaries += "<< /A ";
+  for (int i = 0; i < 10'000; ++i) deep_dictionaries += ">> ";
+  // Three times the budget, with what a skip must not take for the end: escapes, brackets and a ")".
+  const std::string long_string = "(" + std::string(30'000'000, 'x') + "\\) (() >> ])" + ")";
+  const std::string long_hex = "<" + std::string(30'000'000, 'a') + ">";
+  const std::pair<std::string, RuntimeCode> cases[] = {
+      {deep_arrays, RuntimeCode::StackExhausted},
+      {long_string, RuntimeCode::OutOfMemory},
+      {"[" + long_hex + "]", RuntimeCode::OutOfMemory},
+  };
+  for (const auto& [value, error] : cases) {
+    const std::string source = "<< /Before 1 /Junk " + value + " /After [2] /Last (3) >>";
+    std::optional<Dictionary> entries;
+    ASSERT_EQ(test::RunOnFiber(ctx, [&] { entries.emplace(Parse(source)); }), std::nullopt) << value.substr(0, 20);
+    EXPECT_EQ(entries->GetInteger("Before"), 1);
+    EXPECT_EQ(entries->GetArray("After").GetInteger(0), 2);
+    EXPECT_EQ(AsText(entries->GetString("Last").Bytes()), "3");
+    EXPECT_EQ(ErrorOf([&] { entries->Get("Junk"); }), error);
+    entries.reset();
+    // Standing alone, the value is needed, and raises as before.
+    EXPECT_EQ(test::RunOnFiber(ctx, [&] { Parse(value); }), error) << value.substr(0, 20);
+  }
+
+  // Only the innermost dictionary that could not be held loses its entry.
+  int depth = 0;
+  const std::optional<ErrorRecord> error = test::RunOnFiber(ctx, [&] {
+    for (Dictionary level(Parse(deep_dictionaries)); level.Has("A"); ++depth) level = level.GetDictionary("A");
+  });
+  EXPECT_EQ(error, RuntimeCode::StackExhausted);
+  EXPECT_GT(depth, 100);
+}
+
 TEST_F(ObjectTest, ArraysReadAsRectanglesAndMatrices) {
   const Array five(Parse("[10 20 0 5 1]"));
   EXPECT_EQ(five.ToRectangle(), (FixedRect{0_fx, 5_fx, 10_fx, 20_fx}));

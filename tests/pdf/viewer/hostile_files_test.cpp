@@ -90,6 +90,39 @@ TEST_F(HostileFiles, ContentThatInflatesPastTheBoundEndsItsDrawingAndItsSearch) 
   EXPECT_EQ(found.match_count, 1);
 }
 
+TEST_F(HostileFiles, AnEntryTooDeepOrTooLargeToHoldRefusesOnlyWhatReadsIt) {
+  const std::string deep = Repeat("[", 10'000) + Repeat("]", 10'000);
+  const std::string large = "(" + std::string(30'000'000, 'x') + ")";
+  const std::string text = "BT /F 9 Tf 2 22 Td (see) Tj ET";
+  // Where the value stands, what it is, and what becomes of drawing and searching the page.
+  const std::tuple<std::string, std::string, std::optional<ErrorRecord>> cases[] = {
+      {"page", deep, std::nullopt},
+      {"page", large, std::nullopt},
+      {"resources", deep, std::nullopt},
+      {"annotation", large, std::nullopt},
+      {"contents", deep, RuntimeCode::StackExhausted},
+      {"contents", large, RuntimeCode::OutOfMemory},
+  };
+  for (const auto& [where, value, error] : cases) {
+    SCOPED_TRACE(where + " " + value.substr(0, 2));
+    PdfBuilder file;
+    const PdfRef annotation = file.Add("<< /Type /Annot /Subtype /Square /Rect [0 0 9 9] " +
+                                       std::string(where == "annotation" ? "/Contents " + value : "") + " >>");
+    file.AddBarePage(MediaBox(30, 30) + " /Annots [" + annotation + "] /Resources << " + std::string(kHelvetica) +
+                     (where == "resources" ? " /Junk " + value : "") + " >> /Contents " +
+                     (where == "contents" ? value : file.AddStream("", text).Text()) +
+                     (where == "page" ? " /PieceInfo " + value : ""));
+    ASSERT_EQ(host.Open(test::MakeMemoryFile(ctx, file.Build())), std::nullopt);
+    host.ShowView({40, 40});
+    host.Settle();
+    EXPECT_EQ(host.TakeError(), error);
+    const headless::SearchResult found = host.CountMatches(u"see");
+    EXPECT_EQ(found.error, error);
+    EXPECT_EQ(found.match_count, error ? 0 : 1);
+    host.Close();
+  }
+}
+
 TEST_F(HostileFiles, AFileThatChangesWhileItIsOpenGivesErrors) {
   for (int page = 0; page < 3; ++page) AddMixedPage(data_io::kBlockSize);
   const std::string file = pdf.Build();
