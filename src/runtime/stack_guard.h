@@ -11,6 +11,13 @@ inline void CheckStack(AppContext& ctx) {
   if (ctx.CurrentThread().StackBytesLeft() < kReserve) ThrowError(ctx, RuntimeCode::StackExhausted);
 }
 
+/// Whether a recursion that can leave out what lies deeper should do so: it is some levels short of the
+/// reserve of `CheckStack`.
+inline bool StackNearReserve(AppContext& ctx) {
+  constexpr ptrdiff_t kNear = FiberStackPool::kStackSize / 4 + (ptrdiff_t{16} << 10);
+  return ctx.CurrentThread().StackBytesLeft() < kNear;
+}
+
 /// Whether this is a fiber near the reserve of `CheckStack` that may still go on on a fresh stack.
 ///
 /// Every page of a stack that recursion touches stays in memory outside the budget, so one piece of work

@@ -5,6 +5,7 @@
 #include "pdf/store/literals.h"
 #include "pdf/store/security_handler.h"
 #include "runtime/app_context.h"
+#include "runtime/stack_guard.h"
 
 namespace qv::pdf::store {
 
@@ -119,6 +120,21 @@ int64_t Lexer::SkipValue(BufferedStream& input) {
   return deepest;
 }
 
+bool Lexer::StringEndsWithin(ByteSpan bytes) {
+  size_t depth = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!IsInClass(bytes[i], kStringSpecial)) continue;
+    if (bytes[i] == '\\') {
+      ++i;
+    } else if (bytes[i] == '(') {
+      ++depth;
+    } else if (--depth == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Lexer::AtNumberStart(BufferedStream& input) {
   const int next = input.Peek();
   return (next >= '0' && next <= '9') || next == '+' || next == '-' || next == '.';
@@ -187,11 +203,12 @@ bool Lexer::OnName(Parser& parser) {
   return Produce(parser, Value::MakeName(AsText(name)));
 }
 
-bool Lexer::OnLiteralString(Parser& parser) { return parser.ReadValue(&ReadLiteralString); }
-
-bool Lexer::OnLessThan(Parser& parser) { return parser.ReadValue(&ReadAngled); }
-
-bool Lexer::OnOpenBracket(Parser& parser) { return parser.ReadValue(&ReadArray); }
+bool Lexer::OnLiteralString(Parser& parser) {
+  if (parser.keeps_unreadable_values_ && !StringEndsWithin(parser.Input().Available())) [[unlikely]] {
+    return parser.ReadLongString(&ReadLiteralString, parser.Input().Position());
+  }
+  return ReadLiteralString(parser);
+}
 
 bool Lexer::ReadLiteralString(Parser& parser) {
   const ByteSpan token = parser.Input().Take(MeasureLiteralString(parser.Input()));
@@ -200,6 +217,15 @@ bool Lexer::ReadLiteralString(Parser& parser) {
 }
 
 bool Lexer::ReadHexString(Parser& parser) {
+  // The input stands after the "<".
+  const ByteSpan view = parser.Input().Available();
+  if (parser.keeps_unreadable_values_ && std::ranges::find(view, '>') == view.end()) [[unlikely]] {
+    return parser.ReadLongString(&ReadAvailableHexString, parser.Input().Position() - 1);
+  }
+  return ReadAvailableHexString(parser);
+}
+
+bool Lexer::ReadAvailableHexString(Parser& parser) {
   const ByteSpan written = parser.Input().ReadUntilClass(0, kCharacterClasses, kEndsHexString);
   const std::span<uint8_t> bytes = DecodeHexString(written, NewBytes(parser, (written.size() + 1) / 2));
   parser.Input().Advance(written.size());
@@ -214,17 +240,23 @@ bool Lexer::ProduceString(Parser& parser, std::span<uint8_t> bytes) {
   return Produce(parser, Value::MakeString(bytes));
 }
 
-bool Lexer::ReadAngled(Parser& parser) {
+bool Lexer::OnLessThan(Parser& parser) {
   BufferedStream& input = parser.Input();
   input.Advance(1);
   const uint8_t next = input.ReadExact(1)[0];
   if (next == '>' || !IsInClass(next, kEndsHexString)) return ReadHexString(parser);
   ExpectKeyword(input, "<");
+  if (parser.keeps_unreadable_values_ && StackNearReserve(parser.Context())) [[unlikely]] {
+    return parser.SkipDeepCollection(input.Position() - 2);
+  }
   parser.BeginDictionary(Parser::DictionaryKind::Bracketed);
   return parser.continue_after_value_;
 }
 
-bool Lexer::ReadArray(Parser& parser) {
+bool Lexer::OnOpenBracket(Parser& parser) {
+  if (parser.keeps_unreadable_values_ && StackNearReserve(parser.Context())) [[unlikely]] {
+    return parser.SkipDeepCollection(parser.Input().Position());
+  }
   parser.Input().Advance(1);
   parser.BeginArray();
   return parser.continue_after_value_;

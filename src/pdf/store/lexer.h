@@ -53,6 +53,8 @@ class Lexer {
   /// stack or memory, and returns its depth: 0 for a string, 1 for a flat array. Brackets are counted rather
   /// than matched.
   static int64_t SkipValue(data_io::BufferedStream& input);
+  /// Whether the literal string that `bytes` start with ends within them.
+  static bool StringEndsWithin(ByteSpan bytes);
 
   static bool AtNumberStart(data_io::BufferedStream& input);
   /// Consumes a token and gives the integer, real or large integer that it starts with; 0 if there is none.
@@ -88,9 +90,8 @@ class Lexer {
   static bool MatchToken(Parser& parser, data_io::BufferedStream& input);
   static bool MatchKeyword(Parser& parser, data_io::BufferedStream& input);
   static bool ReadLiteralString(Parser& parser);
-  static bool ReadAngled(Parser& parser);
-  static bool ReadArray(Parser& parser);
   static bool ReadHexString(Parser& parser);
+  static bool ReadAvailableHexString(Parser& parser);
   static bool ProduceString(Parser& parser, std::span<uint8_t> bytes);
 
   static bool Produce(Parser& parser, Value value) {

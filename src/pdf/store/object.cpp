@@ -18,7 +18,11 @@ Object Object::Resolve(Value value) const {
 
 Value Array::At(size_t index) const {
   Require(Context(), index < Size());
-  return Elements()[index];
+  const Value value = Elements()[index];
+  if (value.IsUnreadable()) [[unlikely]] {
+    ThrowError(Context(), value.UnreadableError());
+  }
+  return value;
 }
 
 Name Array::GetName(size_t index) const { return Name(Get(index)); }

@@ -41,6 +41,7 @@ void Parser::BeginDictionary(DictionaryKind kind) {
 
 Collection& Parser::ParseCollection(Parser& nested) {
   CheckStack(ctx_);
+  nested.keeps_unreadable_values_ |= keeps_unreadable_values_;
   const RepresentationCacheKey key{Input().Position(), cache_tag_};
   TransientHeap& heap = Values().Heap();
   ValueStack elements(ctx_, heap);
@@ -48,22 +49,36 @@ Collection& Parser::ParseCollection(Parser& nested) {
   return *heap.New<Collection>(heap.Copy(elements.Values()), key);
 }
 
-bool Parser::ReadEntryValue(TokenHandler read) {
-  // Less than this fails only when the stack or the memory is short for the moment, which must not stay with
-  // an object that is cached.
-  constexpr int64_t kDeepValue = 64;
-  constexpr int64_t kLargeValue = int64_t{1} << 20;
+namespace {
 
-  const int64_t start = Input().Position();
+// Less than this fails only when the stack or the memory is short for the moment, which must not stay with an
+// object that is cached.
+constexpr int64_t kDeepValue = 64;
+constexpr int64_t kLargeValue = int64_t{1} << 20;
+
+}  // namespace
+
+bool Parser::SkipDeepCollection(int64_t start) {
+  data_io::BufferedStream& input = Input();
+  input.Seek(start);
+  if (Lexer::SkipValue(input) < kDeepValue) ThrowError(ctx_, RuntimeCode::StackExhausted);
+  return PushUnreadable(RuntimeCode::StackExhausted);
+}
+
+bool Parser::ReadLongString(TokenHandler read, int64_t start) {
+  data_io::BufferedStream& input = Input();
   bool more = true;
   const std::optional<ErrorRecord> error = Try(ctx_, [&] { more = read(*this); });
   if (!error) return more;
-  const bool deep = error->Is(RuntimeCode::StackExhausted);
-  if (!deep && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
-  Input().Seek(start);
-  const int64_t depth = Lexer::SkipValue(Input());
-  if (deep ? depth < kDeepValue : Input().Position() - start < kLargeValue) ThrowError(ctx_, *error);
-  Values().Push(Value::MakeUnreadable(static_cast<RuntimeCode>(error->code)));
+  if (!error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
+  input.Seek(start);
+  Lexer::SkipValue(input);
+  if (input.Position() - start < kLargeValue) ThrowError(ctx_, *error);
+  return PushUnreadable(RuntimeCode::OutOfMemory);
+}
+
+bool Parser::PushUnreadable(RuntimeCode error) {
+  Values().Push(Value::MakeUnreadable(error));
   return continue_after_value_;
 }
 

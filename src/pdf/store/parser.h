@@ -54,9 +54,9 @@ class Parser {
   /// Reads the entries that follow and pushes the dictionary.
   virtual void BeginDictionary(DictionaryKind kind);
 
-  /// From now on a string, array or dictionary that is too deep or too large to hold is skipped, and pushed
-  /// as an unreadable null (`Value::MakeUnreadable`) that raises the error only where it is looked up. So an
-  /// entry that nothing reads refuses nothing.
+  /// From now on, here and in the collections within, a string, array or dictionary that is too deep or too
+  /// large to hold is skipped, and pushed as an unreadable null (`Value::MakeUnreadable`) that raises the
+  /// error only where it is looked up. So an entry that nothing reads refuses nothing.
   void KeepUnreadableValues() { keeps_unreadable_values_ = true; }
 
  private:
@@ -64,8 +64,14 @@ class Parser {
 
   void BeginArray();
   Collection& ParseCollection(Parser& nested);
-  bool ReadValue(TokenHandler read) { return keeps_unreadable_values_ ? ReadEntryValue(read) : read(*this); }
-  bool ReadEntryValue(TokenHandler read);
+  /// For a parser that keeps unreadable values, with little stack left: skips the collection that starts at
+  /// `start` for an unreadable value if it is deep, and raises `StackExhausted` if the stack is only short
+  /// for the moment.
+  bool SkipDeepCollection(int64_t start);
+  /// Reads the string that starts at `start` and does not end within the bytes at hand; if it is too large
+  /// to hold, skips it for an unreadable value.
+  bool ReadLongString(TokenHandler read, int64_t start);
+  bool PushUnreadable(RuntimeCode error);
   int64_t ReadStreamKeyword();
 
   AppContext& ctx_;

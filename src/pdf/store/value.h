@@ -71,8 +71,8 @@ class Value {
   static Value MakeDictionary(const Collection& items) {
     return {ValueType::Dictionary, {.collection = &items}};
   }
-  /// What stands for a value of a dictionary that was too deep or too large to hold: a null, which the
-  /// dictionary's `FindValue` does not give but raises `code` for.
+  /// What stands for a value within a dictionary that was too deep or too large to hold: a null, which
+  /// looking it up by its key or its index does not give but raises `code` for.
   static Value MakeUnreadable(RuntimeCode code) {
     return {ValueType::Null, {.number = static_cast<int32_t>(code)}, kUnreadable};
   }

@@ -66,9 +66,8 @@ TEST_F(ObjectTest, AnEntryTooDeepOrTooLargeToHoldRaisesOnlyWhereItIsRead) {
   const std::string long_string = "(" + std::string(30'000'000, 'x') + "\\) (() >> ])" + ")";
   const std::string long_hex = "<" + std::string(30'000'000, 'a') + ">";
   const std::pair<std::string, RuntimeCode> cases[] = {
-      {deep_arrays, RuntimeCode::StackExhausted},
       {long_string, RuntimeCode::OutOfMemory},
-      {"[" + long_hex + "]", RuntimeCode::OutOfMemory},
+      {long_hex, RuntimeCode::OutOfMemory},
   };
   for (const auto& [value, error] : cases) {
     const std::string source = "<< /Before 1 /Junk " + value + " /After [2] /Last (3) >>";
@@ -83,13 +82,29 @@ TEST_F(ObjectTest, AnEntryTooDeepOrTooLargeToHoldRaisesOnlyWhereItIsRead) {
     EXPECT_EQ(test::RunOnFiber(ctx, [&] { Parse(value); }), error) << value.substr(0, 20);
   }
 
-  // Only the innermost dictionary that could not be held loses its entry.
+  // Within an array, what could not be held is the element that raises.
+  const Array elements = Dictionary(Parse("<< /A [1 " + long_hex + " 2] >>")).GetArray("A");
+  EXPECT_EQ(elements.GetInteger(2), 2);
+  EXPECT_EQ(ErrorOf([&] { elements.Get(1); }), RuntimeCode::OutOfMemory);
+
+  // Deep within, only the innermost collection that could not be held loses its entry.
   int depth = 0;
   const std::optional<ErrorRecord> error = test::RunOnFiber(ctx, [&] {
-    for (Dictionary level(Parse(deep_dictionaries)); level.Has("A"); ++depth) level = level.GetDictionary("A");
+    const Dictionary entries(Parse("<< /Junk " + deep_arrays + " /After 2 >>"));
+    EXPECT_EQ(entries.GetInteger("After"), 2);
+    for (Array level = entries.GetArray("Junk"); level.Size() > 0; ++depth) level = level.GetArray(0);
   });
   EXPECT_EQ(error, RuntimeCode::StackExhausted);
   EXPECT_GT(depth, 100);
+  depth = 0;
+  EXPECT_EQ(test::RunOnFiber(ctx, [&] {
+              for (Dictionary level(Parse(deep_dictionaries)); level.Has("A"); ++depth)
+                level = level.GetDictionary("A");
+            }),
+            RuntimeCode::StackExhausted);
+  EXPECT_GT(depth, 100);
+  // Standing alone, nothing is within a dictionary.
+  EXPECT_EQ(test::RunOnFiber(ctx, [&] { Parse(deep_arrays); }), RuntimeCode::StackExhausted);
 }
 
 TEST_F(ObjectTest, ArraysReadAsRectanglesAndMatrices) {

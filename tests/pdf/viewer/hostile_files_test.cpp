@@ -100,7 +100,8 @@ TEST_F(HostileFiles, AnEntryTooDeepOrTooLargeToHoldRefusesOnlyWhatReadsIt) {
       {"page", large, std::nullopt},
       {"resources", deep, std::nullopt},
       {"annotation", large, std::nullopt},
-      {"contents", deep, RuntimeCode::StackExhausted},
+      // Arrays of arrays, where streams are due.
+      {"contents", deep, RuntimeCode::Malformed},
       {"contents", large, RuntimeCode::OutOfMemory},
   };
   for (const auto& [where, value, error] : cases) {
