@@ -7,6 +7,10 @@ namespace qv::fonts {
 
 /// A cache whose glyphs are filled outlines.
 class OutlineBitmapCache : public BitmapCache {
+ public:
+  /// No face has glyphs of more points than this; a larger outline raises `LimitExceeded`.
+  static constexpr size_t kMostOutlinePoints = size_t{1} << 17;
+
  protected:
   using BitmapCache::BitmapCache;
 

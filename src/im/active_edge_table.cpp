@@ -97,7 +97,7 @@ void ActiveEdgeTable::InsertEdgePair(State& first, State& second) {
     left = state;
   }
   Remember(first);
-  work_.AddWork(passed * WorkCounter::kEdgePassed);
+  work_.AddPassing(passed * WorkCounter::kEdgePassed);
 }
 
 void ActiveEdgeTable::Slide(State& state) {
@@ -112,6 +112,7 @@ ActiveEdgeState& ActiveEdgeTable::MeetPartner(State& state) {
   };
   // The two may end at one point among others, so their positions do not tell on which side to look.
   for (State *left = state.left, *right = state.right;; left = left->left, right = right->right) {
+    work_.AddPassing(2 * WorkCounter::kEdgePassed);
     if (is_partner(right)) {
       while (state.right != right) SwapCrossingEdges(state, state.end.y);
       return *right;
@@ -133,7 +134,7 @@ void ActiveEdgeTable::SwapCrossingEdges(State& left, Fixed16_16 y) {
   left.winding = std::exchange(right.winding, right.left->winding + right.edge.Winding());
   UpdateBorder(right, y);
   UpdateBorder(left, y);
-  work_.AddWork(WorkCounter::kEdgePassed);
+  work_.AddPassing(WorkCounter::kEdgePassed);
 }
 
 inline void ActiveEdgeTable::UpdateBorder(State& state, Fixed16_16 y) {

@@ -17,8 +17,8 @@ IntRect VisiblePixels(const FixedRect& box, const IntRect& clip) {
 }  // namespace
 
 ScanConverter::ScanConverter(AppContext& ctx, PathRange path, const IntRect& clip, const Matrix& matrix,
-                             FillRule rule)
-    : work_(ctx),
+                             FillRule rule, bool bounded)
+    : work_(ctx, bounded),
       path_(ctx, path, matrix, clip, work_),
       bounds_(VisiblePixels(path_.Box(), clip)),
       row_(ctx, bounds_.x0, bounds_.x1),
@@ -77,9 +77,10 @@ void ScanConverter::StartRow(Fixed16_16 top) {
 }
 
 void ScanConverter::Sweep() {
-  for (;; work_.AddWork(WorkCounter::kEvent)) {
+  for (;;) {
     const bool peak_is_due = !peaks_.empty() && peaks_.front().y < row_bottom_;
     if (peak_is_due && (row_events_.empty() || peaks_.front().y <= row_events_.Front().Y())) {
+      work_.AddWork(WorkCounter::kEvent);
       StartPair(peaks_.front());
       peaks_ = peaks_.subspan(1);
       continue;
@@ -90,12 +91,15 @@ void ScanConverter::Sweep() {
     std::pop_heap(row_events_.begin(), row_events_.end(), kLater);
     row_events_.PopBack();
     State& state = *event.state;
-    if (!state.left) continue;
-    if (event.GetKind() == RowEvent::EdgeEnd) {
-      if (state.edge.Bottom().y == event.Y()) EndEdge(state);
-    } else if (state.crossing_y == event.Y()) {
-      ApplyCrossing(state, event.Y());
+    // Crossings, and the events that they overtake, are what edges do to one another.
+    if (state.left && event.GetKind() == RowEvent::EdgeEnd && state.edge.Bottom().y == event.Y()) {
+      work_.AddWork(WorkCounter::kEvent);
+      EndEdge(state);
+      continue;
     }
+    work_.AddPassing(WorkCounter::kEvent);
+    if (state.left && event.GetKind() == RowEvent::Crossing && state.crossing_y == event.Y())
+      ApplyCrossing(state, event.Y());
   }
 }
 
@@ -152,6 +156,7 @@ void ScanConverter::Slide(State& state) {
 }
 
 void ScanConverter::ApplyCrossing(State& left, Fixed16_16 y) {
+  work_.AddPassing(WorkCounter::kCrossing);
   State& right = *left.right;
   active_.SwapCrossingEdges(left, y);
   right.crossing_y = State::kNever;

@@ -20,8 +20,12 @@ namespace qv::im {
 /// constructor and `ScanRow` raise `OutOfMemory` and `ThreadAborted`.
 class ScanConverter {
  public:
-  /// The path is read here and not kept. Contours that it leaves open are closed.
-  ScanConverter(AppContext& ctx, PathRange path, const IntRect& clip, const Matrix& matrix, FillRule rule);
+  /// The path is read here and not kept. Contours that it leaves open are closed. With `bounded` it raises
+  /// `LimitExceeded` where edges that pass and cross one another cost several times what the size of the
+  /// path explains, as many contours stacked on one another or a scribble can; `AccumulateCoverage` draws
+  /// those in time linear in their edges.
+  ScanConverter(AppContext& ctx, PathRange path, const IntRect& clip, const Matrix& matrix, FillRule rule,
+                bool bounded = false);
 
   /// The pixels of the clip that the shape can touch; all zeros when there are none.
   const IntRect& Bounds() const { return bounds_; }

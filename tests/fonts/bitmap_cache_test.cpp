@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fonts/font_test_support.h"
+#include "fonts/outline_bitmap_cache.h"
 #include "support/test_context.h"
 
 namespace qv::fonts {
@@ -85,6 +86,47 @@ TEST_F(BitmapCacheTest, RefusesABoxThatNoMemoryCouldHold) {
   for (const uint32_t key : {0, 1}) {
     EXPECT_EQ(Try(ctx_, [&] { Glyph(cache, key); }), ErrorRecord(RuntimeCode::OutOfMemory));
   }
+}
+
+TEST_F(BitmapCacheTest, TangledOutlinesCostWhatTheirPointsDoAndDrawAsTheyShould) {
+  enum : uint32_t { kSquare = 1, kStack, kScribble };
+  const Bytes bytes = ReadFontFile(VELMORA_FONT_REFERENCES "/tangled.ttf");
+  const SharedRef<Font> font = LoadFont(ctx_, bytes);
+  ASSERT_TRUE(font);
+  for (const Fixed16_16 size : {12_fx, 150_fx}) {
+    const SharedRef<BitmapCache> cache = font->GetBitmapCache(Matrix::Scale(size, -size));
+    const auto glyph = [&](uint32_t key) -> const GlyphBitmap& { return cache->GetGlyph(key, *font, {}, {}); };
+    // 2,500 squares on one another cover what one does, but for the sampling of their rows that the many
+    // edges passing one another bring about.
+    const GlyphBitmap& square = glyph(kSquare);
+    const GlyphBitmap& stack = glyph(kStack);
+    ASSERT_EQ(stack.Box(), square.Box()) << size.ToDouble();
+    double ink = 0, stack_ink = 0;
+    for (size_t i = 0; i < square.Coverage().size(); ++i) {
+      ASSERT_NEAR(stack.Coverage()[i], square.Coverage()[i], 255 / 4) << size.ToDouble() << " at " << i;
+      ink += square.Coverage()[i], stack_ink += stack.Coverage()[i];
+    }
+    EXPECT_NEAR(stack_ink, ink, ink / 100) << size.ToDouble();
+
+    // Its edges cross one another some millions of times.
+    const GlyphBitmap& scribble = glyph(kScribble);
+    EXPECT_FALSE(scribble.Box().IsEmpty());
+    EXPECT_LT(std::ranges::count(scribble.Coverage(), 0), scribble.Coverage().size());
+  }
+}
+
+TEST_F(BitmapCacheTest, RefusesAnOutlineOfMorePointsThanAnyFaceHas) {
+  struct Zigzag final : OutlineBitmapCache {
+    explicit Zigzag(AppContext& ctx) : OutlineBitmapCache(ctx, {}) {}
+    Matrix GetOutline(PathPoints& path, uint32_t key, Font&) override {
+      for (uint32_t i = 0; i < key; ++i)
+        AppendPathPoint(path, i == 0 ? PathCode::MoveTo : PathCode::LineTo, {Fixed16_16::FromInt(i % 2), 0_fx});
+      return {};
+    }
+  } cache(ctx_);
+  constexpr auto kMost = static_cast<uint32_t>(OutlineBitmapCache::kMostOutlinePoints);
+  EXPECT_EQ(Try(ctx_, [&] { Glyph(cache, kMost); }), std::nullopt);
+  EXPECT_EQ(Try(ctx_, [&] { Glyph(cache, kMost + 1); }), ErrorRecord(RuntimeCode::LimitExceeded));
 }
 
 }  // namespace

@@ -6,12 +6,15 @@ number of its points and their coordinates, all in font units.
 
 import io
 import os
+import random
 import sys
 
 from fontTools import subset
 from fontTools.cffLib import FDArrayIndex, FDSelect, FontDict
+from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.areaPen import AreaPen
 from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection, TTFont
 
 TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
@@ -70,11 +73,47 @@ def write_reference(path, output):
             print(key, name, area.value, len(points), *(value for point in points for value in point), file=out)
 
 
+def save_tangled(path):
+    """Glyphs whose edges pass one another far more often than their number: 1 a square, 2 that square 2,500
+    times over, and 3 a scribble of 10,000 random points."""
+    def square(pen, copies):
+        for _ in range(copies):
+            pen.moveTo((100, 0))
+            pen.lineTo((100, 600))
+            pen.lineTo((700, 600))
+            pen.lineTo((700, 0))
+            pen.closePath()
+
+    glyphs = {}
+    for name, copies in ((".notdef", 0), ("square", 1), ("stack", 2500)):
+        pen = TTGlyphPen(None)
+        square(pen, copies)
+        glyphs[name] = pen.glyph()
+    pen = TTGlyphPen(None)
+    scribble = random.Random(25)
+    pen.moveTo((scribble.randint(0, 800), scribble.randint(0, 700)))
+    for _ in range(9999):
+        pen.lineTo((scribble.randint(0, 800), scribble.randint(0, 700)))
+    pen.closePath()
+    glyphs["scribble"] = pen.glyph()
+
+    builder = FontBuilder(1000, isTTF=True)
+    builder.setupGlyphOrder(list(glyphs))
+    builder.setupCharacterMap({})
+    builder.setupGlyf(glyphs)
+    builder.setupHorizontalMetrics({name: (800, 0) for name in glyphs})
+    builder.setupHorizontalHeader(ascent=800, descent=-200)
+    builder.setupMaxp()
+    builder.setupPost()
+    builder.save(path)
+
+
 def make_references():
     save_cid_keyed(TTFont(NAME_KEYED), "cid_keyed.otf")
     write_reference(TRUETYPE, "truetype.txt")
     write_reference(NAME_KEYED, "name_keyed.txt")
     write_reference("cid_keyed.otf", "cid_keyed.txt")
+    save_tangled("tangled.ttf")
 
 
 def drop_private(path):
@@ -109,6 +148,7 @@ def make_seeds():
     save_cid_keyed(load_subset(NAME_KEYED, text), "seed.otf")
     save_cid_keyed(load_subset(NAME_KEYED, text, desubroutinize=True), "seed_no_private.otf")
     drop_private("seed_no_private.otf")
+    save_tangled("tangled.ttf")
 
 
 if __name__ == "__main__":
