@@ -251,10 +251,28 @@ def navigation(pdf):
                    f"/Dests << /Old [{third} /Fit] >> /OpenAction << /S /GoTo /D (a) /Next [{remote}] >>")
 
 
+def hostile(pdf):
+    """Pages that end early, or would take long: forms that draw each other twice, saves nested deeper than the
+    stacks hold, glyphs whose edges tangle, content that inflates far beyond its size, and an entry too deep."""
+    form = pdf.form("0 0 5 5 re f")
+    for _ in range(24):
+        form = pdf.form("/X Do /X Do", f"/Resources << /XObject << /X {form} >> >>")
+    pdf.page("/X Do", f"/XObject << /X {form} >>")
+    pdf.page("0 0 9 9 re f " + "q " * 3000 + "9 9 9 9 re f")
+    program = pdf.file("", "tangled.ttf")
+    font = composite("/Identity-H", "Identity",
+                     f"/Subtype /CIDFontType2 /CIDToGIDMap /Identity {descriptor(4, f'/FontFile2 {program}')}")
+    pdf.page("BT /F 12 Tf 5 40 Td <000100020003> Tj /F 30 Tf <0002> Tj ET", f"/Font << /F << /Type /Font {font} >> >>")
+    bomb = zlib.compress(zlib.compress(b"0 0 9 9 re f " + b" " * (8 << 20) + b"9 9 9 9 re f", 9), 9)
+    pdf.page("", "", "/PieceInfo " + "[" * 5000 + "]" * 5000)
+    contents = pdf.stream("/Filter [/FlateDecode /FlateDecode]", bomb)
+    pdf.pages.append(pdf.add(f"<< /Type /Page /Parent 2 0 R /Contents {contents} >>"))
+
+
 def main():
     Path("seeds").mkdir(exist_ok=True)
-    for theme in (annotations, cid_cff, cid_truetype, colors, filters, forms, images, masks, navigation, patterns,
-                  shadings, simple_cff, simple_truetype, strokes, substitutes, system_fonts, type3):
+    for theme in (annotations, cid_cff, cid_truetype, colors, filters, forms, hostile, images, masks, navigation,
+                  patterns, shadings, simple_cff, simple_truetype, strokes, substitutes, system_fonts, type3):
         pdf = Document()
         theme(pdf)
         Path(f"seeds/{theme.__name__}.pdf").write_bytes(pdf.build())
