@@ -16,7 +16,7 @@ GlyphBitmap& OutlineBitmapCache::RenderGlyph(uint32_t key, Font& font, const Int
   if (path.size() > kMostOutlinePoints) ThrowError(ctx, RuntimeCode::LimitExceeded);
 
   // An outline whose edges tangle costs the exact sweep up to the square of their number. Past a bound of
-  // what its size explains, the bitmap is summed from its edges' areas instead.
+  // what its size explains, the bitmap is drawn from the winding along lines through its rows instead.
   const IntRect box = clip ? *clip : kCachedBounds;
   GlyphBitmap* bitmap = nullptr;
   const std::optional<ErrorRecord> error = Try(ctx, [&] {

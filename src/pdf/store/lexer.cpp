@@ -32,16 +32,10 @@ constexpr int kTokensPerYield = 32;
   return number.value;
 }
 
-/// The length of the literal string at the input, both parentheses included.
-size_t MeasureLiteralString(BufferedStream& input) {
-  constexpr size_t kFirstLookAhead = 64;
-  ByteSpan text = input.Available();
-  size_t depth = 0;
-  for (size_t i = 0;; ++i) {
-    if (i >= text.size()) {
-      text = input.Read(2 * i + kFirstLookAhead);
-      Require(input.Context(), i < text.size());
-    }
+/// Goes on through `text` from `i` with `depth` parentheses open, and gives the length of the literal string up to
+/// its closing parenthesis, or 0 when it does not close within `text`.
+size_t ScanLiteralString(ByteSpan text, size_t& i, size_t& depth) {
+  for (; i < text.size(); ++i) {
     if (!IsInClass(text[i], kStringSpecial)) continue;
     if (text[i] == '\\') {
       ++i;
@@ -50,6 +44,20 @@ size_t MeasureLiteralString(BufferedStream& input) {
     } else if (--depth == 0) {
       return i + 1;
     }
+  }
+  return 0;
+}
+
+/// The length of the literal string at the input, both parentheses included.
+size_t MeasureLiteralString(BufferedStream& input) {
+  constexpr size_t kFirstLookAhead = 64;
+  ByteSpan text = input.Available();
+  size_t i = 0;
+  size_t depth = 0;
+  for (;;) {
+    if (const size_t length = ScanLiteralString(text, i, depth)) return length;
+    text = input.Read(2 * i + kFirstLookAhead);
+    Require(input.Context(), i < text.size());
   }
 }
 
@@ -121,18 +129,9 @@ int64_t Lexer::SkipValue(BufferedStream& input) {
 }
 
 bool Lexer::StringEndsWithin(ByteSpan bytes) {
+  size_t i = 0;
   size_t depth = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!IsInClass(bytes[i], kStringSpecial)) continue;
-    if (bytes[i] == '\\') {
-      ++i;
-    } else if (bytes[i] == '(') {
-      ++depth;
-    } else if (--depth == 0) {
-      return true;
-    }
-  }
-  return false;
+  return ScanLiteralString(bytes, i, depth) != 0;
 }
 
 bool Lexer::AtNumberStart(BufferedStream& input) {

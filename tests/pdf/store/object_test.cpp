@@ -71,13 +71,14 @@ TEST_F(ObjectTest, AnEntryTooDeepOrTooLargeToHoldRaisesOnlyWhereItIsRead) {
   };
   for (const auto& [value, error] : cases) {
     const std::string source = "<< /Before 1 /Junk " + value + " /After [2] /Last (3) >>";
-    std::optional<Dictionary> entries;
-    ASSERT_EQ(test::RunOnFiber(ctx, [&] { entries.emplace(Parse(source)); }), std::nullopt) << value.substr(0, 20);
-    EXPECT_EQ(entries->GetInteger("Before"), 1);
-    EXPECT_EQ(entries->GetArray("After").GetInteger(0), 2);
-    EXPECT_EQ(AsText(entries->GetString("Last").Bytes()), "3");
-    EXPECT_EQ(ErrorOf([&] { entries->Get("Junk"); }), error);
-    entries.reset();
+    const std::optional<ErrorRecord> outcome = test::RunOnFiber(ctx, [&] {
+      const Dictionary entries(Parse(source));
+      EXPECT_EQ(entries.GetInteger("Before"), 1);
+      EXPECT_EQ(entries.GetArray("After").GetInteger(0), 2);
+      EXPECT_EQ(AsText(entries.GetString("Last").Bytes()), "3");
+      EXPECT_EQ(ErrorOf([&] { entries.Get("Junk"); }), error);
+    });
+    EXPECT_EQ(outcome, std::nullopt) << value.substr(0, 20);
     // Standing alone, the value is needed, and raises as before.
     EXPECT_EQ(test::RunOnFiber(ctx, [&] { Parse(value); }), error) << value.substr(0, 20);
   }
