@@ -23,10 +23,10 @@ inline bool StackNearReserve(AppContext& ctx) {
 ///
 /// Every page of a stack that recursion touches stays in memory outside the budget, so one piece of work
 /// takes a second stack at most: it can hold about 1.5 MB of two stacks before it raises `StackExhausted`.
-/// Under the sanitizers frames are about three times as large, and it may take four.
+/// Under the sanitizers frames are about three times as large, and it may take seven.
 inline bool StackNearlyExhausted(AppContext& ctx) {
   constexpr ptrdiff_t kComfortable = FiberStackPool::kStackSize / 4 + (ptrdiff_t{64} << 10);
-  constexpr int32_t kMostStacksBefore = sanitizer::kEnabled ? 3 : 1;
+  constexpr int32_t kMostStacksBefore = sanitizer::kEnabled ? 6 : 1;
   const ThreadImpl& thread = ctx.CurrentThread();
   return thread.StackBytesLeft() < kComfortable && thread.StacksBefore() < kMostStacksBefore &&
          !ctx.Scheduler().OnMainThread();
