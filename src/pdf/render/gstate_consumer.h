@@ -26,10 +26,11 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// Forms that draw each other twice or more take twice as long with every level, and never end. So a
   /// drawing counts the work of the content that it plays within itself: each form or glyph procedure costs
   /// as much as opening it takes, `kWorkPerPlay` records' worth, and then each record that it holds. The
-  /// limit is about half a second of trivial forms. No real drawing comes near it: a plot may play some
-  /// thousands of forms, a map a hundred thousand small symbols.
+  /// limit is about a fifth of a second of trivial forms, a few seconds under the sanitizers. Real drawings
+  /// stay below it: a plot may play some thousands of forms, a page of Type 3 text some thousands of glyphs,
+  /// and a map tens of thousands of small symbols.
   static constexpr int64_t kWorkPerPlay = 32;
-  static constexpr int64_t kMostWork = 4'000'000;
+  static constexpr int64_t kMostWork = 1'500'000;
 
   const content::ContentRecord& GetContentRecord() final { return scope_->record; }
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
