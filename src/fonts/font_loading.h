@@ -1,4 +1,5 @@
-// Tells a font file's format, and loads an embedded program; its `qv::pdf::text` half serves src/pdf/text.
+// Tells a font file's format, and loads an embedded program. The loader is `qv::pdf::text`, which serves
+// src/pdf/text, and stays here with the font programs, which need nothing else and whose tests load through it.
 #pragma once
 
 #include "data_io/data_store.h"
