@@ -53,7 +53,6 @@ struct Movement {
 };
 
 constexpr Movement kMovements[] = {
-    {command::kZoomIn, [](Navigator& go) { go.ZoomIn(); }, IfValid},
     {command::kZoomOut, [](Navigator& go) { go.ZoomOut(); }, IfValid},
     {command::kFitScreen, [](Navigator& go) { go.SetZoom(ZoomMode::FitPage); }, TickZoom<ZoomMode::FitPage>},
     {command::kFitWidth, [](Navigator& go) { go.SetZoom(ZoomMode::FitWidth); }, TickZoom<ZoomMode::FitWidth>},
@@ -86,7 +85,12 @@ void CTessikContentDisplayView::MapDocumentCommands() {
     };
     MapCommands({{movement.command, move, when(movement.state)}});
   }
+  // Zooming in keeps the focused link in view, which only the view as a whole knows of.
+  const auto zoom_in = [this] {
+    WithPageView([](PageViewContext& view) { view.Navigation().ZoomIn(view.Links().VisibleFocus()); });
+  };
   MapCommands({
+      {command::kZoomIn, zoom_in, when(IfValid)},
       {command::kZoomTo, [this] { AskZoom(); }, when(TickZoom<ZoomMode::Explicit>)},
       {command::kGoToPage, [this] { AskPageNumber(); }, when(IfOtherPages)},
       {command::kDetails, [this] { ShowDetails(); }, when(Always)},

@@ -1,6 +1,6 @@
 #include "pdf/viewer/navigator.h"
 
-#include "pdf/viewer/link_focus.h"
+#include "pdf/viewer/link_record.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -286,14 +286,13 @@ void Navigator::ZoomToRect(const BigRect& rect, std::optional<int32_t> page) {
   });
 }
 
-void Navigator::ZoomIn() {
+void Navigator::ZoomIn(const LinkRecord* focus) {
   const PageLayout& layout = view_.UpdateLayout();
   if (layout.Zoom() >= kMaxZoom) return;
   const BigRect view = layout.ViewRect();
-  const LinkRecord* link = links_.VisibleFocus();
   view_.Update([&] {
     ZoomToRect(view.Inset(view.Width() / kZoomInShare, view.Height() / kZoomInShare));
-    if (link) ScrollRectIntoView(link->page, link->rect, ScrollPlacement::Nearest, kLinkMargin);
+    if (focus) ScrollRectIntoView(focus->page, focus->rect, ScrollPlacement::Nearest, kLinkMargin);
   });
 }
 

@@ -7,7 +7,7 @@
 
 namespace qv::pdf::viewer {
 
-class LinkFocus;
+struct LinkRecord;
 
 /// Where in the view a target is put.
 enum class ScrollPlacement {
@@ -28,9 +28,8 @@ enum class ScrollPlacement {
 /// view, and raises what laying out and redrawing raise. Distances are in pixels.
 class Navigator {
  public:
-  /// Turns apply to `pages`, the document's. Zooming in keeps the focused link of `links` in view.
-  Navigator(ViewUpdates& view, DocInfoManager& pages, const LinkFocus& links)
-      : view_(view), pages_(pages), links_(links) {}
+  /// Turns apply to `pages`, the document's.
+  Navigator(ViewUpdates& view, DocInfoManager& pages) : view_(view), pages_(pages) {}
 
   /// Keeps the current page where it is in the window.
   void SetPageLayout(LayoutMode mode);
@@ -69,7 +68,8 @@ class Navigator {
   /// width while it shows whole, or turned while it is fitted to the width: the view goes to that page's top
   /// edge. `zoom` is for `Explicit` alone.
   void SetZoom(ZoomMode mode, Fixed16_16 zoom = 1_fx);
-  void ZoomIn();
+  /// Zooms in by a step, and keeps `focus`, the focused link where one is in view, in view.
+  void ZoomIn(const LinkRecord* focus = nullptr);
   void ZoomOut();
   void RotateLeft();
   void RotateRight();
@@ -93,7 +93,6 @@ class Navigator {
 
   ViewUpdates& view_;
   DocInfoManager& pages_;
-  const LinkFocus& links_;
 };
 
 }  // namespace qv::pdf::viewer

@@ -110,7 +110,7 @@ class PageViewContext final : private DocViewContextListener,
   Semaphore library_lock_;
   DisplayEventCondenser display_events_;
   PageLayout layout_;
-  Navigator navigator_{*this, document_.PageInfos(), links_};
+  Navigator navigator_{*this, document_.PageInfos()};
   DestinationFollower destinations_{ctx_, *this, document_, navigator_, actions_};
   LinkFocus links_{ctx_, *this, document_, canvas_, actions_, destinations_};
   PointerInput pointer_{ctx_, *this, document_, canvas_, actions_, links_, navigator_};
