@@ -66,7 +66,7 @@ class DLConsumer {
   virtual void PaintPath(DLReplayCursors& cursors, const PaintedPath& path) = 0;
 
   /// The box has its corners in the order of the file.
-  virtual void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& bbox) = 0;
+  virtual void DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) = 0;
   virtual void DrawImageXObject(std::string_view name) = 0;
   virtual void DrawInlineImage(const InlineImage& image) = 0;
   virtual void DrawShading(const store::Object& shading) = 0;

@@ -254,7 +254,7 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   const WideMatrix m = given ? store::ReadWideMatrix(*given) : WideMatrix();
   const store::Array box = object.GetArray("BBox");
   return EndStep<Opcode::Form>(name, m,
-                               FixedRect{box.GetFixed(0), box.GetFixed(1), box.GetFixed(2), box.GetFixed(3)});
+                               Rect<WideFixed>{box.GetWide(0), box.GetWide(1), box.GetWide(2), box.GetWide(3)});
 }
 
 bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {

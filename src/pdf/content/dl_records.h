@@ -128,10 +128,15 @@ struct RepeatableMatrix {
   }
 };
 
-/// Words: x0, y0, x1, y1.
+/// Numbers of user space: x0, y0, x1, y1.
 struct Box {
-  static void Write(DLWriter& writer, const FixedRect& box) { writer.Write(box); }
-  static FixedRect Read(DLOperandReader& reader) { return reader.operands.Rectangle(); }
+  static void Write(DLWriter& writer, const Rect<WideFixed>& box) {
+    writer.Write(std::array{box.x0, box.y0, box.x1, box.y1});
+  }
+  static Rect<WideFixed> Read(DLOperandReader& reader) {
+    DLOperandCursor& at = reader.operands;
+    return {at.Wide(), at.Wide(), at.Wide(), at.Wide()};
+  }
 };
 
 /// Words: a count, then numbers of user space: the lengths, the phase.

@@ -47,7 +47,7 @@ void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLRep
   EndEntry();
 }
 
-void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& /*bbox*/) {
+void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& /*bbox*/) {
   const content::Resources& resources = scope_->record.GetResources();
   const store::Dictionary form = content::FindResourceObject(ctx_, resources, "XObject", name);
   content::DisplayList list(ctx_, New<content::FormXObjectContentRecord>(ctx_, resources, form),

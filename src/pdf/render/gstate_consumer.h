@@ -38,7 +38,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
   void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
   /// The form's box does not clip.
-  void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& bbox) override;
+  void DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) override;
   void PlayNestedList(content::DisplayList& list) override;
   int64_t DecodeAllowance() const final;
 

@@ -70,7 +70,8 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
                                                             const store::Dictionary& pattern,
                                                             const WideMatrix& matrix) {
   AppContext& ctx = Context();
-  const im::TilingPattern geometry = ReadTilingPattern(pattern, matrix, State().DeviceClipBox());
+  const TilingPlacement placement = ReadTilingPattern(pattern, matrix, State().DeviceClipBox());
+  const im::TilingPattern& geometry = placement.geometry;
   if (geometry.uncolored) {
     const Paint& paint = State().GetColor(role);
     Require(ctx, paint.HasComponents() && paint.Space().HasUnderlyingSpace());
@@ -82,14 +83,15 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
   im::RasterPainter& tiles =
       im::MakePatternTiler(walkers, band, geometry,
                            [&](im::TransparencyGroup& group, const Matrix& cell_matrix, const IntRect& clip) {
-                             RenderPatternCell(cell, group, cell_matrix, clip);
+                             RenderPatternCell(cell, group, cell_matrix, placement.origin, clip);
                            });
   if (!geometry.uncolored) return tiles;
   return im::ComposePainter(walkers, im::kTranslucentLayout, band, tiles, MakeSolidPainter(walkers, role));
 }
 
 void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group,
-                                       const Matrix& matrix, const IntRect& clip) {
+                                       const Matrix& matrix, WidePoint origin,
+                                       const IntRect& clip) {
   int32_t mark_count = 0;
   const RenderTarget target = {.group = group,
                                .device_matrix = matrix,
@@ -98,7 +100,8 @@ void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::Transpare
                                .mark_count = mark_count,
                                .clip = clip,
                                .nesting = InnerNesting(),
-                               .nested = &Nested()};
+                               .nested = &Nested(),
+                               .content_origin = origin};
   RenderConsumer consumer(Context(), target, list.Record());
   PlayDisplayList(list, consumer);
 }

@@ -9,7 +9,9 @@ GState RenderTarget::InitialState(AppContext& ctx, const content::Resources& res
   const pdfcolor::ColorSpaceRecord gray =
       HasColor() ? pdfcolor::ResolveColorSpace(ctx, "DeviceGray", resources, caches.color_spaces)
                  : pdfcolor::ColorSpaceRecord();
-  return {ctx, device_matrix, IntersectRect(group.Bounds(), clip), gray};
+  GState state(ctx, device_matrix, IntersectRect(group.Bounds(), clip), gray);
+  if (content_origin != WidePoint{}) state.ConcatMatrix(WideMatrix::Translation({-content_origin.x, -content_origin.y}));
+  return state;
 }
 
 }  // namespace qv::pdf::render

@@ -32,6 +32,9 @@ struct RenderTarget {
   IntRect clip = kUnboundedRect;
   int32_t nesting = 0;             ///< How many contents deep within a page the drawing lies.
   NestedWork* nested = nullptr;  ///< That of the drawing that this one is part of.
+  /// Where the content's own space has its origin in the one that `device_matrix` maps, for content too far
+  /// for 16.16 that is brought near first: on whole coordinates, which keep every fraction as it was.
+  WidePoint content_origin;
 };
 
 }  // namespace qv::pdf::render

@@ -42,6 +42,11 @@ FixedRect Array::ToRectangle() const {
   return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
 }
 
+Rect<WideFixed> Array::ToWideRectangle() const {
+  const Rect<WideFixed> r{GetWide(0), GetWide(1), GetWide(2), GetWide(3)};
+  return {std::min(r.x0, r.x1), std::min(r.y0, r.y1), std::max(r.x0, r.x1), std::max(r.y0, r.y1)};
+}
+
 Matrix ReadMatrix(const Array& array) {
   return {array.GetFixed(0), array.GetFixed(1), array.GetFixed(2),
           array.GetFixed(3), array.GetFixed(4), array.GetFixed(5)};

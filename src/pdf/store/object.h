@@ -155,6 +155,8 @@ class Array : public Object {
   Vector<Fixed16_16> ToFixedVector() const;
   /// The first four numbers as two opposite corners, in either order.
   FixedRect ToRectangle() const;
+  /// The same, keeping the numbers' value.
+  Rect<WideFixed> ToWideRectangle() const;
 
   /// The elements, resolved.
   auto begin() const { return ObjectIterator<Array, &Array::Get>(*this, 0); }
@@ -200,6 +202,7 @@ class Dictionary : public Object {
     return Scalar(key).AsSaturatedInteger(Context());
   }
   Fixed16_16 GetFixed(std::string_view key) const { return Scalar(key).AsFixed(Context()); }
+  WideFixed GetWide(std::string_view key) const { return Scalar(key).AsWide(Context()); }
   Name GetName(std::string_view key) const;
   String GetString(std::string_view key) const;
   Array GetArray(std::string_view key) const;

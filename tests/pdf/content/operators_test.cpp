@@ -35,7 +35,7 @@ TEST_F(Operators, PathsBecomePoints) {
 // them too.
 TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
   resources = "/XObject << /X " +
-              pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] /Matrix [1 0 0 1 -60000 70000]",
+              pdf.AddStream("/Subtype /Form /BBox [60000 -70000 60001 -69999] /Matrix [1 0 0 1 -60000 70000]",
                             "0 70001 m -60000 0 l S") +
               " >>";
   Check({
@@ -56,7 +56,7 @@ TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
        "1 1 m 70000 1 c 70000 9 c 1 9 c 1 9 c 1 70000 c 1 80000 c f"},
       {"BT 40040 0 Td 1 -80000 TD 1 0 0 1 -40000 99999.5 Tm [(a) -40000 (b) 1e9] TJ ET",
        "BT{ 40040 0 Td 1 -80000 TD 1 0 0 1 -40000 99999.50 Tm (a) -40000 (b) 1 TJ }"},
-      {"/X Do", "X 1 0 0 1 -60000 70000 0 0 1 1 Do{ 0 70001 m -60000 0 l S }"},
+      {"/X Do", "X 1 0 0 1 -60000 70000 60000 -70000 60001 -69999 Do{ 0 70001 m -60000 0 l S }"},
       {"[40000 0.5 99999] -70000 d", "[ 40000 0.50 99999 ] -70000 d"},
   });
 }

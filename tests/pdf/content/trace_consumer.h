@@ -81,7 +81,7 @@ class TraceConsumer : public pdf::content::DLConsumer {
     if (!path.use.fill && !path.use.stroke) Log("n");
   }
 
-  void DrawForm(std::string_view name, const WideMatrix& matrix, const FixedRect& box) override {
+  void DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& box) override {
     Log(name, matrix, box.x0, box.y0, box.x1, box.y1, "Do{");
     const pdf::content::Resources& resources = record_->GetResources();
     const pdf::store::Dictionary form = pdf::content::FindResourceObject(ctx_, resources, "XObject", name);

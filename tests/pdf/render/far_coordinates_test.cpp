@@ -143,6 +143,36 @@ TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
   }
 }
 
+TEST_F(FarCoordinates, RepeatFarTilesAsTheSameTilesNear) {
+  const auto tiles = [&](const std::string& entries, const std::string& square) {
+    return pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 " + entries + " /Resources << >>",
+                         "0 0 1 rg " + square + " re f")
+        .Text();
+  };
+  // Every one puts a square of 10 at (0, 0) of the page and repeats it every 40 units.
+  const std::string near = tiles("/BBox [0 0 10 10] /XStep 40 /YStep 40", "0 0 10 10");
+  const struct {
+    const char* what;
+    std::string pattern;
+  } cases[] = {
+      {"a box far away",
+       tiles("/BBox [60000 70000 60010 70010] /XStep 40 /YStep 40 /Matrix [1 0 0 1 -60000 -70000]",
+             "60000 70000 10 10")},
+      {"a box beyond a million",
+       tiles("/BBox [1024000 -70000 1024010 -69990] /XStep -40 /YStep 40 /Matrix [1 0 0 1 -1024000 70000]",
+             "1024000 -70000 10 10")},
+  };
+  std::string patterns = "/Pattern << /Near " + near;
+  for (size_t i = 0; i < std::size(cases); ++i) patterns += " /Far" + std::to_string(i) + " " + cases[i].pattern;
+  patterns += " >>";
+  const Picture picture = Paint("/Pattern cs /Near scn 0 0 100 100 re f", patterns);
+  EXPECT_GT(picture.Ink(), 8 * 10 * 10);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(Paint("/Pattern cs /Far" + std::to_string(i) + " scn 0 0 100 100 re f", patterns), picture)
+        << cases[i].what;
+  }
+}
+
 TEST_F(FarCoordinates, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(File(Scene(80'017, "1.25"))), 10);
 }
