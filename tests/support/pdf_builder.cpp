@@ -61,6 +61,29 @@ std::string StreamSource(std::string_view entries, std::string_view data) {
          std::string(data) + "\nendstream";
 }
 
+namespace {
+
+/// What deflateInit2 takes as its window for deflate without zlib's header and checksum.
+constexpr int kRawDeflate = -MAX_WBITS;
+
+/// Compresses `data` in one call of deflate that ends with `flush`: with Z_FINISH a whole stream, with a
+/// flush a stream that stops on a byte boundary and never ends. `window_bits` as deflateInit2 takes them.
+std::string DeflateInOneCall(std::string_view data, int level, int window_bits, int flush) {
+  z_stream stream = {};
+  deflateInit2(&stream, level, Z_DEFLATED, window_bits, /*memLevel, as deflateInit sets it*/ 8, Z_DEFAULT_STRATEGY);
+  std::string compressed(deflateBound(&stream, data.size()) + 16, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
+  stream.avail_out = static_cast<uInt>(compressed.size());
+  deflate(&stream, flush);
+  compressed.resize(stream.total_out);
+  deflateEnd(&stream);
+  return compressed;
+}
+
+}  // namespace
+
 std::string Deflate(std::string_view data) {
   uLongf size = compressBound(data.size());
   std::string compressed(size, '\0');
@@ -74,17 +97,7 @@ std::string DeflateBomb(std::string_view head, size_t spaces, std::string_view t
   // Pieces of raw deflate that each end on a byte after a full flush can follow one another, so a megabyte of
   // spaces is compressed once and repeated.
   const auto piece = [](std::string_view data, int flush) {
-    z_stream stream = {};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    std::string compressed(deflateBound(&stream, data.size()) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-    stream.avail_out = static_cast<uInt>(compressed.size());
-    deflate(&stream, flush);
-    compressed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return compressed;
+    return DeflateInOneCall(data, Z_BEST_COMPRESSION, kRawDeflate, flush);
   };
   const auto checksum = [](uLong sum, std::string_view data) {
     return adler32(sum, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
@@ -107,17 +120,7 @@ std::string DeflateBomb(std::string_view head, size_t spaces, std::string_view t
 }
 
 std::string DeflateCutShort(std::string_view data, size_t kept) {
-  z_stream stream = {};
-  deflateInit(&stream, Z_DEFAULT_COMPRESSION);
-  std::string compressed(deflateBound(&stream, kept) + 16, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(std::min(kept, data.size()));
-  stream.next_out = reinterpret_cast<Bytef*>(compressed.data());
-  stream.avail_out = static_cast<uInt>(compressed.size());
-  deflate(&stream, Z_SYNC_FLUSH);
-  compressed.resize(stream.total_out);
-  deflateEnd(&stream);
-  return compressed;
+  return DeflateInOneCall(data.substr(0, kept), Z_DEFAULT_COMPRESSION, MAX_WBITS, Z_SYNC_FLUSH);
 }
 
 }  // namespace qv::test
