@@ -5,7 +5,8 @@
 namespace qv::pdf::document {
 namespace {
 
-constexpr FixedRect kLetterSize = {0_fx, 0_fx, 612_fx, 792_fx};
+constexpr Rect<WideFixed> kLetterSize = {WideFixed::FromInt(0), WideFixed::FromInt(0),
+                                         WideFixed::FromInt(612), WideFixed::FromInt(792)};
 constexpr int32_t kFullTurn = 360;
 
 /// Clockwise, and less than a full turn either way.
@@ -18,25 +19,48 @@ int32_t ReadRotation(const store::Dictionary& page) {
 }
 
 /// A MediaBox that encloses nothing, `[]` or of no area, is a writer's slip: the page is taken to have none.
-FixedRect ReadMediaBox(const store::Dictionary& page) {
+Rect<WideFixed> ReadMediaBox(const store::Dictionary& page) {
   const store::Object media_box = GetInheritedAttribute(page, "MediaBox");
   if (media_box.IsNull() || media_box.AsArray().IsEmpty()) return kLetterSize;
-  const FixedRect box = media_box.AsArray().ToRectangle();
+  const Rect<WideFixed> box = media_box.AsArray().ToWideRectangle();
   return box.x0 < box.x1 && box.y0 < box.y1 ? box : kLetterSize;
 }
+
+Rect<WideFixed> Relative(const Rect<WideFixed>& rect, WidePoint origin) {
+  return {rect.x0 - origin.x, rect.y0 - origin.y, rect.x1 - origin.x, rect.y1 - origin.y};
+}
+
+FixedRect Narrow(const Rect<WideFixed>& rect) {
+  return {rect.x0.Narrow(), rect.y0.Narrow(), rect.x1.Narrow(), rect.y1.Narrow()};
+}
+
+/// In the page's own space.
+Rect<WideFixed> ReadPageBox(const store::Dictionary& page) {
+  const Rect<WideFixed> media_box = ReadMediaBox(page);
+  const store::Object crop_box = GetInheritedAttribute(page, "CropBox");
+  return crop_box.IsNull() ? media_box : IntersectRect(media_box, crop_box.AsArray().ToWideRectangle());
+}
+
+WidePoint OriginOf(const Rect<WideFixed>& box) { return {box.x0.Whole(), box.y0.Whole()}; }
 
 }  // namespace
 
 PageGeometry GetPageGeometry(const store::Dictionary& page) {
-  FixedRect box = ReadMediaBox(page);
-  const store::Object crop_box = GetInheritedAttribute(page, "CropBox");
-  if (!crop_box.IsNull()) box = IntersectRect(box, crop_box.AsArray().ToRectangle());
+  const Rect<WideFixed> page_box = ReadPageBox(page);
+  const WidePoint origin = OriginOf(page_box);
+  const FixedRect box = Narrow(Relative(page_box, origin));
 
   Matrix matrix = RotateToMatrix(page.Context(), -ReadRotation(page));
   const FixedRect turned = TransformRectBounds(box, matrix);
   matrix.e -= turned.x0;
   matrix.f -= turned.y0;
-  return {box, matrix};
+  return {box, matrix, origin};
+}
+
+WidePoint GetPageOrigin(const store::Dictionary& page) { return OriginOf(ReadPageBox(page)); }
+
+FixedRect ReadPageRect(const store::Array& rect, WidePoint origin) {
+  return Narrow(Relative(rect.ToWideRectangle(), origin));
 }
 
 Matrix RotateToMatrix(AppContext& ctx, int32_t degrees) {

@@ -23,7 +23,7 @@ GStateConsumer::GStateConsumer(AppContext& ctx, const FontAndColorCaches& caches
     : ctx_(ctx),
       caches_(caches),
       outermost_state_(initial_state),
-      outermost_scope_{record, initial_state.Ctm(), nesting},
+      outermost_scope_{record, initial_state.WideCtm(), nesting},
       nested_(nested ? *nested : own_nested_) {}
 
 void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) {
@@ -54,7 +54,7 @@ void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, c
                             caches_.color_spaces, nullptr, DecodeAllowance());
   GState copy = *state_;
   if (matrix != WideMatrix{}) copy.ConcatMatrix(matrix);
-  PlayContent(list, copy, copy.Ctm());
+  PlayContent(list, copy, copy.WideCtm());
   EndEntry();
 }
 
@@ -64,7 +64,7 @@ void GStateConsumer::PlayNestedList(content::DisplayList& list) {
 }
 
 void GStateConsumer::PlayContent(content::DisplayList& list, GState& state,
-                                 const Matrix& pattern_base_matrix) {
+                                 const WideMatrix& pattern_base_matrix) {
   CountWork(kWorkPerPlay);
   ContentScope scope{list.Record(), pattern_base_matrix, InnerNesting()};
   const ScopedValue current_scope(scope_, &scope);

@@ -119,13 +119,13 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// What holds for the length of one content stream.
   struct ContentScope {
     const content::ContentRecord& record;
-    Matrix pattern_base_matrix;
+    WideMatrix pattern_base_matrix;
     int32_t nesting;
     /// The meanings of DeviceGray, DeviceRGB and DeviceCMYK here, once they have been asked for.
     std::array<pdfcolor::ColorSpaceRecord, 3> device_spaces{};
   };
 
-  void PlayContent(content::DisplayList& list, GState& state, const Matrix& pattern_base_matrix);
+  void PlayContent(content::DisplayList& list, GState& state, const WideMatrix& pattern_base_matrix);
   void CountWork(int64_t work);
   void EndEntry() { AfterEntry(EntryKind::Other); }
 

@@ -7,18 +7,19 @@
 #include "pdf/pdfcolor/color_space_record.h"
 #include "runtime/byte_string.h"
 #include "runtime/small_vector.h"
+#include "runtime/wide_matrix.h"
 
 namespace qv::pdf::render {
 
 /// A pattern's name with what it meant where it was selected, for a form or a glyph may inherit the colour.
 struct PatternBinding final : RefCounted {
   PatternBinding(AppContext& ctx, std::string_view name, const content::Resources& resources,
-                 const Matrix& base_matrix)
+                 const WideMatrix& base_matrix)
       : name(ctx, name), resources(resources), base_matrix(base_matrix) {}
 
   ByteString name;
   content::Resources resources;
-  Matrix base_matrix;  ///< From the default space of the content that named it to the device.
+  WideMatrix base_matrix;  ///< From the default space of the content that named it to the device.
 };
 
 /// One of the two colours of a graphics state, in its colour space.

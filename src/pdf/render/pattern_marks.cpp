@@ -13,10 +13,9 @@ namespace {
 
 enum class PatternType : int32_t { Tiling = 1, Shading = 2 };
 
-WideMatrix ReadPatternMatrix(const store::Dictionary& pattern, const Matrix& base_matrix) {
+WideMatrix ReadPatternMatrix(const store::Dictionary& pattern, const WideMatrix& base_matrix) {
   const auto matrix = pattern.GetOptionalArray("Matrix");
-  const WideMatrix base = WideMatrix::From(base_matrix);
-  return matrix ? WideMatrixConcat(store::ReadWideMatrix(*matrix), base) : base;
+  return matrix ? WideMatrixConcat(store::ReadWideMatrix(*matrix), base_matrix) : base_matrix;
 }
 
 /// The whole point of shading space that the middle of the clip shows, where `matrix` is too far for 16.16.

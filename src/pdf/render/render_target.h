@@ -33,7 +33,8 @@ struct RenderTarget {
   int32_t nesting = 0;             ///< How many contents deep within a page the drawing lies.
   NestedWork* nested = nullptr;  ///< That of the drawing that this one is part of.
   /// Where the content's own space has its origin in the one that `device_matrix` maps, for content too far
-  /// for 16.16 that is brought near first: on whole coordinates, which keep every fraction as it was.
+  /// for 16.16 that is brought near first (a far page, a far pattern's cell): on whole coordinates, which
+  /// keep every fraction as it was.
   WidePoint content_origin;
 };
 

@@ -63,6 +63,7 @@ class Object {
   int32_t AsInteger() const { return value_.AsInteger(*ctx_); }
   int32_t AsSaturatedInteger() const { return value_.AsSaturatedInteger(*ctx_); }
   Fixed16_16 AsFixed() const { return value_.AsFixed(*ctx_); }
+  WideFixed AsWide() const { return value_.AsWide(*ctx_); }
   Reference AsReference() const { return value_.AsReference(*ctx_); }
   Name AsName() const;
   String AsString() const;

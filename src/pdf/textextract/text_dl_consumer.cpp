@@ -1,6 +1,7 @@
 #include "pdf/textextract/text_dl_consumer.h"
 
 #include "pdf/content/replay.h"
+#include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
 #include "pdf/document/prepare.h"
 #include "pdf/textextract/utf16_iterator.h"
@@ -12,17 +13,25 @@ constexpr ErrorRecord kStopped("TextExtract", 0);
 
 constexpr size_t kMaxCharactersPerGlyph = std::numeric_limits<decltype(TextPosition::character)>::max();
 
-SharedRef<content::DisplayList> FindPageList(const TextExtractContext& context, int32_t page) {
-  document::PreparePage(context.store, page);
-  return context.page_lists.Lookup(document::GetPage(context.store, page));
-}
-
-/// The device is the page's own space, and has neither pixels nor colours.
-render::GState InitialState(AppContext& ctx) {
-  return {ctx, Matrix{}, IntRect{}, pdfcolor::ColorSpaceRecord{}};
+/// The device is the page's space as the viewer sees it, and has neither pixels nor colours.
+render::GState InitialState(AppContext& ctx, WidePoint origin) {
+  render::GState state(ctx, Matrix{}, IntRect{}, pdfcolor::ColorSpaceRecord{});
+  if (origin != WidePoint{}) state.ConcatMatrix(WideMatrix::Translation({-origin.x, -origin.y}));
+  return state;
 }
 
 }  // namespace
+
+struct TextDLConsumer::PageContent {
+  SharedRef<content::DisplayList> list;
+  WidePoint origin;
+};
+
+TextDLConsumer::PageContent TextDLConsumer::FindPageContent(const TextExtractContext& context, int32_t page) {
+  document::PreparePage(context.store, page);
+  const store::Dictionary dictionary = document::GetPage(context.store, page);
+  return {context.page_lists.Lookup(dictionary), document::GetPageOrigin(dictionary)};
+}
 
 FixedPoint TextGlyph::PointAlongGlyph(int32_t part, int32_t whole) const {
   const FixedPoint advance = placement.pen_after - placement.pen_before;
@@ -32,16 +41,17 @@ FixedPoint TextGlyph::PointAlongGlyph(int32_t part, int32_t whole) const {
 
 TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
                                Gaps gaps)
-    : TextDLConsumer(context, page, normalization, gaps, FindPageList(context, page)) {}
+    : TextDLConsumer(context, page, normalization, gaps, FindPageContent(context, page)) {}
 
 TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization,
-                               Gaps gaps, const SharedRef<content::DisplayList>& list)
-    : GStateConsumer(list->Context(), context.caches, InitialState(list->Context()), list->Record()),
-      list_(list),
+                               Gaps gaps, const PageContent& content)
+    : GStateConsumer(content.list->Context(), context.caches,
+                     InitialState(content.list->Context(), content.origin), content.list->Record()),
+      list_(content.list),
       unicode_maps_(context.unicode_maps),
       normalization_(normalization),
       position_{page},
-      characters_(list->Context()),
+      characters_(content.list->Context()),
       reports_gaps_(gaps == Gaps::Reported) {}
 
 void TextDLConsumer::RunTextConsumer() {

@@ -40,7 +40,8 @@ struct TextCharacter {
 enum class Gaps : bool { Ignored, Reported };
 
 /// Plays one page without painting it, and hands its text to a subclass: run by run, glyph by glyph and
-/// character by character, in the order of the content. Points are in the page's own space.
+/// character by character, in the order of the content. Points are in the page's space as the viewer sees it,
+/// less the origin of `document::PageGeometry`.
 ///
 /// The hooks see nothing of a run that repeats the one before it, nor of text in a font that is not usable or
 /// whose characters are not known.
@@ -84,8 +85,11 @@ class TextDLConsumer : public render::GStateConsumer {
   virtual void OnGap() {}
 
  private:
+  /// The display list of a page, and where the viewer's space of it begins.
+  struct PageContent;
+  static PageContent FindPageContent(const TextExtractContext& context, int32_t page);
   TextDLConsumer(const TextExtractContext& context, int32_t page, Normalization normalization, Gaps gaps,
-                 const SharedRef<content::DisplayList>& list);
+                 const PageContent& content);
 
   /// The advance of the current font's space in ems, or 0 where it shows none.
   Fixed16_16 SpaceWidth(const text::CharCodeMap& map);

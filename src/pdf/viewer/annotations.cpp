@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "im/raster_geometry.h"
+#include "pdf/document/page_geometry.h"
 #include "pdf/viewer/page_drawing.h"
 
 namespace qv::pdf::viewer {
@@ -58,7 +59,7 @@ void DrawAppearance(PageDrawing& drawing, const store::Dictionary& annotation, i
   Matrix matrix = form_matrix ? store::ReadMatrix(*form_matrix) : Matrix();
   const FixedRect box = TransformRectBounds(form.GetArray("BBox").ToRectangle(), matrix);
 
-  FixedRect rect = annotation.GetArray("Rect").ToRectangle();
+  FixedRect rect = document::ReadPageRect(annotation.GetArray("Rect"), drawing.Origin());
   if (flags & kNoZoom) rect = WithoutZoom(rect, drawing.DeviceMatrix());
   matrix = MatrixConcat(matrix, MapBoxOnto(box, rect));
   if (flags & kNoRotate) {
@@ -114,7 +115,8 @@ void DrawLinkBorder(PageDrawing& drawing, const store::Dictionary& link) {
   if (!color || style.line.width == 0_fx) return;
 
   const Fixed16_16 half_width = style.line.width / 2;
-  const FixedRect rect = RectInset(link.GetArray("Rect").ToRectangle(), half_width, half_width);
+  const FixedRect rect =
+      RectInset(document::ReadPageRect(link.GetArray("Rect"), drawing.Origin()), half_width, half_width);
   const PathPoints path =
       style.underline ? BottomEdge(link.Context(), rect) : im::PathFromRect(link.Context(), rect);
   drawing.Stroke(path.All(), style.line, *color);

@@ -16,7 +16,7 @@ constexpr size_t kFitTypeIndex = 1;
 constexpr size_t kFirstParameterIndex = 2;
 
 /// What some writers put for a parameter that they mean to leave open.
-constexpr Fixed16_16 kUnspecified = Fixed16_16::FromRaw(INT32_MIN);
+constexpr WideFixed kUnspecified = WideFixed::FromInt(-32'768);
 
 store::Dictionary PreparedCatalog(store::DocumentStore& store) {
   document::PrepareNamedDestinations(store);
@@ -38,7 +38,7 @@ ExplicitDestination ReadFitAndParameters(const store::Array& array) {
   const size_t count = std::min(array.Size() - kFirstParameterIndex, destination.parameters.size());
   for (size_t i = 0; i < count; ++i) {
     const store::Object value = array.Get(kFirstParameterIndex + i);
-    if (!value.IsNull() && value.AsFixed() != kUnspecified) destination.parameters[i] = value.AsFixed();
+    if (!value.IsNull() && value.AsWide() != kUnspecified) destination.parameters[i] = value.AsWide();
   }
   return destination;
 }

@@ -19,8 +19,11 @@ struct ExplicitDestination {
 
   int32_t page = 0;
   FitType fit = FitType::Unknown;
-  std::array<std::optional<Fixed16_16>, kParameterCount> parameters;
-  FixedRect default_anchor;  ///< What the view showed of the page it came from, for the absent parameters.
+  /// In the page's own space, which may lie far beyond 16.16; XYZ's zoom among them.
+  std::array<std::optional<WideFixed>, kParameterCount> parameters;
+  /// What the view showed of the page it came from, for the absent parameters, in the space of the viewer's
+  /// page (`GeometryRecord::origin`).
+  FixedRect default_anchor;
 };
 
 /// A destination that outlives the document that named it, to be shown in another.

@@ -130,23 +130,30 @@ void DestinationFollower::GoToView(const ExplicitDestination& destination) {
   const int32_t page = destination.page;
   if (!document_.PageInfos().PageAvailable(page)) ThrowError(ctx_, kPageNotAvailable);
 
+  // The parameters are in the page's own space, and the view's in that space less the page's origin.
+  const WidePoint origin = document_.PageInfos().GetPageInfo(page).origin;
   const auto& given = destination.parameters;
+  const auto x = [&](size_t i, Fixed16_16 absent) {
+    return given[i] ? (*given[i] - origin.x).Narrow() : absent;
+  };
+  const auto y = [&](size_t i, Fixed16_16 absent) {
+    return given[i] ? (*given[i] - origin.y).Narrow() : absent;
+  };
   const FixedPoint corner = DefaultPoint(destination);
   view_.Update([&] {
     switch (destination.fit) {
-      case FitType::XYZ:
-        if (given[2].value_or(0_fx) != 0_fx) navigator_.SetZoom(ZoomMode::Explicit, *given[2]);
-        return navigator_.ScrollToPagePoint(page, {given[0].value_or(corner.x), given[1].value_or(corner.y)},
-                                            ScrollPlacement::TopLeft);
+      case FitType::XYZ: {
+        const Fixed16_16 zoom = given[2].value_or(WideFixed()).Narrow();
+        if (zoom != 0_fx) navigator_.SetZoom(ZoomMode::Explicit, zoom);
+        return navigator_.ScrollToPagePoint(page, {x(0, corner.x), y(1, corner.y)}, ScrollPlacement::TopLeft);
+      }
       case FitType::Fit: return navigator_.FitPage(page);
       case FitType::FitH:
         navigator_.SetZoom(ZoomMode::FitWidth);
-        return navigator_.ScrollToPagePoint(page, {corner.x, given[0].value_or(corner.y)},
-                                            ScrollPlacement::TopLeft);
+        return navigator_.ScrollToPagePoint(page, {corner.x, y(0, corner.y)}, ScrollPlacement::TopLeft);
       case FitType::FitR: {
         const FixedRect& anchor = destination.default_anchor;
-        const FixedRect rect = {given[0].value_or(anchor.x0), given[1].value_or(anchor.y0),
-                                given[2].value_or(anchor.x1), given[3].value_or(anchor.y1)};
+        const FixedRect rect = {x(0, anchor.x0), y(1, anchor.y0), x(2, anchor.x1), y(3, anchor.y1)};
         navigator_.GoToPageIfOutsideGrid(page);
         return navigator_.ZoomToRect(view_.UpdateLayout().PageRectToLayout(page, rect), page);
       }

@@ -58,7 +58,8 @@ bool DocInfoManager::BuildPageInfo(PageInfo& info) {
   const CacheEntry::BuildTimer timer(ctx_, info);
   document::PreparePage(store_, info.page);
   const document::PageGeometry read = document::GetPageGeometry(document::GetPage(store_, info.page));
-  const GeometryRecord built = {.estimated = false, .matrix = read.matrix, .box = read.box};
+  const GeometryRecord built = {
+      .estimated = false, .matrix = read.matrix, .box = read.box, .origin = read.origin};
   return !std::exchange(info.geometry, built).SameGeometry(built);
 }
 

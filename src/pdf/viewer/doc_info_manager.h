@@ -22,11 +22,16 @@ struct PageRange {
 /// The size and orientation of a page. Until anything is known, that is an upright Letter sheet.
 struct GeometryRecord {
   /// An estimate that proves right is the same geometry.
-  bool SameGeometry(const GeometryRecord& other) const { return matrix == other.matrix && box == other.box; }
+  bool SameGeometry(const GeometryRecord& other) const {
+    return matrix == other.matrix && box == other.box && origin == other.origin;
+  }
 
   bool estimated = true;  ///< Borrowed from another page rather than read from this one.
   Matrix matrix;          ///< The page's own rotation.
+  /// In the page's space less `origin`, as every page rectangle and point of the viewer is.
   FixedRect box = {0_fx, 0_fx, 612_fx, 792_fx};
+  /// Where the viewer's space of the page begins in the page's own (`document::PageGeometry`).
+  WidePoint origin;
 };
 
 /// What is known of one page. Holding it keeps the page from being estimated again.

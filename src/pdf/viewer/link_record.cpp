@@ -2,19 +2,22 @@
 
 #include <tuple>
 
+#include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
 
 namespace qv::pdf::viewer {
 
 void ForEachLink(store::DocumentStore& store, int32_t page, FunctionRef<bool(const LinkRecord&)> visit) {
-  const Optional<store::Array> annotations = document::GetPage(store, page).GetOptionalArray("Annots");
+  const store::Dictionary page_object = document::GetPage(store, page);
+  const Optional<store::Array> annotations = page_object.GetOptionalArray("Annots");
   if (!annotations) return;
+  const WidePoint origin = document::GetPageOrigin(page_object);
   for (size_t index = 0; index < annotations->Size(); ++index) {
     YieldIfAllowed(store.Context());
     const store::Dictionary annotation = annotations->GetDictionary(index);
     if (annotation.GetName("Subtype") != "Link") continue;
-    if (!visit({page, static_cast<int32_t>(index), annotation, annotation.GetArray("Rect").ToRectangle()}))
-      return;
+    const FixedRect rect = document::ReadPageRect(annotation.GetArray("Rect"), origin);
+    if (!visit({page, static_cast<int32_t>(index), annotation, rect})) return;
   }
 }
 

@@ -10,7 +10,7 @@ struct LinkRecord {
   int32_t page;
   int32_t index;  ///< Among all the page's annotations.
   store::Dictionary annotation;
-  FixedRect rect;  ///< In the page's own space.
+  FixedRect rect;  ///< In the page's space less its origin (`document::PageGeometry`).
   bool pressed = false;
 };
 

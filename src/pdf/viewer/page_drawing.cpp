@@ -18,15 +18,15 @@ constexpr size_t kPointsPerChunk = 64;
 
 void PageDrawing::DrawPage(int32_t index) {
   const store::Dictionary page = document::GetPage(surroundings_.document.Store(), index);
-  PlayPage(*surroundings_.document.Caches().pages.Lookup(page), device_matrix_);
+  PlayPage(*surroundings_.document.Caches().pages.Lookup(page), device_matrix_, origin_);
   DrawAnnotations(*this, page);
 }
 
 void PageDrawing::DrawForm(const store::Dictionary& form, const Matrix& matrix) {
-  PlayPage(*surroundings_.document.Caches().forms.Lookup(form), MatrixConcat(matrix, device_matrix_));
+  PlayPage(*surroundings_.document.Caches().forms.Lookup(form), MatrixConcat(matrix, device_matrix_), {});
 }
 
-void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix) {
+void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix, WidePoint origin) {
   DocumentRepresentations& caches = surroundings_.document.Caches();
   const render::RenderTarget target = {
       .group = group_,
@@ -34,7 +34,8 @@ void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix) {
       .caches = {caches.fonts, caches.color_spaces},
       .listener = surroundings_.display_events,
       .mark_count = marks_,
-      .greeking_size = Fixed16_16::FromInt(surroundings_.glyph_size_threshold)};
+      .greeking_size = Fixed16_16::FromInt(surroundings_.glyph_size_threshold),
+      .content_origin = origin};
   render::DrawPage(list, target, [this](const IntRect& painted) { report_(marks_, painted); });
 }
 

@@ -15,33 +15,37 @@ class PageDrawing {
   /// Called after each mark with the number of marks so far and the pixels that the last may have changed.
   using Report = FunctionRef<void(int32_t marks, const IntRect& painted)>;
 
-  /// `orientation` turns the page as it is shown; `device_matrix` includes that turn.
+  /// `orientation` turns the page as it is shown; `device_matrix` includes that turn and maps the page's
+  /// space less `origin` (`GeometryRecord::origin`).
   PageDrawing(AppContext& ctx, const PageSurroundings& surroundings, im::TransparencyGroup& group,
-              const Matrix& orientation, const Matrix& device_matrix, Report report)
+              const Matrix& orientation, const Matrix& device_matrix, WidePoint origin, Report report)
       : ctx_(ctx),
         surroundings_(surroundings),
         group_(group),
         orientation_(orientation),
         device_matrix_(device_matrix),
+        origin_(origin),
         report_(report) {}
 
   const Matrix& Orientation() const { return orientation_; }
   const Matrix& DeviceMatrix() const { return device_matrix_; }
+  WidePoint Origin() const { return origin_; }
 
   void DrawPage(int32_t index);
 
-  /// For annotations. The matrix leads to the page's space, in which the path is given.
+  /// For annotations. The matrix leads to the page's space less `Origin`, in which the path is given.
   void DrawForm(const store::Dictionary& form, const Matrix& matrix);
   void Stroke(PathRange path, const im::StrokeParams& line, im::DeviceColor color);
 
  private:
-  void PlayPage(content::DisplayList& list, const Matrix& matrix);
+  void PlayPage(content::DisplayList& list, const Matrix& matrix, WidePoint origin);
 
   AppContext& ctx_;
   const PageSurroundings& surroundings_;
   im::TransparencyGroup& group_;
   Matrix orientation_;
   Matrix device_matrix_;
+  WidePoint origin_;
   Report report_;
   int32_t marks_ = 0;
 };

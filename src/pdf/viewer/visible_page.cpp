@@ -115,7 +115,8 @@ void VisiblePage::Render() {
 
 void VisiblePage::DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const {
   const Matrix orientation = surroundings_.document.PageInfos().Orientation(geometry_);
-  PageDrawing(ctx_, surroundings_, group, orientation, placement_.frame.matrix, report).DrawPage(index_);
+  PageDrawing(ctx_, surroundings_, group, orientation, placement_.frame.matrix, geometry_.origin, report)
+      .DrawPage(index_);
 }
 
 bool VisiblePage::ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {

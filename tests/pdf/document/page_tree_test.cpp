@@ -7,6 +7,7 @@
 namespace qv::pdf::document {
 namespace {
 
+using store::Array;
 using store::Dictionary;
 using store::Reference;
 using test::PdfBuilder;
@@ -92,34 +93,47 @@ TEST_F(PageTreeTest, CirclesEndInErrors) {
 TEST_F(PageTreeTest, GeometryCropsAndTurnsThePage) {
   constexpr FixedRect kLetter{0_fx, 0_fx, 612_fx, 792_fx};
   constexpr Matrix kClockwise{0_fx, -1_fx, 1_fx, 0_fx, 0_fx, 612_fx};
-  const std::tuple<const char*, FixedRect, Matrix> cases[] = {
-      {"<<>>", kLetter, {}},
-      {"<< /MediaBox [612 792 0 0] /Rotate 90 >>", kLetter, kClockwise},
-      {"<< /Rotate 450.0 >>", kLetter, kClockwise},
-      {"<< /Parent << /Rotate -90 >> >>", kLetter, {0_fx, 1_fx, -1_fx, 0_fx, 792_fx, 0_fx}},
-      {"<< /CropBox [10 20 700 100] /Rotate 180 >>",
-       {10_fx, 20_fx, 612_fx, 100_fx},
-       {-1_fx, 0_fx, 0_fx, -1_fx, 612_fx, 100_fx}},
-      // A box of no area is no box.
-      {"<< /MediaBox [] /Rotate 90 >>", kLetter, kClockwise},
-      {"<< /MediaBox [0 0 0 0] /CropBox [0 0 300 400] >>", {0_fx, 0_fx, 300_fx, 400_fx}, {}},
-      {"<< /MediaBox [0 0 612 0] >>", kLetter, {}},
-      {"<< /MediaBox [5 0 5 792] >>", kLetter, {}},
-      {"<< /Parent << /MediaBox [0 0 0 0] >> /CropBox [0 0 612 792] >>", kLetter, {}},
-      {"<< /MediaBox [-612 -792 0 0] >>",
-       {-612_fx, -792_fx, 0_fx, 0_fx},
-       {1_fx, 0_fx, 0_fx, 1_fx, 612_fx, 792_fx}},
+  const auto at = [](int64_t x, int64_t y) {
+    return WidePoint{WideFixed::FromInt(x), WideFixed::FromInt(y)};
   };
-  for (const auto& [source, box, matrix] : cases) {
-    const PageGeometry geometry = GetPageGeometry(Dictionary(Parse(source)));
+  const std::tuple<const char*, FixedRect, Matrix, WidePoint> cases[] = {
+      {"<<>>", kLetter, {}, {}},
+      {"<< /MediaBox [612 792 0 0] /Rotate 90 >>", kLetter, kClockwise, {}},
+      {"<< /Rotate 450.0 >>", kLetter, kClockwise, {}},
+      {"<< /Parent << /Rotate -90 >> >>", kLetter, {0_fx, 1_fx, -1_fx, 0_fx, 792_fx, 0_fx}, {}},
+      {"<< /CropBox [10 20 700 100] /Rotate 180 >>",
+       {0_fx, 0_fx, 602_fx, 80_fx},
+       {-1_fx, 0_fx, 0_fx, -1_fx, 602_fx, 80_fx},
+       at(10, 20)},
+      // A box of no area is no box.
+      {"<< /MediaBox [] /Rotate 90 >>", kLetter, kClockwise, {}},
+      {"<< /MediaBox [0 0 0 0] /CropBox [0 0 300 400] >>", {0_fx, 0_fx, 300_fx, 400_fx}, {}, {}},
+      {"<< /MediaBox [0 0 612 0] >>", kLetter, {}, {}},
+      {"<< /MediaBox [5 0 5 792] >>", kLetter, {}, {}},
+      {"<< /Parent << /MediaBox [0 0 0 0] >> /CropBox [0 0 612 792] >>", kLetter, {}, {}},
+      {"<< /MediaBox [-612 -792 0 0] >>", kLetter, {}, at(-612, -792)},
+      // Boxes keep their value however far they lie.
+      {"<< /MediaBox [0 52017 612 52809] >>", kLetter, {}, at(0, 52'017)},
+      {"<< /MediaBox [-1 -2147483001 611 -2147482209] >>", kLetter, {}, at(-1, -2'147'483'001)},
+      {"<< /MediaBox [0 0 100000 100000] /CropBox [80017 33617 80629 34409] /Rotate 90 >>", kLetter,
+       kClockwise, at(80'017, 33'617)},
+  };
+  for (const auto& [source, box, matrix, origin] : cases) {
+    const Dictionary page(Parse(source));
+    const PageGeometry geometry = GetPageGeometry(page);
     EXPECT_EQ(geometry.box, box) << source;
     EXPECT_EQ(geometry.matrix, matrix) << source;
+    EXPECT_EQ(geometry.origin, origin) << source;
+    EXPECT_EQ(GetPageOrigin(page), origin) << source;
   }
   EXPECT_TRUE(GetPageGeometry(Dictionary(Parse("<< /CropBox [700 0 800 100] >>"))).box.IsEmpty());
   for (const char* source :
        {"<< /Rotate 45 >>", "<< /Rotate 90.5 >>", "<< /Rotate /N >>", "<< /MediaBox 1 >>"}) {
     EXPECT_EQ(ErrorOf([&] { GetPageGeometry(Dictionary(Parse(source))); }), kMalformed) << source;
   }
+  // A rectangle of the page, such as an annotation's, is seen from the same origin.
+  EXPECT_EQ(ReadPageRect(Array(Parse("[612 52809 -3 52017]")), at(0, 52'017)),
+            (FixedRect{-3_fx, 0_fx, 612_fx, 792_fx}));
 }
 
 TEST_F(PageTreeTest, NameTreesFollowLimitsAsUnsignedBytes) {

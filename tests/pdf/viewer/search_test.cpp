@@ -515,6 +515,36 @@ TEST_F(Search, ShowsAndMarksTheMatch) {
   EXPECT_TRUE(marked.Contains(RectInset(IntRect{135, 38, 195, 63}, 1, 1))) << testing::PrintToString(marked);
 }
 
+TEST_F(Search, MarksAMatchOnAFarPageWhereItIsDrawn) {
+  // As a browser prints the pages of a long canvas: the box and the text of the far page lie 33,617 units
+  // right and 52,017 up, and its twin is near.
+  const std::string needle = "1 0 0 1 300 0 cm " + TextLine(100, "3 Tr (a needle) Tj");
+  for (const auto& [at, box] :
+       {std::pair{"0 0", "0 0 612 792"}, {"33617 52017", "33617 52017 34229 52809"}}) {
+    AddPage("");
+    pdf.AddPage("1 0 0 1 " + std::string(at) + " cm " + needle, "/Font << /F " + font + " >>",
+                "/MediaBox [" + std::string(box) + "]");
+  }
+  PageViewContext& view = Show({200, 100});
+  view.Navigation().SetZoom(ZoomMode::Explicit, 1_fx);
+  Searcher searcher(ctx, view, textextract::SearchStart(view, {}), u"needle", {});
+  std::vector<IntRect> marks;
+  while (FindNext(searcher)) {
+    IntRect marked;
+    for (int32_t y = 0; y < 100; ++y) {
+      for (int32_t x = 0; x < 200; ++x) {
+        const auto pixel = view.BackBuffer().Row(y).subspan(x * 3, 3);
+        if (pixel[0] != pixel[1]) marked = RectUnion(marked, {x, y, x + 1, y + 1});
+      }
+    }
+    marks.push_back(marked);
+  }
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_TRUE(RectInset(IntRect{135, 38, 195, 63}, -1, -1).Contains(marks[0]))
+      << testing::PrintToString(marks[0]);
+  EXPECT_EQ(marks[1], marks[0]);
+}
+
 TEST_F(Search, ShowsAMatchOnAPageThatWasForgottenWhileItWaited) {
   AddPage("");
   pdf.AddPage(TextLine(700, "(ab) Tj") + TextLine(100, "(ab) Tj"), "/Font << /F " + font + " >>",
