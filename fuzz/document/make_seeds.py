@@ -251,6 +251,24 @@ def navigation(pdf):
                    f"/Dests << /Old [{third} /Fit] >> /OpenAction << /S /GoTo /D (a) /Next [{remote}] >>")
 
 
+def far_pages(pdf):
+    """Pages as a browser prints one long canvas: their boxes, content, links and destinations far away, the last
+    with a crop box beyond 16.16 both ways."""
+    places = ((0, 52017), (-80017, -33617), (2147480000, -2147480000))
+    for page, (x, y) in enumerate(places):
+        target_x, target_y = places[(page + 1) % len(places)]
+        link = (f"<< /Subtype /Link /Rect [{x + 5} {y + 5} {x + 40} {y + 30}] /C [0 0 1] "
+                f"/Dest [{(page + 1) % len(places)} /XYZ {target_x + 20} {target_y + 90} 2] >>")
+        box = f"/MediaBox [{x} {y} {x + 100} {y + 100}]"
+        if page == len(places) - 1:
+            box = f"/MediaBox [-2147483000 -2147483000 2147483000 2147483000] /CropBox [{x} {y} {x + 100} {y + 100}]"
+        pdf.page(f"1 0 0 1 {x} {y} cm BT /F 9 Tf 9 60 Td (far e) Tj ET 0 0 1 rg 50 50 20 20 re f "
+                 f"1 0 0 1 {-x} {-y} cm {x + 60} {y + 10} m {x + 90} {y + 40} l S",
+                 HELVETICA, f"{box} /Annots [{link}]")
+    x, y = places[1]
+    pdf.catalog = f"/OpenAction [1 /FitR {x + 10} {y + 10} {x + 60} {y + 60}]"
+
+
 def hostile(pdf):
     """Pages that end early, or would take long: forms that draw each other twice, saves nested deeper than the
     stacks hold, glyphs whose edges tangle, content that inflates far beyond its size, and an entry too deep."""
@@ -271,8 +289,9 @@ def hostile(pdf):
 
 def main():
     Path("seeds").mkdir(exist_ok=True)
-    for theme in (annotations, cid_cff, cid_truetype, colors, filters, forms, hostile, images, masks, navigation,
-                  patterns, shadings, simple_cff, simple_truetype, strokes, substitutes, system_fonts, type3):
+    for theme in (annotations, cid_cff, cid_truetype, colors, far_pages, filters, forms, hostile, images, masks,
+                  navigation, patterns, shadings, simple_cff, simple_truetype, strokes, substitutes, system_fonts,
+                  type3):
         pdf = Document()
         theme(pdf)
         Path(f"seeds/{theme.__name__}.pdf").write_bytes(pdf.build())
