@@ -14,7 +14,6 @@ namespace {
 
 using Taps = area_image_sampler::Taps;
 using ColorLanes = area_image_sampler::ColorLanes;
-using LaneBytes = uint8_t __attribute__((vector_size(sizeof(ColorLanes))));
 
 /// How many source pixels a device pixel that spans `step` of them can touch; one where it takes the
 /// nearest.
@@ -81,49 +80,79 @@ constexpr T Level(T sum) {
   return static_cast<T>(static_cast<T>(sum + Taps::kWhole / 2) >> Taps::kWeightBits);
 }
 
-/// sums[i] = Σ weights[j]·lines[j][i], or that rounded to a level, in one pass over the samples.
-template <int kLines, bool kToLevels>
-[[gnu::always_inline]] inline void WeighLinesAtOnce(std::span<uint16_t> sums, const uint8_t* const* lines,
+/// A level where the output holds bytes, else the sum.
+template <typename Out>
+constexpr bool kToLevels = sizeof(Out) == 1;
+
+/// out[i] = Σ weights[j]·lines[j][i], or that rounded to a level, in one pass over the samples.
+template <int kLines, typename Out>
+[[gnu::always_inline]] inline void WeighLinesAtOnce(std::span<Out> out, const uint8_t* const* lines,
                                                     const uint16_t* weights) {
-  for (size_t i = 0; i < sums.size(); ++i) {
+  if constexpr (kToLevels<Out>) {
+    // Two samples to a lane, the even one weighed from its low byte and the odd one from its high byte, so
+    // that no sample moves: the even levels go back to the low bytes and the odd ones to the high bytes.
+    using Samples = uint8_t __attribute__((vector_size(32)));
+    using Lanes = uint16_t __attribute__((vector_size(sizeof(Samples))));
+    const auto weigh = [&](size_t i) {
+      Lanes even = uint16_t{Taps::kWhole / 2} - Lanes{};
+      Lanes odd = even;
+      for (int j = 0; j < kLines; ++j) {
+        Lanes samples;
+        std::memcpy(&samples, lines[j] + i, sizeof samples);
+        even += (samples & 0xff) * weights[j];
+        odd += (samples >> 8) * weights[j];
+      }
+      const Lanes levels = (even >> 8) | (odd & 0xff00);
+      std::memcpy(&out[i], &levels, sizeof levels);
+    };
+    if (out.size() >= sizeof(Samples)) {
+      for (size_t i = 0; i + sizeof(Samples) < out.size(); i += sizeof(Samples)) weigh(i);
+      // The last samples, some perhaps again.
+      return weigh(out.size() - sizeof(Samples));
+    }
+  }
+  for (size_t i = 0; i < out.size(); ++i) {
     auto total = static_cast<uint16_t>(lines[0][i] * weights[0]);
     for (int j = 1; j < kLines; ++j) total = static_cast<uint16_t>(total + lines[j][i] * weights[j]);
-    sums[i] = kToLevels ? Level(total) : total;
+    out[i] = static_cast<Out>(kToLevels<Out> ? Level(total) : total);
   }
 }
 
-/// sums[i] = Σ weights[j]·line_j[i], over lines that lie `line_stride` apart and whose samples lie side by
-/// side; or that rounded to a level. Taps of no weight at the end are left out.
-QV_VECTORIZED void WeighPackedLines(std::span<uint16_t> sums, const uint8_t* line, ptrdiff_t line_stride,
-                                    const uint16_t* weights, int32_t count, bool to_levels) {
+/// out[i] = Σ weights[j]·line_j[i], over lines that lie `line_stride` apart and whose samples lie side by
+/// side; or that rounded to a level where `out` holds bytes. Taps of no weight at the end are left out.
+template <typename Out>
+QV_VECTORIZED void WeighPackedLines(std::span<Out> out, const uint8_t* line, ptrdiff_t line_stride,
+                                    const uint16_t* weights, int32_t count) {
   while (count > 1 && weights[count - 1] == 0) --count;
   // A reduction by less than two, as the last step after the halvings is, weighs at most three lines, which
   // are read together; more take one pass over the sums for each.
   if (count <= 3) {
     const uint8_t* const lines[] = {line, line + line_stride, line + 2 * line_stride};
-    switch (count * 2 + to_levels) {
-      case 2: return WeighLinesAtOnce<1, false>(sums, lines, weights);
-      case 3: return WeighLinesAtOnce<1, true>(sums, lines, weights);
-      case 4: return WeighLinesAtOnce<2, false>(sums, lines, weights);
-      case 5: return WeighLinesAtOnce<2, true>(sums, lines, weights);
-      case 6: return WeighLinesAtOnce<3, false>(sums, lines, weights);
-      default: return WeighLinesAtOnce<3, true>(sums, lines, weights);
+    switch (count) {
+      case 1: return WeighLinesAtOnce<1>(out, lines, weights);
+      case 2: return WeighLinesAtOnce<2>(out, lines, weights);
+      default: return WeighLinesAtOnce<3>(out, lines, weights);
     }
   }
-  for (int32_t j = 0; j < count; ++j) {
-    const uint8_t* samples = line + j * line_stride;
-    const uint16_t weight = weights[j];
-    const bool first = j == 0;
-    const bool rounds = to_levels && j == count - 1;
-    // One loop for each case, each of which vectorises.
-    if (first) {
-      for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<uint16_t>(samples[i] * weight);
-    } else if (rounds) {
-      for (size_t i = 0; i < sums.size(); ++i) {
-        sums[i] = Level(static_cast<uint16_t>(sums[i] + samples[i] * weight));
+  // One pass over the sums for each line; levels are rounded from sums held a piece at a time.
+  constexpr size_t kPiece = kToLevels<Out> ? 512 : SIZE_MAX;
+  for (size_t start = 0; start < out.size(); start += kPiece) {
+    uint16_t held[kToLevels<Out> ? kPiece : 1];
+    const size_t length = std::min(kPiece, out.size() - start);
+    uint16_t* sums = held;
+    if constexpr (!kToLevels<Out>) sums = out.data() + start;
+    for (int32_t j = 0; j < count; ++j) {
+      const uint8_t* samples = line + j * line_stride + start;
+      const uint16_t weight = weights[j];
+      // One loop for each case, each of which vectorises.
+      if (j == 0) {
+        for (size_t i = 0; i < length; ++i) sums[i] = static_cast<uint16_t>(samples[i] * weight);
+      } else {
+        for (size_t i = 0; i < length; ++i) sums[i] = static_cast<uint16_t>(sums[i] + samples[i] * weight);
       }
-    } else {
-      for (size_t i = 0; i < sums.size(); ++i) sums[i] = static_cast<uint16_t>(sums[i] + samples[i] * weight);
+    }
+    if constexpr (kToLevels<Out>) {
+      for (size_t i = 0; i < length; ++i) out[start + i] = static_cast<uint8_t>(Level(sums[i]));
     }
   }
 }
@@ -132,8 +161,12 @@ using PixelBytes = uint8_t __attribute__((vector_size(4)));
 
 /// For a turned colour image, where the samples along a line are a column's: the level of each channel of
 /// each element, from the packed pixels of the `count` columns that lie side by side on its row.
-QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t* pixels, ptrdiff_t row_stride,
+QV_VECTORIZED void WeighPackedColumns(std::span<uint8_t> levels, const uint8_t* pixels, ptrdiff_t row_stride,
                                       const uint16_t* weights, int32_t count) {
+  const auto put = [&](size_t i, const ColorLanes& total) {
+    const PixelBytes level = __builtin_convertvector(Level(total), PixelBytes);
+    std::memcpy(&levels[i], &level, kRGBChannels);
+  };
   if (count == 3) {
     // The three pixels at once: their nine bytes, each by the weight of its pixel.
     using NineBytes = uint8_t __attribute__((vector_size(16)));
@@ -144,11 +177,9 @@ QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t*
       NineBytes bytes{};
       std::memcpy(&bytes, pixels, 3 * kRGBChannels);
       const NineLanes products = __builtin_convertvector(bytes, NineLanes) * by_pixel;
-      const ColorLanes total = __builtin_shufflevector(products, products, 0, 1, 2, 9) +
-                               __builtin_shufflevector(products, products, 3, 4, 5, 9) +
-                               __builtin_shufflevector(products, products, 6, 7, 8, 9);
-      const ColorLanes level = Level(total);
-      std::memcpy(&levels[i], &level, kRGBChannels * sizeof(uint16_t));
+      put(i, __builtin_shufflevector(products, products, 0, 1, 2, 9) +
+                 __builtin_shufflevector(products, products, 3, 4, 5, 9) +
+                 __builtin_shufflevector(products, products, 6, 7, 8, 9));
     }
     return;
   }
@@ -159,17 +190,20 @@ QV_VECTORIZED void WeighPackedColumns(std::span<uint16_t> levels, const uint8_t*
       std::memcpy(&pixel, pixels + j * kRGBChannels, kRGBChannels);
       total += __builtin_convertvector(pixel, ColorLanes) * weights[j];
     }
-    const ColorLanes level = Level(total);
-    std::memcpy(&levels[i], &level, kRGBChannels * sizeof(uint16_t));
+    put(i, total);
   }
 }
 
-/// Two colours' lanes side by side.
-using PairLanes = uint16_t __attribute__((vector_size(2 * sizeof(ColorLanes))));
-using PairBytes = uint8_t __attribute__((vector_size(sizeof(PairLanes))));
-/// Four colours' lanes side by side, and their low bytes.
+/// What `WeighAcrossIntoLERGB` reads from a pixel's first element on, which holds its three taps.
+constexpr size_t kWindowBytes = 16;
+/// The lanes of the weights that it takes for each column.
+constexpr size_t kLERGBWeights = 32;
+__extension__ using Window = unsigned __int128;
+using WindowPair = Window __attribute__((vector_size(2 * sizeof(Window))));
+static_assert(sizeof(Window) == kWindowBytes);
+
+/// Four colours' lanes side by side.
 using QuadLanes = uint16_t __attribute__((vector_size(4 * sizeof(ColorLanes))));
-using QuadBytes = uint8_t __attribute__((vector_size(sizeof(QuadLanes))));
 
 /// The levels of the three channels of an element, and of the first of the next.
 ColorLanes LoadLevels(const uint16_t* levels) {
@@ -214,18 +248,36 @@ area_image_sampler::area_image_sampler(AppContext& ctx, TransientHeap& heap, con
   if (Bounds().IsEmpty()) return;
   const auto [lowest, highest] = std::ranges::minmax(along_.first);
   first_element_ = lowest;
-  for (int32_t& first : along_.first) first -= lowest;
   const int32_t channels = Output().layout.channels;
-  // Colours are read four lanes at a time, one more than the last element has.
-  sums_ = heap.NewArray<uint16_t>(static_cast<size_t>(highest - lowest + along_.count) * channels + 1, 0);
-  if (weigh_across_ == WeighAcrossIntoLERGB || weigh_across_ == WeighAcrossOneChannel) {
-    const size_t lanes = weigh_across_ == WeighAcrossIntoLERGB ? sizeof(ColorLanes) / sizeof(uint16_t) : 1;
-    const size_t columns = along_.first.size();
-    tap_weights_ = heap.NewArray<uint16_t>(along_.weights.size() * lanes);
+  for (int32_t& first : along_.first) first = (first - lowest) * channels;
+  const size_t samples = static_cast<size_t>(highest - lowest + along_.count) * channels;
+  const size_t columns = along_.first.size();
+  if (weigh_across_ == WeighAcrossIntoLERGB) {
+    levels_ = heap.NewArray<uint8_t>(samples + kWindowBytes, 0);
+    // For each column, the weights of its first two taps and those of the column two on, then the weights
+    // of the third taps: each in the lanes of a tap's three channels, and none in the fourth lane.
+    tap_weights_ = heap.NewArray<uint16_t>(columns * kLERGBWeights, 0);
+    for (size_t column = 0; column < columns; ++column) {
+      uint16_t* weights = &tap_weights_[column * kLERGBWeights];
+      for (const size_t of : {column, column + 2}) {
+        if (of < columns) {
+          for (int32_t tap = 0; tap < 3; ++tap) {
+            std::fill_n(weights + (tap == 2 ? kLERGBWeights / 2 : tap * 4), kRGBChannels,
+                        along_.weights[of * 3 + tap]);
+          }
+        }
+        weights += kLERGBWeights / 4;
+      }
+    }
+    return;
+  }
+  // Sums are read four at a time, one more than the last element has.
+  sums_ = heap.NewArray<uint16_t>(samples + 1, 0);
+  if (weigh_across_ == WeighAcrossOneChannel) {
+    tap_weights_ = heap.NewArray<uint16_t>(along_.weights.size());
     for (size_t column = 0; column < columns; ++column) {
       for (int32_t tap = 0; tap < along_.count; ++tap) {
-        std::fill_n(&tap_weights_[(tap * columns + column) * lanes], lanes,
-                    along_.weights[column * along_.count + tap]);
+        tap_weights_[tap * columns + column] = along_.weights[column * along_.count + tap];
       }
     }
   }
@@ -256,24 +308,28 @@ void area_image_sampler::WeighLines(int32_t y) {
   const ptrdiff_t between_lines = plan_.turned ? layout.pixel_stride : layout.row_stride;
   const uint8_t* start = plan_.turned ? raster_.plane.At(first_line, first_element_)
                                       : raster_.plane.At(first_element_, first_line);
-  // The lane beyond the last element stays as it is.
-  const std::span<uint16_t> sums = sums_.first(sums_.size() - 1);
-  const bool in_levels = weigh_across_ == WeighAcrossIntoLERGB;
-  if (along == channels && (channels == 1 || layout.step == 1)) {
-    return WeighPackedLines(sums, start, between_lines, weights, across_.count, in_levels);
-  }
-  if (in_levels && between_lines == kRGBChannels && layout.step == 1) {
-    return WeighPackedColumns(sums, start, along, weights, across_.count);
-  }
-  uint16_t* sum = sums.data();
-  for (size_t element = 0; element < sums.size() / channels; ++element) {
-    for (int32_t channel = 0; channel < channels; ++channel) {
-      const uint8_t* sample = start + element * along + channel * layout.step;
-      uint32_t total = 0;
-      for (int32_t j = 0; j < across_.count; ++j) total += weights[j] * sample[j * between_lines];
-      *sum++ = static_cast<uint16_t>(in_levels ? Level(total) : total);
+  const auto weigh = [&]<typename Out>(std::span<Out> out) {
+    if (along == channels && (channels == 1 || layout.step == 1)) {
+      return WeighPackedLines(out, start, between_lines, weights, across_.count);
     }
-  }
+    if constexpr (kToLevels<Out>) {
+      if (between_lines == kRGBChannels && layout.step == 1) {
+        return WeighPackedColumns(out, start, along, weights, across_.count);
+      }
+    }
+    Out* sum = out.data();
+    for (size_t element = 0; element < out.size() / channels; ++element) {
+      for (int32_t channel = 0; channel < channels; ++channel) {
+        const uint8_t* sample = start + element * along + channel * layout.step;
+        uint32_t total = 0;
+        for (int32_t j = 0; j < across_.count; ++j) total += weights[j] * sample[j * between_lines];
+        *sum++ = static_cast<Out>(kToLevels<Out> ? Level(total) : total);
+      }
+    }
+  };
+  // What lies beyond the last element stays as it is.
+  if (weigh_across_ == WeighAcrossIntoLERGB) return weigh(levels_.first(levels_.size() - kWindowBytes));
+  weigh(sums_.first(sums_.size() - 1));
 }
 
 template <int kChannels, int kTaps>
@@ -291,7 +347,7 @@ void area_image_sampler::WeighAcross(const area_image_sampler& sampler, PixelRun
   uint8_t* pixel = out.At(run.x0, run.y);
   const ptrdiff_t length = run.Length();
   for (ptrdiff_t x = 0; x < length; ++x, weights += taps, pixel += pixel_stride) {
-    const uint16_t* sums = all_sums + static_cast<size_t>(first[x]) * channels;
+    const uint16_t* sums = all_sums + first[x];
     for (int32_t channel = 0; channel < channels; ++channel) {
       uint32_t total = kHalf;
       for (int32_t k = 0; k < taps; ++k) total += uint32_t{weights[k]} * sums[k * channels + channel];
@@ -301,72 +357,79 @@ void area_image_sampler::WeighAcross(const area_image_sampler& sampler, PixelRun
 }
 
 QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sampler& sampler, PixelRun run) {
-  const size_t columns = sampler.along_.first.size();
+  using Windows = uint8_t __attribute__((vector_size(2 * sizeof(Window))));
+  using Lanes = uint16_t __attribute__((vector_size(sizeof(Windows))));
   const size_t column = run.x0 - sampler.Bounds().x0;
   const int32_t* first = &sampler.along_.first[column];
-  // The weights of each tap, a column's after another's.
-  const auto* tap_weights = reinterpret_cast<const ColorLanes*>(sampler.tap_weights_.data()) + column;
-  const ColorLanes* const weights[] = {tap_weights, tap_weights + columns, tap_weights + 2 * columns};
-  const uint16_t* all_sums = sampler.sums_.data();
+  const uint16_t* weights = &sampler.tap_weights_[column * kLERGBWeights];
+  const uint8_t* levels = sampler.levels_.data();
   uint8_t* pixel = sampler.Output().LERGBPixelAt(run.x0, run.y);
   const ptrdiff_t length = run.Length();
-  const auto sums_at = [&](ptrdiff_t x, int tap) {
-    return LoadLevels(all_sums + static_cast<size_t>(first[x] + tap) * kRGBChannels);
+  // The weighed taps of pixels x and x + 2, one in each half: in its first four lanes the first and the
+  // third tap's channels, in the next four the second's. It returns through a reference, as a wide vector
+  // cannot be returned without AVX.
+  const auto weigh = [&](Lanes& products, ptrdiff_t x) {
+    // Built from two halves as wide as a window, which load straight into the halves of a register.
+    Window near, far;
+    std::memcpy(&near, levels + first[x], sizeof near);
+    std::memcpy(&far, levels + first[x + 2], sizeof far);
+    const auto pair = reinterpret_cast<Windows>(WindowPair{near, far});
+    // The lanes of each half: the first two taps' channels in their low bytes, a tap in each four lanes,
+    // and the third's in the high bytes of the first three. The fourth lane of each tap has no weight.
+    const auto taps = reinterpret_cast<Lanes>(
+        __builtin_shufflevector(pair, pair, 0, 6, 1, 7, 2, 8, 0, 0, 3, 0, 4, 0, 5, 0, 0, 0, 16, 22, 17, 23, 18,
+                                24, 16, 16, 19, 16, 20, 16, 21, 16, 16, 16));
+    const Lanes low = taps & 0xff;
+    const Lanes high = taps >> 8;
+    Lanes first_two, third;
+    std::memcpy(&first_two, weights + x * kLERGBWeights, sizeof first_two);
+    std::memcpy(&third, weights + x * kLERGBWeights + kLERGBWeights / 2, sizeof third);
+    products = low * first_two + high * third;
   };
-  // Each template returns no wider a vector than a pixel's lanes, so that it can be called without AVX.
-  const auto add_weighed = [&]<typename Lanes>(Lanes& total, const Lanes& levels, ptrdiff_t x, int tap) {
-    Lanes lanes;
-    std::memcpy(&lanes, weights[tap] + x, sizeof lanes);
-    total += levels * lanes;
-  };
-  const auto pair = [](const ColorLanes& a, const ColorLanes& b) {
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-  };
-  // Levels fill the low bytes of their lanes.
-  const auto color_at = [&](ptrdiff_t x) {
-    ColorLanes total{};
-    for (int tap = 0; tap < 3; ++tap) add_weighed(total, sums_at(x, tap), x, tap);
-    const auto bytes = reinterpret_cast<LaneBytes>(Level(total));
-    // Blue, green, red, and a fourth byte that the next pixel overwrites.
-    return PixelBytes(__builtin_shufflevector(bytes, bytes, 4, 2, 0, 6));
-  };
-  const auto pair_at = [&](ptrdiff_t x) {
-    PairLanes total{};
-    for (int tap = 0; tap < 3; ++tap) {
-      add_weighed(total, pair(sums_at(x, tap), sums_at(x + 1, tap)), x, tap);
-    }
-    const auto bytes = reinterpret_cast<PairBytes>(Level(total));
-    // Two pixels, and two bytes that the next pixel overwrites.
-    return __builtin_shufflevector(bytes, bytes, 4, 2, 0, 12, 10, 8, 6, 14);
-  };
-  const auto quad_at = [&](ptrdiff_t x) {
-    QuadLanes total{};
-    for (int tap = 0; tap < 3; ++tap) {
-      const QuadLanes levels = __builtin_shufflevector(pair(sums_at(x, tap), sums_at(x + 1, tap)),
-                                                       pair(sums_at(x + 2, tap), sums_at(x + 3, tap)), 0, 1,
-                                                       2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-      add_weighed(total, levels, x, tap);
-    }
+  // Pixels x to x + 3: blue, green, red of the first two in the first half, of the others in the second.
+  const auto colors_at = [&](Windows& colors, ptrdiff_t x) {
+    Lanes near, far;
+    weigh(near, x);
+    weigh(far, x + 1);
+    // Pixels x and x + 1 in the first half, x + 2 and x + 3 in the second, each the sum of its two parts.
+    const Lanes total = __builtin_shufflevector(near, far, 0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25,
+                                                26, 27) +
+                        __builtin_shufflevector(near, far, 4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29,
+                                                30, 31) +
+                        Taps::kWhole / 2;
     // A level is the high byte of its lane once rounded.
-    const auto bytes = reinterpret_cast<QuadBytes>(total + Taps::kWhole / 2);
-    // Four pixels, and four bytes that the next pixels overwrite.
-    return __builtin_shufflevector(bytes, bytes, 5, 3, 1, 13, 11, 9, 21, 19, 17, 29, 27, 25, 7, 15, 23, 31);
+    const auto bytes = reinterpret_cast<Windows>(total);
+    colors = __builtin_shufflevector(bytes, bytes, 5, 3, 1, 13, 11, 9, 7, 15, 0, 0, 0, 0, 0, 0, 0, 0, 21, 19,
+                                     17, 29, 27, 25, 23, 31, 16, 16, 16, 16, 16, 16, 16, 16);
   };
+  Windows colors;
+  const auto* second_half = reinterpret_cast<const uint8_t*>(&colors) + sizeof(Window);
   ptrdiff_t x = 0;
-  for (; x + 6 <= length; x += 4, pixel += 4 * kRGBChannels) {
-    const auto colors = quad_at(x);
-    std::memcpy(pixel, &colors, sizeof colors);
+  for (; x + 4 < length; x += 4, pixel += 4 * kRGBChannels) {
+    colors_at(colors, x);
+    // Each store writes two bytes of the next pixel, which the next store or pixel overwrites.
+    std::memcpy(pixel, &colors, 8);
+    std::memcpy(pixel + 2 * kRGBChannels, second_half, 8);
   }
-  for (; x + 2 < length; x += 2, pixel += 2 * kRGBChannels) {
-    const auto colors = pair_at(x);
-    std::memcpy(pixel, &colors, sizeof colors);
+  if (length >= 4) {
+    // The last four pixels, some perhaps again, with nothing written beyond them.
+    pixel -= (x + 4 - length) * kRGBChannels;
+    colors_at(colors, length - 4);
+    std::memcpy(pixel, &colors, 8);
+    std::memcpy(pixel + 2 * kRGBChannels, second_half, 2 * kRGBChannels);
+    return;
   }
-  for (; x + 1 < length; ++x, pixel += kRGBChannels) {
-    const PixelBytes color = color_at(x);
-    std::memcpy(pixel, &color, sizeof color);
+  for (; x < length; ++x, pixel += kRGBChannels) {
+    const uint8_t* taps = levels + first[x];
+    const uint16_t* tap_weights = &sampler.along_.weights[(column + x) * 3];
+    for (int32_t channel = 0; channel < kRGBChannels; ++channel) {
+      uint32_t total = Taps::kWhole / 2;
+      for (int32_t tap = 0; tap < 3; ++tap) {
+        total += uint32_t{tap_weights[tap]} * taps[tap * kRGBChannels + channel];
+      }
+      pixel[kRGBChannels - 1 - channel] = static_cast<uint8_t>(total >> Taps::kWeightBits);
+    }
   }
-  const PixelBytes last = color_at(length - 1);
-  std::memcpy(pixel, &last, kRGBChannels);
 }
 
 QV_VECTORIZED void area_image_sampler::WeighAcrossOneChannel(const area_image_sampler& sampler,

@@ -59,23 +59,27 @@ class area_image_sampler final : public base_image_sampler {
 
   template <int kChannels, int kTaps>
   static void WeighAcross(const area_image_sampler& sampler, PixelRun run);
-  /// The usual case, a colour image reduced less than threefold, a pixel's channels at a time.
+  /// The usual case, a colour image reduced less than threefold, four pixels at a time.
   static void WeighAcrossIntoLERGB(const area_image_sampler& sampler, PixelRun run);
   /// The same for a grey image or a mask, eight pixels at a time.
   static void WeighAcrossOneChannel(const area_image_sampler& sampler, PixelRun run);
   static AcrossLoop ChooseAcrossLoop(const PlaneDescriptor& out, int32_t taps);
 
   const Plan plan_;
-  const Taps along_;   ///< For the columns of the bounds, counting elements from `first_element_`.
+  /// For the columns of the bounds; each `first` counts samples of the sums, or of the levels, from those of
+  /// `first_element_`.
+  const Taps along_;
   const Taps across_;  ///< For the rows of the bounds.
   const AcrossLoop weigh_across_;
 
   int32_t first_element_;  ///< The first element that a device pixel of the bounds reads.
-  /// For each channel of each element from `first_element_` on, and one more: sums over the lines, or for
-  /// `WeighAcrossIntoLERGB` their levels.
+  /// For each channel of each element from `first_element_` on, and one more: sums over the lines.
   std::span<uint16_t> sums_;
-  /// For the loops of three taps: the weights of `along_`, those of the first tap for every column of the
-  /// bounds, then the second's, then the third's, each in as many lanes as a loaded element has.
+  /// For `WeighAcrossIntoLERGB` in place of the sums: their levels, and sixteen bytes more.
+  std::span<uint8_t> levels_;
+  /// The weights of `along_` laid out for the loops of three taps: for `WeighAcrossOneChannel` those of the
+  /// first tap for every column of the bounds, then the second's, then the third's; for
+  /// `WeighAcrossIntoLERGB`, thirty-two lanes for each column.
   std::span<uint16_t> tap_weights_;
   int32_t weighed_row_ = kEndOfRow;     ///< The row that the output holds.
   int32_t weighed_lines_ = kEndOfRow;   ///< The row whose sums are held.
