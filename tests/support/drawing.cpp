@@ -143,13 +143,13 @@ Picture DrawingTest::Paint(std::string_view content, std::string_view resources,
   return drawing.picture;
 }
 
-size_t DrawingTest::SweepDrawing(const std::string& file) {
-  const Picture expected = DrawnDocument(ctx, file).Draw().picture;
+size_t DrawingTest::SweepDrawing(const std::string& file, const DrawingOptions& options) {
+  const Picture expected = DrawnDocument(ctx, file).Draw(0, options).picture;
   return SweepAllocations(ctx, [&] {
     DrawnDocument document(ctx, file);
     std::optional<ErrorRecord> error;
     {
-      const Drawing drawing = document.Draw();
+      const Drawing drawing = document.Draw(0, options);
       error = drawing.error;
       EXPECT_TRUE(error || drawing.picture == expected);
     }

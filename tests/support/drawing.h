@@ -99,7 +99,7 @@ class DrawingTest : public ::testing::Test {
                 const DrawingOptions& options = {});
 
   /// `SweepAllocations` over opening and drawing a file. A drawing that ends well must also be right.
-  size_t SweepDrawing(const std::string& file);
+  size_t SweepDrawing(const std::string& file, const DrawingOptions& options = {});
 
   TestContext ctx;
   PdfBuilder pdf;

@@ -18,6 +18,9 @@ class TestDocument : public pdf::store::DocumentStore {
   /// Where opening may raise, as in an allocation sweep, build the bytes beforehand instead.
   TestDocument(AppContext& ctx, const PdfBuilder& builder) : TestDocument(ctx, builder.Build()) {}
 
+  /// How many bytes of the file its blocks have held, counted each time that one is handed out.
+  int64_t BytesRead() const;
+
   pdf::store::Object Get(PdfRef object) { return GetObject({object.number, 0}); }
   pdf::store::Dictionary GetDictionary(PdfRef object) { return Get(object).AsDictionary(); }
 };

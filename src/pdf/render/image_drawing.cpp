@@ -1,6 +1,7 @@
 #include "pdf/render/image_drawing.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "im/mark.h"
 #include "im/painters.h"
@@ -9,7 +10,8 @@
 namespace qv::pdf::render {
 namespace {
 
-/// Each piece decodes the image again, so there is a point at which running out of memory is the better end.
+/// Each piece but those of a DCT image decodes the image again, so there is a point at which running out of
+/// memory is the better end.
 constexpr int32_t kMaxHalvings = 6;
 
 /// What the samples of one piece may take: most of what is free, but enough to get on with when the caches,
@@ -20,19 +22,42 @@ int64_t SampleAllowance(AppContext& ctx) {
   return std::max(limit / 6, unused * 2 / 3);
 }
 
-/// Prefers a cut that follows the image's rows: the half that has the first of them stops decoding early.
-std::array<IntRect, 2> Halve(const IntRect& area, const Matrix& matrix) {
-  const bool rows_run_across = Abs(matrix.a) >= Abs(matrix.b);
-  const bool cuts_across =
-      rows_run_across ? 4 * area.Height() > area.Width() : area.Height() > 4 * area.Width();
+/// A piece thinner than this across the image's rows would be mostly the margins that it shares with its
+/// neighbours.
+constexpr int32_t kThinnestPiece = 16;
+
+/// How the rows of an image follow one another on the device: against the unit square's y.
+struct RowOrder {
+  explicit RowOrder(const Matrix& matrix)
+      : across(Abs(matrix.a) >= Abs(matrix.b)), backwards((across ? matrix.d : matrix.c) > 0_fx) {}
+
+  bool across;     ///< The rows lie along those of the device, and follow one another down or up.
+  bool backwards;  ///< Up, or to the left.
+};
+
+/// Prefers a cut across the image's rows, with the half that has the first of them first: then the pieces
+/// read the data in its order, each going on where the one before stopped.
+std::array<IntRect, 2> Halve(const IntRect& area, const RowOrder& rows) {
+  const bool cuts_across = (rows.across ? area.Height() : area.Width()) >= 2 * kThinnestPiece;
   IntRect first = area;
   IntRect second = area;
-  if (cuts_across) {
+  if (rows.across == cuts_across) {
     first.y1 = second.y0 = area.y0 + area.Height() / 2;
   } else {
     first.x1 = second.x0 = area.x0 + area.Width() / 2;
   }
+  if (cuts_across && rows.backwards) std::swap(first, second);
   return {first, second};
+}
+
+/// The line of pixels just beyond `area` where the image's rows go on.
+IntRect Beyond(const IntRect& area, const RowOrder& rows) {
+  if (rows.across) {
+    return rows.backwards ? IntRect{area.x0, area.y0 - 1, area.x1, area.y0}
+                          : IntRect{area.x0, area.y1, area.x1, area.y1 + 1};
+  }
+  return rows.backwards ? IntRect{area.x0 - 1, area.y0, area.x0, area.y1}
+                        : IntRect{area.x1, area.y0, area.x1 + 1, area.y1};
 }
 
 /// An image, and its mask if it has one, decoded for a band.
@@ -66,7 +91,7 @@ class PieceCutter {
     const int64_t bytes = image_.BufferBytes(image) + (mask_ ? mask_->BufferBytes(mask) : 0);
     if (bytes <= SampleAllowance(canvas_.ctx) || halvings_left == 0) return DrawPiece(band, image, mask);
     IntRect painted;
-    for (const IntRect& half : Halve(band, canvas_.matrix)) {
+    for (const IntRect& half : Halve(band, RowOrder(canvas_.matrix))) {
       painted = RectUnion(painted, Draw(half, halvings_left - 1));
     }
     return painted;
@@ -77,10 +102,16 @@ class PieceCutter {
     TransientHeap::Frame frame(ctx.Arena());
     const im::ClipRegion clip = im::ClipRegion::Combine(ctx, ctx.Arena(), im::ClipOperation::Intersection,
                                                         im::ClipRegion::InitFromRect(band), canvas_.clip);
-    const im::DecodedImage samples = image_.Read(image);
+    const im::DecodedImage samples = image_.Read(image, FirstRowBeyond(image_, band));
     if (!mask_) return paint_({band, clip, samples, nullptr});
-    const im::DecodedImage opacity = mask_->Read(mask);
+    const im::DecodedImage opacity = mask_->Read(mask, FirstRowBeyond(*mask_, band));
     return paint_({band, clip, samples, &opacity});
+  }
+
+  /// The first row that a piece or a band beyond this one, where the image's rows go on, needs too.
+  int32_t FirstRowBeyond(const ImageReader& reader, const IntRect& band) const {
+    const im::ImagePlacement beyond = reader.Place(canvas_.matrix, Beyond(band, RowOrder(canvas_.matrix)));
+    return beyond.IsEmpty() ? INT32_MAX : beyond.samples.y0;
   }
 
   const ImageCanvas& canvas_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "im/image_painters.h"
 #include "pdf/content/inline_image.h"
 #include "pdf/render/image_attributes.h"
@@ -27,22 +29,32 @@ class ImageReader {
   int64_t BufferBytes(const im::ImagePlacement& placement) const;
 
   /// Decodes a placement that is not empty into the current frame of the fiber's arena. Where the data stops
-  /// short, the rows that it reached are read and the rest left out.
-  im::DecodedImage Read(const im::ImagePlacement& placement);
+  /// short, the rows that it reached are read and the rest left out. A DCT image keeps its data where the
+  /// reading stops, with copies of the rows from `first_shared_row` on (INT32_MAX for none), which a piece
+  /// further on needs too, so that the reading of that piece goes on from there.
+  im::DecodedImage Read(const im::ImagePlacement& placement, int32_t first_shared_row);
 
  private:
   int32_t Channels() const { return attributes_.IsCoverage() ? 1 : im::kRGBChannels; }
-  /// Points `stream` at the pipe if it reads a stream.
-  ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement, StreamImagePipe*& stream);
+  /// Goes on with `data` if it is not null. Points `stream` at the pipe if it reads a stream.
+  ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement, SharedRef<KeptImageData> data,
+                            int32_t first_shared_row, StreamImagePipe*& stream);
+  SharedRef<KeptImageData> TakeKeptData(const im::ImagePlacement& placement);
+  /// Leaves the data where it stands for the next reading, which may be that of another drawing.
+  void KeepData(const SharedRef<KeptImageData>& data, std::chrono::nanoseconds cost);
 
   store::Dictionary dictionary_;
   ColorScope scope_;
   store::ByteSpan inline_samples_;
 
-  /// A reading takes it along, so that its decoder's memory is free again while the image is painted.
+  /// A reading takes it along, so that its decoder's memory is free again while the image is painted, unless
+  /// the reading keeps it part-way through.
   data_io::StreamRef unread_data_;
 
   ImageAttributes attributes_;
+  /// Its rows are passed over only by decoding them, which a reading that goes on where one before stopped
+  /// spares: so it is for a DCT image.
+  bool keeps_data_ = false;
   bool can_scale_dct_ = false;
 };
 

@@ -5,29 +5,43 @@
 namespace qv::pdf::render {
 
 int32_t StreamImagePipe::SkipRows(int32_t count) {
+  const int32_t first = next_row_;
+  next_row_ += count;
+  if (next_row_ <= kept_->NextRow()) return count;
   // Once a row has been read, the stream may be ahead of this pipe.
-  const int32_t skipped = has_read_ ? 0 : stream_->SkipImageRows(count);
-  rows_with_data_ += skipped;
-  return skipped;
+  kept_->PassedOver(has_read_ ? 0 : kept_->Data()->SkipImageRows(next_row_ - kept_->NextRow()));
+  next_row_ = kept_->NextRow();
+  return next_row_ - first;
 }
 
 const uint8_t* StreamImagePipe::NextRow() {
-  has_read_ = true;
+  KeptImageData& kept = *kept_;
+  const int32_t row = next_row_++;
+  if (row < kept.NextRow()) return kept.CopiedRow(row);
+  if (!has_read_) [[unlikely]] {
+    // The copies that the reading began with have all been read.
+    has_read_ = true;
+    kept.PrepareCopies(end_copy_ - std::max(first_copy_, row));
+  }
   if (zeros_) return zeros_;
   const std::span<const uint8_t> bytes = data_.Read(RowBytes());
   data_.Advance(std::min(bytes.size(), RowBytes()));
-  if (bytes.size() >= RowBytes()) {
-    ++rows_with_data_;
+  if (bytes.size() >= RowBytes()) [[likely]] {
+    kept.Advanced(row >= first_copy_ ? bytes.data() : nullptr);
     return bytes.data();
   }
 
   TransientHeap& arena = data_.Context().Arena();
   zeros_ = arena.NewArray<uint8_t>(RowBytes(), 0).data();
   if (bytes.empty()) return zeros_;
-  ++rows_with_data_;
+  kept.Advanced(nullptr);
   const std::span<uint8_t> padded = arena.NewArray<uint8_t>(RowBytes(), 0);
   std::ranges::copy(bytes, padded.begin());
   return padded.data();
+}
+
+bool StreamImagePipe::CanGoOn() {
+  return !zeros_ && data_.Available().empty() && kept_->NextRow() < Bounds().y1 && !kept_->Data()->AtEnd();
 }
 
 const uint8_t* SubsectionImagePipe::NextRow() {

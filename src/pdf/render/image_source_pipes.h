@@ -3,17 +3,25 @@
 #include "data_io/buffered_stream.h"
 #include "pdf/render/image_attributes.h"
 #include "pdf/render/image_pipe.h"
+#include "pdf/render/kept_image_data.h"
 
 // The pipes whose rows are packed as in the file: high bits first, and padded to whole bytes.
 
 namespace qv::pdf::render {
 
-/// The rows of a stream. A row that the data ends in is padded with zeros, and those after it are zeros.
+/// The rows of a stream, from wherever a reading before stopped. A row that the data ends in is padded with
+/// zeros, and those after it are zeros.
 class StreamImagePipe final : public ImagePipe {
  public:
   /// `decoded` is the image as the stream delivers it, which for a scaled JPEG is smaller than it is written.
-  StreamImagePipe(const ImageAttributes& image, const data_io::StreamRef& data, const IntRect& decoded)
-      : ImagePipe(decoded, image.PackedBytes(decoded.Width())), stream_(data), data_(data->Context(), data) {}
+  /// The rows from `first_copy` to `end_copy` are copied into `data`, for the reading after this one.
+  StreamImagePipe(const ImageAttributes& image, const SharedRef<KeptImageData>& data, const IntRect& decoded,
+                  int32_t first_copy, int32_t end_copy)
+      : ImagePipe(decoded, image.PackedBytes(decoded.Width())),
+        kept_(data),
+        data_(data->Data()->Context(), data->Data()),
+        first_copy_(first_copy),
+        end_copy_(end_copy) {}
 
   const uint8_t* NextRow() override;
   /// Passes over rows at the top where the decoder can.
@@ -23,12 +31,18 @@ class StreamImagePipe final : public ImagePipe {
   bool HasEnded() const { return zeros_ != nullptr; }
 
   /// How many rows from the top the data reached. Only final once it has ended.
-  int32_t RowsWithData() const { return rows_with_data_; }
+  int32_t RowsWithData() const { return kept_->NextRow(); }
+
+  /// Whether a later reading can go on from where the data stands.
+  bool CanGoOn();
+  const SharedRef<KeptImageData>& Data() const { return kept_; }
 
  private:
-  data_io::StreamRef stream_;
+  SharedRef<KeptImageData> kept_;
   data_io::BufferedDataBlockStream data_;
-  int32_t rows_with_data_ = 0;
+  int32_t next_row_ = 0;
+  int32_t first_copy_;
+  int32_t end_copy_;
   bool has_read_ = false;
   const uint8_t* zeros_ = nullptr;
 };

@@ -36,6 +36,7 @@ DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
       object_stream_indexes_(ctx),
       decoded_streams_(ctx),
       page_tree_cache_(ctx),
+      image_data_cache_(ctx),
       kept_counts_{Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx)} {
   Open();
 }
@@ -157,6 +158,7 @@ void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler)
   object_stream_indexes_.Clear();
   decoded_streams_.Clear();
   page_tree_cache_.Clear();
+  image_data_cache_.Clear();
   kept_counts_ = {Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx_)};
 }
 

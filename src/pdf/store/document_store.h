@@ -46,6 +46,10 @@ class DocumentStore {
   /// Where the walks of the page tree keep what they have counted, by the identity of each Kids array.
   CacheSet<RepresentationCacheKey>& PageTreeCache() { return page_tree_cache_; }
 
+  /// Where an image that is drawn in pieces keeps its data part-way through between them, by the identity of
+  /// its stream.
+  CacheSet<RepresentationCacheKey>& ImageDataCache() { return image_data_cache_; }
+
   /// Counts of the page tree that purges leave alone, sorted by key, and how many kids they have room for.
   /// Without them a run through a long document, once memory is full, would count its tree again for each
   /// page. The walks decide what stays here, within a bound of their own.
@@ -98,6 +102,7 @@ class DocumentStore {
   CacheSet<int32_t> object_stream_indexes_;
   CacheSet<RepresentationCacheKey> decoded_streams_;
   CacheSet<RepresentationCacheKey> page_tree_cache_;
+  CacheSet<RepresentationCacheKey> image_data_cache_;
   KeptPageTreeCounts kept_counts_;
   Owned<store::Linearization> linearization_;
   Owned<security::SecurityHandler> security_handler_;

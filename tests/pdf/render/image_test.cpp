@@ -295,13 +295,33 @@ TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
 }
 
 TEST_F(Images, SamplesThatExceedTheBudgetAreDrawnInPieces) {
-  const std::string image = Image(Size(790, 790) + kRGB8, Noise(790 * 790 * 3));
-  for (const std::string& content : {kWholePage, std::string("70 50 -50 70 40 -10 cm /I Do")}) {
-    ctx.Budget().SetLimits(kViewerLimits);
-    const Picture expected = Paint(content, image, {.scale = 4_fx});
-    ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
-    EXPECT_EQ(LargestDifference(Paint(content, image, {.scale = 4_fx}), expected), 0) << content;
+  const std::string images[] = {
+      Image(Size(790, 790) + kRGB8, Noise(790 * 790 * 3)),
+      Image(Size(790, 790) + kRGB8 + "/Filter /DCTDecode", EncodeJpeg({790, 790, 3}, Noise(790 * 790 * 3)))};
+  for (const std::string& image : images) {
+    for (const std::string matrix : {"100 0 0 100 0 0", "100 0 0 -100 0 100", "70 50 -50 70 40 -10"}) {
+      const std::string content = matrix + " cm /I Do";
+      ctx.Budget().SetLimits(kViewerLimits);
+      const Picture expected = Paint(content, image, {.scale = 4_fx});
+      ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
+      EXPECT_EQ(LargestDifference(Paint(content, image, {.scale = 4_fx}), expected), 0) << matrix;
+    }
   }
+}
+
+TEST_F(Images, TheBandsAndPiecesOfAJpegDecodeItOnce) {
+  const std::string jpeg = EncodeJpeg({400, 900, 3}, Noise(400 * 900 * 3));
+  const std::string file = File(kWholePage, Image(Size(400, 900) + kRGB8 + "/Filter /DCTDecode", jpeg));
+  const auto bytes_read = [&](const DrawingOptions& options) {
+    DrawnDocument document(ctx, file);
+    EXPECT_EQ(document.Draw(0, options).error, std::nullopt);
+    return document.BytesRead();
+  };
+  const int64_t whole = bytes_read({.scale = 2_fx});
+  // Decoding again from the top for each band or piece would read the data several times over.
+  EXPECT_LT(bytes_read({.scale = 2_fx, .band_height = 9}), whole + std::ssize(jpeg) / 4);
+  ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
+  EXPECT_LT(bytes_read({.scale = 4_fx}), whole + std::ssize(jpeg) / 4);
 }
 
 TEST_F(Images, AnUnsupportedEncodingIsSkippedAndReported) {
@@ -390,6 +410,11 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
   const std::string entries = Size(64, 64) + kGray8 + "/Decode [1 0] /Filter /DCTDecode /Mask " + mask;
   const std::string file = File(kWholePage, Image(entries, EncodeJpeg({64, 64, 1}, Noise(64 * 64))));
   EXPECT_GT(SweepDrawing(file), 20);
+  // Each band goes on with the data where the one above stopped.
+  const std::string jpeg = Size(64, 200) + kGray8 + "/Filter /DCTDecode";
+  EXPECT_GT(SweepDrawing(File(kWholePage, Image(jpeg, EncodeJpeg({64, 200, 1}, Noise(64 * 200)))),
+                         {.band_height = 30}),
+            20);
   const std::string cut = Size(64, 64) + kGray8 + "/Filter /FlateDecode /SMask " +
                           pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
   EXPECT_GT(
