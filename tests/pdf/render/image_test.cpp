@@ -279,11 +279,17 @@ TEST_F(Images, InlineOnesAreDrawnAlikeButAreNoMarks) {
 
 TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
   const std::string soft = "/SMask " + pdf.AddStream(Size(61, 47) + kGray8, Noise(61 * 47));
-  // A band below the top of a JPEG passes over the rows above it without decoding them.
-  const std::string images[] = {
-      Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
-      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
-      Image(Size(203, 151) + kRGB8 + "/Filter /DCTDecode", EncodeJpeg({203, 151, 3}, Noise(203 * 151 * 3)))};
+  const std::string dct = "/Filter /DCTDecode ";
+  const std::string soft_jpeg =
+      "/SMask " + pdf.AddStream(Size(61, 47) + kGray8 + dct, EncodeJpeg({61, 47, 1}, Noise(61 * 47)));
+  const std::string jpeg = EncodeJpeg({203, 151, 3}, Noise(203 * 151 * 3));
+  // A band below the top of a JPEG goes on with the data where the band above stopped, and a colour key
+  // reads the image's own data a second time.
+  const std::string images[] = {Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
+                                Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
+                                Image(Size(203, 151) + kRGB8 + dct, jpeg),
+                                Image(Size(203, 151) + kRGB8 + dct + soft_jpeg, jpeg),
+                                Image(Size(203, 151) + kRGB8 + dct + "/Mask [0 99 0 255 0 255]", jpeg)};
   for (const std::string& image : images) {
     for (const std::string matrix : {"90 0 0 70 3.3 7.7", "47 0 0 -33 3.3 77.7", "700 0 0 390 -99 -99",
                                      "0 95 -65 0 80 2", "60 35 -25 45 30 5"}) {
