@@ -196,8 +196,8 @@ QV_VECTORIZED void WeighPackedColumns(std::span<uint8_t> levels, const uint8_t* 
 
 /// What `WeighAcrossIntoLERGB` reads from a pixel's first element on, which holds its three taps.
 constexpr size_t kWindowBytes = 16;
-/// The lanes of the weights that it takes for each column.
-constexpr size_t kLERGBWeights = 32;
+/// The lanes that it gives the weights of two taps of a column, or of one.
+constexpr size_t kLanesOfTaps = 8;
 __extension__ using Window = unsigned __int128;
 using WindowPair = Window __attribute__((vector_size(2 * sizeof(Window))));
 static_assert(sizeof(Window) == kWindowBytes);
@@ -254,20 +254,15 @@ area_image_sampler::area_image_sampler(AppContext& ctx, TransientHeap& heap, con
   const size_t columns = along_.first.size();
   if (weigh_across_ == WeighAcrossIntoLERGB) {
     levels_ = heap.NewArray<uint8_t>(samples + kWindowBytes, 0);
-    // For each column, the weights of its first two taps and those of the column two on, then the weights
-    // of the third taps: each in the lanes of a tap's three channels, and none in the fourth lane.
-    tap_weights_ = heap.NewArray<uint16_t>(columns * kLERGBWeights, 0);
+    // The weights of the first two taps of each column, each in the lanes of its three channels and none
+    // in the fourth lane; then those of the third taps, with none in the next four lanes.
+    tap_weights_ = heap.NewArray<uint16_t>(2 * columns * kLanesOfTaps, 0);
     for (size_t column = 0; column < columns; ++column) {
-      uint16_t* weights = &tap_weights_[column * kLERGBWeights];
-      for (const size_t of : {column, column + 2}) {
-        if (of < columns) {
-          for (int32_t tap = 0; tap < 3; ++tap) {
-            std::fill_n(weights + (tap == 2 ? kLERGBWeights / 2 : tap * 4), kRGBChannels,
-                        along_.weights[of * 3 + tap]);
-          }
-        }
-        weights += kLERGBWeights / 4;
-      }
+      const uint16_t* weights = &along_.weights[column * 3];
+      uint16_t* lanes = &tap_weights_[column * kLanesOfTaps];
+      std::fill_n(lanes, kRGBChannels, weights[0]);
+      std::fill_n(lanes + 4, kRGBChannels, weights[1]);
+      std::fill_n(lanes + columns * kLanesOfTaps, kRGBChannels, weights[2]);
     }
     return;
   }
@@ -361,18 +356,20 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
   using Lanes = uint16_t __attribute__((vector_size(sizeof(Windows))));
   const size_t column = run.x0 - sampler.Bounds().x0;
   const int32_t* first = &sampler.along_.first[column];
-  const uint16_t* weights = &sampler.tap_weights_[column * kLERGBWeights];
+  const size_t columns = sampler.along_.first.size();
+  const uint16_t* first_two_weights = &sampler.tap_weights_[column * kLanesOfTaps];
+  const uint16_t* third_weights = first_two_weights + columns * kLanesOfTaps;
   const uint8_t* levels = sampler.levels_.data();
   uint8_t* pixel = sampler.Output().LERGBPixelAt(run.x0, run.y);
   const ptrdiff_t length = run.Length();
-  // The weighed taps of pixels x and x + 2, one in each half: in its first four lanes the first and the
+  // The weighed taps of pixels x and x + 1, one in each half: in its first four lanes the first and the
   // third tap's channels, in the next four the second's. It returns through a reference, as a wide vector
   // cannot be returned without AVX.
   const auto weigh = [&](Lanes& products, ptrdiff_t x) {
     // Built from two halves as wide as a window, which load straight into the halves of a register.
     Window near, far;
     std::memcpy(&near, levels + first[x], sizeof near);
-    std::memcpy(&far, levels + first[x + 2], sizeof far);
+    std::memcpy(&far, levels + first[x + 1], sizeof far);
     const auto pair = reinterpret_cast<Windows>(WindowPair{near, far});
     // The lanes of each half: the first two taps' channels in their low bytes, a tap in each four lanes,
     // and the third's in the high bytes of the first three. The fourth lane of each tap has no weight.
@@ -382,16 +379,16 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
     const Lanes low = taps & 0xff;
     const Lanes high = taps >> 8;
     Lanes first_two, third;
-    std::memcpy(&first_two, weights + x * kLERGBWeights, sizeof first_two);
-    std::memcpy(&third, weights + x * kLERGBWeights + kLERGBWeights / 2, sizeof third);
+    std::memcpy(&first_two, first_two_weights + x * kLanesOfTaps, sizeof first_two);
+    std::memcpy(&third, third_weights + x * kLanesOfTaps, sizeof third);
     products = low * first_two + high * third;
   };
-  // Pixels x to x + 3: blue, green, red of the first two in the first half, of the others in the second.
-  const auto colors_at = [&](Windows& colors, ptrdiff_t x) {
+  // Pixels x to x + 3, blue, green and red each, and four bytes more.
+  const auto colors_at = [&](Window& colors, ptrdiff_t x) {
     Lanes near, far;
     weigh(near, x);
-    weigh(far, x + 1);
-    // Pixels x and x + 1 in the first half, x + 2 and x + 3 in the second, each the sum of its two parts.
+    weigh(far, x + 2);
+    // Pixels x and x + 2 in the first half, x + 1 and x + 3 in the second, each the sum of its two parts.
     const Lanes total = __builtin_shufflevector(near, far, 0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25,
                                                 26, 27) +
                         __builtin_shufflevector(near, far, 4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29,
@@ -399,25 +396,24 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
                         Taps::kWhole / 2;
     // A level is the high byte of its lane once rounded.
     const auto bytes = reinterpret_cast<Windows>(total);
-    colors = __builtin_shufflevector(bytes, bytes, 5, 3, 1, 13, 11, 9, 7, 15, 0, 0, 0, 0, 0, 0, 0, 0, 21, 19,
-                                     17, 29, 27, 25, 23, 31, 16, 16, 16, 16, 16, 16, 16, 16);
+    colors = reinterpret_cast<Window>(__builtin_shufflevector(bytes, bytes, 5, 3, 1, 21, 19, 17, 13, 11, 9, 29,
+                                                              27, 25, 7, 15, 23, 31));
   };
-  Windows colors;
-  const auto* second_half = reinterpret_cast<const uint8_t*>(&colors) + sizeof(Window);
+  Window colors;
   ptrdiff_t x = 0;
-  for (; x + 4 < length; x += 4, pixel += 4 * kRGBChannels) {
+  for (; x + 6 <= length; x += 4, pixel += 4 * kRGBChannels) {
     colors_at(colors, x);
-    // Each store writes two bytes of the next pixel, which the next store or pixel overwrites.
-    std::memcpy(pixel, &colors, 8);
-    std::memcpy(pixel + 2 * kRGBChannels, second_half, 8);
+    // The four bytes more go to the next two pixels, which are written later.
+    std::memcpy(pixel, &colors, sizeof colors);
   }
   if (length >= 4) {
-    // The last four pixels, some perhaps again, with nothing written beyond them.
-    pixel -= (x + 4 - length) * kRGBChannels;
-    colors_at(colors, length - 4);
-    std::memcpy(pixel, &colors, 8);
-    std::memcpy(pixel + 2 * kRGBChannels, second_half, 2 * kRGBChannels);
-    return;
+    // The rest, the last four pixels some perhaps again, with nothing written beyond them.
+    const auto put = [&](ptrdiff_t at) {
+      colors_at(colors, at);
+      std::memcpy(pixel + (at - x) * kRGBChannels, &colors, 4 * kRGBChannels);
+    };
+    if (x + 4 < length) put(x);
+    return put(length - 4);
   }
   for (; x < length; ++x, pixel += kRGBChannels) {
     const uint8_t* taps = levels + first[x];

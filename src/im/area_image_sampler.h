@@ -79,7 +79,7 @@ class area_image_sampler final : public base_image_sampler {
   std::span<uint8_t> levels_;
   /// The weights of `along_` laid out for the loops of three taps: for `WeighAcrossOneChannel` those of the
   /// first tap for every column of the bounds, then the second's, then the third's; for
-  /// `WeighAcrossIntoLERGB`, thirty-two lanes for each column.
+  /// `WeighAcrossIntoLERGB` eight lanes for the first two taps of every column, then eight for the third.
   std::span<uint16_t> tap_weights_;
   int32_t weighed_row_ = kEndOfRow;     ///< The row that the output holds.
   int32_t weighed_lines_ = kEndOfRow;   ///< The row whose sums are held.
