@@ -1,7 +1,5 @@
 #include "im/lergb_rows.h"
 
-#include <cstring>
-
 #include "im/pixel_arithmetic.h"
 #include "runtime/vectorize.h"
 
@@ -22,11 +20,9 @@ template <typename Blender>
 
 }  // namespace
 
-QV_VECTORIZED void FillLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha) {
+QV_VECTORIZED void PaintLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha) {
   if (alpha != kFullSample) {
     Replace(pixels, count, color, [=](uint8_t from, uint8_t to, ptrdiff_t) { return Lerp(from, to, alpha); });
-  } else if (color.red == color.green && color.red == color.blue) {
-    std::memset(pixels, color.red, static_cast<size_t>(count) * kRGBChannels);
   } else {
     Replace(pixels, count, color, [](uint8_t, uint8_t to, ptrdiff_t) { return to; });
   }

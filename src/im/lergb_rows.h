@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "im/device_color.h"
 
@@ -15,10 +16,21 @@ inline constexpr ptrdiff_t kBlue = 0;
 inline constexpr ptrdiff_t kGreen = 1;
 inline constexpr ptrdiff_t kRed = 2;
 
-/// Paints a colour at some alpha over every pixel, or as far as each is covered.
-void FillLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha = kFullSample);
+/// Paints a colour at some alpha over every pixel, or as far as each is covered. FillLERGBRow below is the
+/// way in to the first.
+void PaintLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha);
 void BlendLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha,
                    const uint8_t* coverage);
+
+/// As PaintLERGBRow. An opaque grey, as paper is, takes no more than a memset: the many short runs of paper
+/// beside what marks reach would otherwise pay for a second call each.
+inline void FillLERGBRow(uint8_t* pixels, ptrdiff_t count, DeviceColor color, uint8_t alpha = kFullSample) {
+  if (alpha == kFullSample && color.red == color.green && color.red == color.blue) {
+    std::memset(pixels, color.red, static_cast<size_t>(count) * kRGBChannels);
+  } else {
+    PaintLERGBRow(pixels, count, color, alpha);
+  }
+}
 
 /// Lerp from `from` to `to` by one weight for each pixel. `out` may be either of them, but must not otherwise
 /// overlap.
