@@ -1,6 +1,7 @@
 #include "im/surface_encoders.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "im/lergb_rows.h"
 #include "im/pixel_producers.h"
@@ -66,6 +67,32 @@ void EncodePainter(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterP
 void EncodeVisibleBand(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterPainter& painter,
                        const IntRect& band, const Region& region) {
   EncodePainter<EncoderCopy>(surface, walkers, painter, band, region);
+}
+
+void EncodeGroupBand(const WinSurface& surface, PlaneWalkerGroup& walkers, const TransparencyGroup& group,
+                     const IntRect& band, const Region& region) {
+  const PlaneDescriptor* pixels = group.Destination().WritePlanes().color;
+  const std::optional<DeviceColor>& paper = group.Paper();
+  if (!paper || !pixels || !pixels->layout.IsLERGB()) {
+    return EncodeVisibleBand(surface, walkers, group.MakePainter(walkers), band, region);
+  }
+  const SurfaceEncoder<EncoderCopy> encoder(surface, IntersectRect(band, group.Bounds()));
+  // Copies, so that the loop need not read them again after each call.
+  const PlaneDescriptor out = encoder.Pixels();
+  const PlaneDescriptor ink = *pixels;
+  const DeviceColor white = *paper;
+  encoder.ForEachVisibleRun(region, [&, out, ink, white](PixelRun run) {
+    const pdf::viewer::ColumnRun reached = group.RowAt(run.y);
+    uint8_t* const row = out.LERGBPixelAt(run.x0, run.y);
+    if (reached.x1 <= run.x0 || run.x1 <= reached.x0) return FillLERGBRow(row, run.Length(), white);
+    const int32_t ink_x0 = std::max(reached.x0, run.x0);
+    const int32_t ink_x1 = std::min(reached.x1, run.x1);
+    if (run.x0 < ink_x0) FillLERGBRow(row, ink_x0 - run.x0, white);
+    std::memcpy(row + ptrdiff_t{ink_x0 - run.x0} * kRGBChannels, ink.LERGBPixelAt(ink_x0, run.y),
+                static_cast<size_t>(ink_x1 - ink_x0) * kRGBChannels);
+    if (ink_x1 < run.x1)
+      FillLERGBRow(row + ptrdiff_t{ink_x1 - run.x0} * kRGBChannels, run.x1 - ink_x1, white);
+  });
 }
 
 void EncodeXORToSurface(const WinSurface& surface, PlaneWalkerGroup& walkers, RasterPainter& painter,

@@ -162,11 +162,6 @@ Region TransparencyGroup::Reached(AppContext& ctx) const {
   return Region::FromRowRuns(ctx, band_.y0, rows_.Span());
 }
 
-TransparencyGroup::ColumnRun TransparencyGroup::RowAt(int32_t y) const {
-  if (partial_rows_ == 0) return {band_.x0, band_.x1};
-  return rows_[static_cast<size_t>(y - band_.y0)];
-}
-
 RasterPainter& TransparencyGroup::MakePainter(PlaneWalkerGroup& walkers) const {
   if (partial_rows_ == 0) return MakeFastPixelBufferPainter(walkers, destination_.ReadPlanes(), band_);
   RasterPainter& backdrop = backdrop_.MakePainter(walkers);

@@ -69,12 +69,18 @@ class TransparencyGroup final : public TransparencyBackdrop {
   /// Reads the destination where it has been reached, and the backdrop elsewhere.
   RasterPainter& MakePainter(PlaneWalkerGroup& walkers) const override;
 
+  /// The columns of a row of the band that have been reached.
+  pdf::viewer::ColumnRun RowAt(int32_t y) const {
+    if (partial_rows_ == 0) return {band_.x0, band_.x1};
+    return rows_[static_cast<size_t>(y - band_.y0)];
+  }
+
+  /// The backdrop's one colour, when marks give an opaque LERGB destination the backdrop as they reach it.
+  const std::optional<DeviceColor>& Paper() const { return paper_; }
+
  private:
   class Painter;
   using ColumnRun = pdf::viewer::ColumnRun;
-
-  /// The columns of a row that have been reached.
-  ColumnRun RowAt(int32_t y) const;
 
   AppContext& ctx_;
   TransientHeap& heap_;

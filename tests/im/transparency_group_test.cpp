@@ -5,6 +5,7 @@
 #include "im/path_painting.h"
 #include "im/raster_geometry.h"
 #include "im/surface_encoders.h"
+#include "runtime/function_ref.h"
 
 namespace qv::im {
 namespace {
@@ -76,6 +77,39 @@ TEST_F(TransparencyGroupTest, PaperWhereMarksReachReadsAsPaperEverywhere) {
       ASSERT_EQ(*lazy_color.At(x, y), Noise(x, y) | 1) << x << ", " << y;
     }
   });
+}
+
+TEST_F(TransparencyGroupTest, EncodesPaperAndMarksAsItsPainterWould) {
+  const PageBackdrop paper;
+  PixelBuffer at_once_pixels(ctx, heap, kBand, kPageLayout);
+  TransparencyGroup at_once(ctx, heap, kBand, at_once_pixels, paper);
+  PixelBuffer lazy_pixels(ctx, heap, kBand, kPageLayout);
+  TransparencyGroup lazy(ctx, heap, kBand, lazy_pixels, paper, BackdropFill::WhereMarked);
+  DrawMarks(ctx, at_once);
+  DrawMarks(ctx, lazy);
+
+  // A window on part of the band, through a region with a hole, over rows with marks and rows without.
+  constexpr IntRect kShown{-20, 0, 70, 50};
+  constexpr IntRect kEncoded{-8, 6, 75, 58};
+  Region region(ctx, {-5, 8, 80, 48});
+  region.CombineWith(Region(ctx, {0, 12, 55, 30}), pdf::viewer::RegionOperation::Difference);
+  const ptrdiff_t stride = kShown.Width() * 3 + 2;
+  const auto shown = [&](FunctionRef<void(const WinSurface&, PlaneWalkerGroup&)> encode) {
+    std::vector<uint8_t> bits(stride * kShown.Height(), 7);
+    TransientHeap::Frame frame(ctx.Arena());
+    PlaneWalkerGroup walkers(ctx);
+    encode({bits.data(), kShown.Width(), kShown.Height(), stride, {kShown.x0, kShown.y0}}, walkers);
+    return bits;
+  };
+  const std::vector<uint8_t> expected = shown([&](const WinSurface& surface, PlaneWalkerGroup& walkers) {
+    EncodeVisibleBand(surface, walkers, at_once.MakePainter(walkers), kEncoded, region);
+  });
+  for (const TransparencyGroup* group : {&lazy, &at_once}) {
+    EXPECT_EQ(shown([&](const WinSurface& surface, PlaneWalkerGroup& walkers) {
+      EncodeGroupBand(surface, walkers, *group, kEncoded, region);
+    }),
+              expected);
+  }
 }
 
 }  // namespace

@@ -60,9 +60,32 @@ OffscreenSurface::OffscreenSurface(AppContext& ctx, ViewSize size)
       row_stride_(RowStrideFor(size.width)),
       bits_(AllocateRows(ctx, row_stride_, size.height)) {}
 
+void OffscreenSurface::OwePaper(const Region& area) {
+  owed_paper_ = Owes() ? Region::Combine(ctx_, owed_paper_, area, RegionOperation::Union) : area;
+}
+
+im::WinSurface OffscreenSurface::CoverTarget(const IntRect& band, const Region& area, IntPoint origin) {
+  const IntPoint back = {IntSubSat(0, origin.x), IntSubSat(0, origin.y)};
+  const IntRect reach = IntersectRect(band, area.Bounds());
+  if (Owes() && !IntersectRect(owed_paper_.Bounds(), OffsetRectSaturating(reach, back.x, back.y)).IsEmpty()) {
+    Region covered = reach == area.Bounds()
+                         ? area
+                         : Region::Combine(ctx_, area, Region(ctx_, reach), RegionOperation::Intersection);
+    covered.Translate(back);
+    owed_paper_.CombineWith(covered, RegionOperation::Difference);
+  }
+  return Covering(origin);
+}
+
+void OffscreenSurface::FillOwedPaper() const {
+  im::FillSurfaceRect(Covering({}), im::kWhite, Bounds(), owed_paper_);
+  owed_paper_ = Region(ctx_);
+}
+
 void OffscreenSurface::Scroll(IntPoint distance) {
   const IntRect kept = IntersectRect(Bounds(), OffsetRectSaturating(Bounds(), distance.x, distance.y));
   if (kept.IsEmpty() || distance == IntPoint{}) return;
+  if (Owes()) FillOwedPaper();
   const size_t row_bytes = static_cast<size_t>(kept.x1 - kept.x0) * kBytesPerPixel;
   for (int32_t i = 0; i < kept.y1 - kept.y0; ++i) {
     // Against the direction of the move, so that no row is overwritten before it has been read.
@@ -73,6 +96,7 @@ void OffscreenSurface::Scroll(IntPoint distance) {
 
 IntRect OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntRect& from,
                                       const IntRect& to) {
+  if (source.Owes()) source.FillOwedPaper();
   if (from.IsEmpty() || to.IsEmpty()) return {};
   const StretchAxis columns({from.x0, from.x1, source.size_.width}, {to.x0, to.x1, size_.width});
   const StretchAxis rows({from.y0, from.y1, source.size_.height}, {to.y0, to.y1, size_.height});
@@ -89,7 +113,9 @@ IntRect OffscreenSurface::StretchFrom(const OffscreenSurface& source, const IntR
       pixel += kBytesPerPixel;
     }
   }
-  return {columns.First(), rows.First(), columns.End(), rows.End()};
+  const IntRect written = {columns.First(), rows.First(), columns.End(), rows.End()};
+  if (Owes()) owed_paper_.CombineWith(Region(ctx_, written), RegionOperation::Difference);
+  return written;
 }
 
 }  // namespace qv::pdf::viewer

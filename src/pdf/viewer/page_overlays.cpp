@@ -22,8 +22,9 @@ OverlayTarget PageOverlays::TargetFor(const Region& region) const {
 
 void PageOverlays::DrawOver(const Region& fresh) const {
   DrawSelection(fresh);
-  DrawRubberBand(TargetFor(fresh),
-                 surroundings_.canvas.RubberBand().RelativeTo(placement_.frame.rect.Origin()));
+  // Reading the surface would fill in the paper that it owes.
+  const IntRect band = surroundings_.canvas.RubberBand().RelativeTo(placement_.frame.rect.Origin());
+  if (!band.IsEmpty()) DrawRubberBand(TargetFor(fresh), band);
   if (surroundings_.links.ShowsFrames()) DrawLinks(fresh);
   DrawFocusedLink(fresh);
 }

@@ -12,13 +12,23 @@ struct PagePlacement {
 
   /// The part of the page that the surface holds, in the page's pixels.
   IntRect VisibleRect() const {
-    return IntersectRect(Target().Bounds(), frame.rect.RelativeTo(frame.rect.Origin()));
+    const IntPoint origin = Origin();
+    return IntersectRect(OffsetRectSaturating(surface->Bounds(), origin.x, origin.y),
+                         frame.rect.RelativeTo(frame.rect.Origin()));
   }
 
   /// The surface, for drawing in the page's pixels.
-  im::WinSurface Target() const {
+  im::WinSurface Target() const { return surface->Target(Origin()); }
+
+  /// The surface, for drawing that covers all of `area` within `band`, in the page's pixels.
+  im::WinSurface CoverTarget(const IntRect& band, const Region& area) const {
+    return surface->CoverTarget(band, area, Origin());
+  }
+
+  /// Where the surface's first pixel lies in the page's pixels.
+  IntPoint Origin() const {
     const BigPoint origin = view_origin - frame.rect.Origin();
-    return surface->Target({Saturate32(origin.x), Saturate32(origin.y)});
+    return {Saturate32(origin.x), Saturate32(origin.y)};
   }
 
   PageFrame frame;

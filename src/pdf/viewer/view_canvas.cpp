@@ -14,7 +14,7 @@ void FillBackground(AppContext& ctx, OffscreenSurface& surface, const PageLayout
     const IntRect sheet = layout.PageRect(index).rect.RelativeTo(layout.ViewRect().Origin());
     region.CombineWith(Region(ctx, sheet), RegionOperation::Difference);
   }
-  im::FillSurfaceRect(surface.Target(), kBackground, surface.Bounds(), region);
+  im::FillSurfaceRect(surface.CoverTarget(surface.Bounds(), region), kBackground, surface.Bounds(), region);
 }
 
 }  // namespace

@@ -23,14 +23,17 @@ class VisiblePageExposedAction final : public Action {
   VisiblePageHandle page_;
 };
 
-/// A white sheet with a black edge and a shadow. The white is that of the paper on which pages are drawn.
+/// A white sheet with a black edge and a shadow. The white is that of the paper on which pages are drawn,
+/// and is left owed, since the page's own pixels may cover it before anyone looks.
 void DrawPlaceholder(AppContext& ctx, const PagePlacement& placement, const Region& exposed) {
-  const im::WinSurface surface = placement.surface->Target();
+  OffscreenSurface& surface = *placement.surface;
   const IntRect sheet = placement.SurfaceRect();
   const Region around = Region::Combine(ctx, exposed, Region(ctx, sheet), RegionOperation::Difference);
-  im::FillSurfaceRect(surface, kBlack, RectInset(sheet, -1, -1), around);
-  im::FillSurfaceRect(surface, kBlack, OffsetRectSaturating(sheet, kShadowOffset, kShadowOffset), around);
-  im::FillSurfaceRect(surface, im::kWhite, sheet, exposed);
+  for (const IntRect& black :
+       {RectInset(sheet, -1, -1), OffsetRectSaturating(sheet, kShadowOffset, kShadowOffset)}) {
+    im::FillSurfaceRect(surface.CoverTarget(black, around), kBlack, black, around);
+  }
+  surface.OwePaper(Region::Combine(ctx, exposed, Region(ctx, sheet), RegionOperation::Intersection));
 }
 
 }  // namespace
@@ -132,24 +135,34 @@ bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& pain
   const Region within(ctx_, IntersectRect(painted, group.Bounds()));
   const Region copied =
       Region::Combine(ctx_, within, history_.RegionToCopy(generation), RegionOperation::Intersection);
-  const Region reached = group.Reached(ctx_);
-  // Paper that no mark has reached is on the blank sheet already, overlays and all.
-  const bool overlays_blank = overlays_.LeavesPaperBlank();
-  const Region& blank = blank_sheet_;
-  const Region fresh =
-      overlays_blank
-          ? Region::Combine(ctx_, copied, Region::Combine(ctx_, blank, reached, RegionOperation::Difference),
-                            RegionOperation::Difference)
-          : copied;
-  Region still_blank = overlays_blank ? Region::Combine(ctx_, blank, fresh, RegionOperation::Union)
-                                      : Region::Combine(ctx_, blank, fresh, RegionOperation::Difference);
-  if (overlays_blank) still_blank.CombineWith(reached, RegionOperation::Difference);
+  Region fresh = copied;
+  Region still_blank(ctx_);
+  if (overlays_.LeavesPaperBlank()) {
+    // Paper that no mark has reached is on the blank sheet already, overlays and all, where the back buffer
+    // holds the sheet's white. Where it only owes that white, the copy brings the paper along, so that no
+    // pixel there is written twice.
+    const Region reached = group.Reached(ctx_);
+    Region held = blank_sheet_;
+    if (!placement_.surface->OwedPaper().IsEmpty()) {
+      Region owed = placement_.surface->OwedPaper();
+      owed.Translate(placement_.Origin());
+      held.CombineWith(owed, RegionOperation::Difference);
+    }
+    if (!held.IsEmpty()) {
+      fresh = Region::Combine(ctx_, copied, Region::Combine(ctx_, held, reached, RegionOperation::Difference),
+                              RegionOperation::Difference);
+    }
+    still_blank = Region::Combine(ctx_, blank_sheet_, fresh, RegionOperation::Union);
+    still_blank.CombineWith(reached, RegionOperation::Difference);
+  } else {
+    still_blank = Region::Combine(ctx_, blank_sheet_, fresh, RegionOperation::Difference);
+  }
   // An error on the way leaves nothing known.
   ForgetBlankSheet();
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
-    im::EncodeVisibleBand(placement_.Target(), walkers, group.MakePainter(walkers), fresh.Bounds(), fresh);
+    im::EncodeGroupBand(placement_.CoverTarget(fresh.Bounds(), fresh), walkers, group, fresh.Bounds(), fresh);
   }
   overlays_.DrawOver(fresh);
   blank_sheet_ = std::move(still_blank);

@@ -18,6 +18,12 @@ class BackBuffer : public ::testing::Test {
     });
   }
 
+  /// What a pixel holds now, whatever is owed.
+  static DeviceColor HeldAt(const im::WinSurface& target, int32_t x, int32_t y) {
+    const uint8_t* pixel = target.bits + y * target.row_stride + x * OffscreenSurface::kBytesPerPixel;
+    return {pixel[2], pixel[1], pixel[0]};
+  }
+
   static void ForEachPixel(const OffscreenSurface& surface, FunctionRef<void(int32_t, int32_t)> visit) {
     for (int32_t y = 0; y < surface.Size().height; ++y) {
       for (int32_t x = 0; x < surface.Size().width; ++x) visit(x, y);
@@ -60,6 +66,62 @@ TEST_F(BackBuffer, StretchKeepsItsMappingWhereEitherRectangleIsCutOff) {
   });
   EXPECT_EQ(target.StretchFrom(source, {0, 0, 4, 4}, {0, 5, 12, 9}), IntRect{});
   EXPECT_EQ(Screen(target), screen);
+}
+
+TEST_F(BackBuffer, FillsInOwedPaperOnlyWhereNothingHasCoveredIt) {
+  constexpr DeviceColor kRed = {255, 0, 0};
+  const IntRect sheet = {1, 1, 6, 5};
+  const IntRect mark = {2, 2, 4, 6};  // Partly off the sheet.
+  OffscreenSurface surface(ctx, {7, 6});
+  FillWithLabels(surface);
+  surface.OwePaper(Region(ctx, sheet));
+  const IntPoint origin = {10, 20};
+  const IntRect drawn = OffsetRectSaturating(mark, origin.x, origin.y);
+  // Only the part of the area within the band is drawn, and no longer owed.
+  const Region everywhere(ctx, OffsetRectSaturating(surface.Bounds(), origin.x, origin.y));
+  const im::WinSurface target = surface.CoverTarget(drawn, everywhere, origin);
+  im::FillSurfaceRect(target, kRed, drawn, Region(ctx, drawn));
+  EXPECT_EQ(HeldAt(target, 1, 1), Label(1, 1)) << "filled before it was needed";
+
+  const Screen screen(surface);
+  ForEachPixel(surface, [&](int32_t x, int32_t y) {
+    const IntPoint at = {x, y};
+    const DeviceColor expected = mark.Contains(at) ? kRed : sheet.Contains(at) ? im::kWhite : Label(x, y);
+    EXPECT_EQ(screen.At({x, y}), expected) << x << ", " << y;
+  });
+}
+
+TEST_F(BackBuffer, WhateverKeepsOrReadsPixelsFindsOwedPaperWhite) {
+  const IntRect sheet = {1, 1, 4, 3};
+  const auto owing = [&](OffscreenSurface& surface) -> OffscreenSurface& {
+    FillWithLabels(surface);
+    surface.OwePaper(Region(ctx, sheet));
+    return surface;
+  };
+  const auto paper_or_label = [&](IntPoint at) {
+    return sheet.Contains(at) ? im::kWhite : Label(at.x, at.y);
+  };
+
+  OffscreenSurface drawn_on(ctx, {7, 6});
+  const im::WinSurface target = owing(drawn_on).Target();
+  ForEachPixel(drawn_on, [&](int32_t x, int32_t y) {
+    EXPECT_EQ(HeldAt(target, x, y), paper_or_label({x, y}));
+  });
+
+  OffscreenSurface scrolled(ctx, {7, 6});
+  owing(scrolled).Scroll({2, 1});
+  const Screen after_scroll(scrolled);
+  ForEachPixel(scrolled, [&](int32_t x, int32_t y) {
+    const IntPoint from = x >= 2 && y >= 1 ? IntPoint{x - 2, y - 1} : IntPoint{x, y};
+    EXPECT_EQ(after_scroll.At({x, y}), paper_or_label(from));
+  });
+
+  OffscreenSurface source(ctx, {7, 6});
+  OffscreenSurface stretched(ctx, {7, 6});
+  FillWithLabels(stretched);
+  stretched.OwePaper(Region(ctx, stretched.Bounds()));  // Covered by the stretch.
+  stretched.StretchFrom(owing(source), source.Bounds(), stretched.Bounds());
+  EXPECT_EQ(Screen(stretched), Screen(source));
 }
 
 class History : public ::testing::Test {
