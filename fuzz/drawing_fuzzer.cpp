@@ -29,8 +29,14 @@ std::string MakeFile(std::string_view content) {
           Type3Font(pdf, test::kColoredGlyph + triangle) + " >> /XObject << /Form " +
           pdf.AddStream("/Subtype /Form /BBox [0 0 9 9]", "9 9 30 20 re B") + " /Image " +
           pdf.AddStream(gray + " /SMask " + pdf.AddStream(gray, "~ ~ "), "0Az~") + " >> /Pattern << /Tiles " +
-          pdf.AddStream("/PatternType 1 /PaintType 1 /BBox [0 0 9 12] /XStep 10 /YStep 14", triangle) + R"( >>
-      /ExtGState << /Half << /ca 0.5 /CA 0.5 /TK false >> >>
+          pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 9 12] /XStep 10 /YStep 14",
+                        triangle) +
+          " /Vast " +
+          pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 90000 120000] /XStep 100000 "
+                        "/YStep -140000 /Matrix [0.001 0 0 0.001 0 0]",
+                        "0 0 m 90000 30000 l 40000 120000 l f") +
+          R"( >>
+      /ExtGState << /Half << /ca 0.5 /CA 0.5 /TK false >> /Wide << /LW 40000 >> >>
       /Shading << /Ramp << /ShadingType 3 /ColorSpace /DeviceGray /Coords [30 0 1 35 5 20] /Extend [true true]
                            /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >> >>)");
   return pdf.Build();

@@ -69,8 +69,11 @@ Extent ColumnsWithin(const Quad& quad, Extent rows) {
 }  // namespace
 
 bool TilingPattern::IsDegenerate() const {
+  // The determinant of a small scale has no digits left in 16.16, and need not: only whether it is zero
+  // counts.
   return bbox.IsEmpty() || step.x == 0_fx || step.y == 0_fx ||
-         FixedDet2(matrix.a, matrix.b, matrix.c, matrix.d) == 0_fx || !TryMatrixInverse(matrix);
+         int64_t{matrix.a.raw} * matrix.d.raw == int64_t{matrix.b.raw} * matrix.c.raw ||
+         !TryMatrixInverse(matrix);
 }
 
 std::optional<PatternCell> PlanPatternCell(const TilingPattern& pattern) {

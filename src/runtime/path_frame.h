@@ -21,6 +21,18 @@ struct PathFrame {
   /// From packed units to what `m` maps user space to.
   constexpr WideMatrix Apply(const WideMatrix& m) const { return FramedMatrix(origin, shift, m); }
 
+  /// From user space to what `m` maps packed units to: the other way of `Apply`. It is exact where the
+  /// origin lies on whole multiples of the frame's scale, but for the bits that the scale takes from `m`.
+  constexpr WideMatrix Unapply(const WideMatrix& m) const {
+    const auto shrink = [this](WideFixed v) { return WideFixed::FromRaw(v.raw >> shift); };
+    return {shrink(m.a),
+            shrink(m.b),
+            shrink(m.c),
+            shrink(m.d),
+            m.e - shrink(origin.x * m.a + origin.y * m.c),
+            m.f - shrink(origin.x * m.b + origin.y * m.d)};
+  }
+
   /// A packed point in user space.
   constexpr WidePoint ToUser(FixedPoint p) const {
     return {WideFixed::FromRaw(int64_t{p.x.raw} << shift) + origin.x,

@@ -24,6 +24,13 @@ struct WideMatrix {
     return a.FitsFixed() && b.FitsFixed() && c.FitsFixed() && d.FitsFixed() && e.FitsFixed() && f.FitsFixed();
   }
   constexpr WideMatrix Linear() const { return {a, b, c, d}; }
+  /// Whether the linear part fits 16.16 once scaled up by 2 to the `shift`.
+  constexpr bool LinearPartFits(int shift) const {
+    const auto fits = [shift](WideFixed v) {
+      return (v.raw < 0 ? -v.raw : v.raw) <= int64_t{kSaturatedMax} >> shift;
+    };
+    return fits(a) && fits(b) && fits(c) && fits(d);
+  }
 
   constexpr bool operator==(const WideMatrix&) const = default;
 

@@ -28,9 +28,9 @@ auto ReadInRange(const store::Dictionary& dictionary, std::string_view key, Conv
 // Writers put values out of range in graphics states where the operators would not have them. Such an entry
 // is left unapplied; one of the wrong type still raises.
 
-std::optional<Fixed16_16> ToLineWidth(const Object& value) {
-  const Fixed16_16 width = value.AsFixed();
-  return width >= 0_fx ? std::optional(width) : std::nullopt;
+std::optional<WideFixed> ToLineWidth(const Object& value) {
+  const WideFixed width = value.AsWide();
+  return width >= WideFixed() ? std::optional(width) : std::nullopt;
 }
 
 Fixed16_16 ToAlpha(const Object& value) { return ClampToUnit(value.AsFixed()); }

@@ -20,7 +20,7 @@ struct ExtGState {
     Fixed16_16 size;
   };
 
-  std::optional<Fixed16_16> line_width;
+  std::optional<WideFixed> line_width;  ///< Of user space, like the operand of w.
   std::optional<LineCap> line_cap;
   std::optional<LineJoin> line_join;
   std::optional<Fixed16_16> miter_limit;

@@ -21,15 +21,15 @@ void SetIfPresent(T& parameter, const std::optional<T>& value) {
 
 }  // namespace
 
-GState::GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
+GState::GState(AppContext& ctx, const WideMatrix& device_matrix, const IntRect& bounds,
                const pdfcolor::ColorSpaceRecord& gray)
     : line(ctx),
       ctx_(&ctx),
       given_line_(ctx),
       fill_(ctx, gray),
       stroke_(fill_),
-      ctm_(WideMatrix::From(device_matrix)),
-      narrow_ctm_(device_matrix),
+      ctm_(device_matrix),
+      narrow_ctm_(device_matrix.Narrow()),
       device_clip_box_(bounds) {
   UpdateUserClipBox();
 }
@@ -99,7 +99,7 @@ void GState::SetDash(const content::DashPattern& dash) {
 }
 
 void GState::Apply(const content::ExtGState& parameters) {
-  if (parameters.line_width) SetLineWidth(WideFixed::From(*parameters.line_width));
+  if (parameters.line_width) SetLineWidth(*parameters.line_width);
   SetIfPresent(line.cap, parameters.line_cap);
   SetIfPresent(line.join, parameters.line_join);
   SetIfPresent(line.miter_limit, parameters.miter_limit);

@@ -51,8 +51,11 @@ class GState {
  public:
   /// The state that content starts in. `bounds` are the pixels that can be painted, and `gray` is what
   /// DeviceGray means to the content.
-  GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
+  GState(AppContext& ctx, const WideMatrix& device_matrix, const IntRect& bounds,
          const pdfcolor::ColorSpaceRecord& gray);
+  GState(AppContext& ctx, const Matrix& device_matrix, const IntRect& bounds,
+         const pdfcolor::ColorSpaceRecord& gray)
+      : GState(ctx, WideMatrix::From(device_matrix), bounds, gray) {}
 
   /// From user space to device pixels. It keeps its value however far user space reaches.
   const WideMatrix& WideCtm() const { return ctm_; }

@@ -82,15 +82,14 @@ im::RasterPainter& RenderConsumer::MakeTilingPatternPainter(im::PlaneWalkerGroup
   im::RasterPainter& tiles =
       im::MakePatternTiler(walkers, band, geometry,
                            [&](im::TransparencyGroup& group, const Matrix& cell_matrix, const IntRect& clip) {
-                             RenderPatternCell(cell, group, cell_matrix, placement.origin, clip);
+                             RenderPatternCell(cell, group, cell_matrix, placement.content, clip);
                            });
   if (!geometry.uncolored) return tiles;
   return im::ComposePainter(walkers, im::kTranslucentLayout, band, tiles, MakeSolidPainter(walkers, role));
 }
 
 void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group,
-                                       const Matrix& matrix, WidePoint origin,
-                                       const IntRect& clip) {
+                                       const Matrix& matrix, const PathFrame& content, const IntRect& clip) {
   int32_t mark_count = 0;
   const RenderTarget target = {.group = group,
                                .device_matrix = matrix,
@@ -100,7 +99,8 @@ void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::Transpare
                                .clip = clip,
                                .nesting = InnerNesting(),
                                .nested = &Nested(),
-                               .content_origin = origin};
+                               .content_origin = content.origin,
+                               .content_shift = content.shift};
   RenderConsumer consumer(Context(), target, list.Record());
   PlayDisplayList(list, consumer);
 }

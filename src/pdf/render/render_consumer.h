@@ -79,7 +79,7 @@ class RenderConsumer : public GStateConsumer {
   /// Draws one cell from the initial state into a group of its own. Its events reach the listener, but its
   /// marks are neither counted nor reported.
   void RenderPatternCell(content::DisplayList& list, im::TransparencyGroup& group, const Matrix& matrix,
-                         WidePoint origin, const IntRect& clip);
+                         const PathFrame& content, const IntRect& clip);
 
   // Paths, in path_marks.cpp.
 

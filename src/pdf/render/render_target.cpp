@@ -9,9 +9,8 @@ GState RenderTarget::InitialState(AppContext& ctx, const content::Resources& res
   const pdfcolor::ColorSpaceRecord gray =
       HasColor() ? pdfcolor::ResolveColorSpace(ctx, "DeviceGray", resources, caches.color_spaces)
                  : pdfcolor::ColorSpaceRecord();
-  GState state(ctx, device_matrix, IntersectRect(group.Bounds(), clip), gray);
-  if (content_origin != WidePoint{}) state.ConcatMatrix(WideMatrix::Translation({-content_origin.x, -content_origin.y}));
-  return state;
+  const PathFrame content = {content_origin, content_shift};
+  return {ctx, content.Unapply(WideMatrix::From(device_matrix)), IntersectRect(group.Bounds(), clip), gray};
 }
 
 }  // namespace qv::pdf::render

@@ -30,12 +30,15 @@ struct RenderTarget {
   int32_t& mark_count;
   Fixed16_16 greeking_size{};  ///< Text with fewer pixels to the em is drawn as bars.
   IntRect clip = kUnboundedRect;
-  int32_t nesting = 0;             ///< How many contents deep within a page the drawing lies.
+  int32_t nesting = 0;           ///< How many contents deep within a page the drawing lies.
   NestedWork* nested = nullptr;  ///< That of the drawing that this one is part of.
   /// Where the content's own space has its origin in the one that `device_matrix` maps, for content too far
   /// for 16.16 that is brought near first (a far page, a far pattern's cell): on whole coordinates, which
   /// keep every fraction as it was.
   WidePoint content_origin;
+  /// By how many bits the content's space is scaled down there, for content too large for 16.16: a point p of
+  /// the content lies at (p - content_origin) >> content_shift.
+  uint8_t content_shift = 0;
 };
 
 }  // namespace qv::pdf::render

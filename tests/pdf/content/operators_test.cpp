@@ -47,7 +47,8 @@ TEST_F(Operators, NumbersOfUserSpaceKeepTheirValue) {
       // A path that begins with a close has no point to take a frame from before its first far one.
       {"h 40000 0 l 70000 5 l S", "h 40000 0 l 70000 5 l S"},
       // One that spans all that an operand can say keeps a precision of eight units.
-      {"-2147483648 -99999999999 m 99999999999 2147483647 l S", "-2147483648 -2147483648 m 2147483640 2147483640 l S"},
+      {"-2147483648 -99999999999 m 99999999999 2147483647 l S",
+       "-2147483648 -2147483648 m 2147483640 2147483640 l S"},
       // A path that reaches a billion units keeps a unit's precision.
       {"0 0 m 1 1000000000 l S", "0 0 m 0 1000000000 l S"},
       {"-50000 -50000 100000 100000 re W n",
@@ -159,6 +160,7 @@ TEST_F(Operators, ExtGStateSetsOnlyWhatItNames) {
       {"/OP true", "gs OP 1 op 1"},
       {"/OP true /op false", "gs OP 1 op 0"},
       {"/op true /LW null", "gs op 1"},
+      {"/LW 40000.25", "gs LW 40000.25"},
       {"/BM [/Overlay /Multiply /Screen]", "gs BM 1"},
       {"/BM /Overlay /SMask /None", "gs BM 0"},
       {"/SMask << >> /ca -1 /CA 2", "gs ca 0 CA 1 SMask"},

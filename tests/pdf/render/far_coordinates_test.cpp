@@ -79,6 +79,10 @@ TEST_F(FarCoordinates, KeepShapesUnderSmallScales) {
   const Picture dashes = Paint("0.001 0 0 0.001 0 0 cm 40000 w [20000 20000] 0 d 0 50000 m 100000 50000 l S");
   EXPECT_NEAR(dashes.Ink(), kShrink * kShrink * 3 * 20 * 40, 20);
   EXPECT_EQ(dashes.At(30, 50), kWhite);
+  // A graphics state's width keeps its value as the operand of w does.
+  EXPECT_EQ(Paint("0.001 0 0 0.001 0 0 cm /Wide gs [20000 20000] 0 d 0 50000 m 100000 50000 l S",
+                  "/ExtGState << /Wide << /LW 40000 >> >>"),
+            dashes);
 }
 
 TEST_F(FarCoordinates, SetTextWhereItMeans) {
@@ -143,33 +147,80 @@ TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
   }
 }
 
-TEST_F(FarCoordinates, RepeatFarTilesAsTheSameTilesNear) {
-  const auto tiles = [&](const std::string& entries, const std::string& square) {
-    return pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 " + entries + " /Resources << >>",
-                         "0 0 1 rg " + square + " re f")
-        .Text();
-  };
-  // Every one puts a square of 10 at (0, 0) of the page and repeats it every 40 units.
-  const std::string near = tiles("/BBox [0 0 10 10] /XStep 40 /YStep 40", "0 0 10 10");
+/// Pages filled with patterns of blue squares.
+class TiledPages : public FarCoordinates {
+ protected:
+  Picture Tiles(const std::string& entries, const std::string& squares) {
+    const PdfRef pattern = pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 " + entries +
+                                             " /Resources << >>",
+                                         "0 0 1 rg " + squares + " re f");
+    return Paint("/Pattern cs /P scn 0 0 100 100 re f", "/Pattern << /P " + pattern + " >>");
+  }
+};
+
+TEST_F(TiledPages, RepeatFarOrLargeTilesAsTheSameTilesNear) {
+  // Most put a square of 10 at (0, 0) of the page and repeat it every 40 units. 0.00098 is 1/1,024 in 16.16,
+  // a scale whose determinant 16.16 cannot hold, and it brings steps of 40,960 to 40.
+  const std::string small = " /Matrix [0.00098 0 0 0.00098 ";
   const struct {
     const char* what;
-    std::string pattern;
+    std::string entries;
+    std::string squares;
+    std::string twin_entries = "/BBox [0 0 10 10] /XStep 40 /YStep 40";
+    std::string twin_squares = "0 0 10 10";
   } cases[] = {
       {"a box far away",
-       tiles("/BBox [60000 70000 60010 70010] /XStep 40 /YStep 40 /Matrix [1 0 0 1 -60000 -70000]",
-             "60000 70000 10 10")},
+       "/BBox [60000 70000 60010 70010] /XStep 40 /YStep 40 /Matrix [1 0 0 1 -60000 -70000]",
+       "60000 70000 10 10"},
       {"a box beyond a million",
-       tiles("/BBox [1024000 -70000 1024010 -69990] /XStep -40 /YStep 40 /Matrix [1 0 0 1 -1024000 70000]",
-             "1024000 -70000 10 10")},
+       "/BBox [1024000 -70000 1024010 -69990] /XStep -40 /YStep 40 /Matrix [1 0 0 1 -1024000 70000]",
+       "1024000 -70000 10 10"},
+      {"steps beyond 16.16", "/BBox [0 0 10240 10240] /XStep 40960 /YStep -40960" + small + "0 0]",
+       "0 0 10240 10240"},
+      {"a far matrix and steps beyond 16.16",
+       "/BBox [0 0 10240 10240] /XStep 40960 /YStep 40960" + small + "-100000 200000]", "0 0 10240 10240"},
+      {"a far box and steps beyond 16.16",
+       "/BBox [1024000 -2048000 1034240 -2037760] /XStep -40960 /YStep 40960" + small + "-1000 2000]",
+       "1024000 -2048000 10240 10240"},
+      {"a box and steps beyond 16.16", "/BBox [0 0 81920 81920] /XStep 81920 /YStep 81920" + small + "0 0]",
+       "0 0 10240 10240 re 40960 0 10240 10240 re 0 40960 10240 10240 re 40960 40960 10240 10240",
+       "/BBox [0 0 80 80] /XStep 80 /YStep 80", "0 0 10 10 re 40 0 10 10 re 0 40 10 10 re 40 40 10 10"},
   };
-  std::string patterns = "/Pattern << /Near " + near;
-  for (size_t i = 0; i < std::size(cases); ++i) patterns += " /Far" + std::to_string(i) + " " + cases[i].pattern;
-  patterns += " >>";
-  const Picture picture = Paint("/Pattern cs /Near scn 0 0 100 100 re f", patterns);
-  EXPECT_GT(picture.Ink(), 8 * 10 * 10);
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(Paint("/Pattern cs /Far" + std::to_string(i) + " scn 0 0 100 100 re f", patterns), picture)
-        << cases[i].what;
+  for (const auto& c : cases) {
+    const Picture twin = Tiles(c.twin_entries, c.twin_squares);
+    EXPECT_GT(twin.Ink(), 8 * 10 * 10) << c.what;
+    EXPECT_EQ(Tiles(c.entries, c.squares), twin) << c.what;
+  }
+}
+
+TEST_F(TiledPages, KeepTheirShapeUnderSmallScales) {
+  // 0.01 is 655/65,536 in 16.16, so that steps of 40,000 come to 399.78 and not 400: the square that the twin
+  // puts at 40 starts at 39.78, and the pictures differ only along its edges.
+  const Picture far =
+      Tiles("/BBox [0 0 10000 10000] /XStep 40000 /YStep -40000 /Matrix [0.01 0 0 0.01 -360 -360]",
+            "0 0 5000 5000");
+  const Picture twin =
+      Tiles("/BBox [0 0 100 100] /XStep 400 /YStep -400 /Matrix [1 0 0 1 -360 -360]", "0 0 50 50");
+  EXPECT_EQ(twin.InkBounds(), (IntRect{39, 39, 91, 91}));
+  EXPECT_EQ(far.InkBounds(), (IntRect{38, 38, 91, 91}));
+  EXPECT_NEAR(far.Ink(), twin.Ink(), twin.Ink() / 200);
+  EXPECT_LE(LargestDifference(far, twin), 64);
+
+  // At 1/1,000, cells of 100,000 are 0.8 % small as paths are at that scale, and the page shows the edges of
+  // the next ones. The content of a cell is drawn under a scale of 1/500, which 16.16 holds to 0.3 %.
+  const Picture thousandth =
+      Tiles("/BBox [0 0 100000 100000] /XStep 100000 /YStep 100000 /Matrix [0.001 0 0 0.001 0 0]",
+            "0 0 50000 50000 re 50000 50000 50000 50000");
+  const Picture path = Paint(
+      "0 0 1 rg 0.001 0 0 0.001 0 0 cm 0 0 50000 50000 re 50000 50000 50000 50000 re "
+      "100000 0 50000 50000 re 0 100000 50000 50000 re f");
+  EXPECT_EQ(thousandth.InkBounds(), path.InkBounds());
+  EXPECT_NEAR(thousandth.Ink(), path.Ink(), path.Ink() / 100);
+  for (const auto& [x, y] : {std::pair{25, 25}, std::pair{75, 75}}) {
+    EXPECT_EQ(thousandth.At(x, y), kBlue) << x << " " << y;
+  }
+  for (const auto& [x, y] : {std::pair{75, 25}, std::pair{25, 75}}) {
+    EXPECT_EQ(thousandth.At(x, y), kWhite) << x << " " << y;
   }
 }
 
