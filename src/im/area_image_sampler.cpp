@@ -374,8 +374,8 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
     // The lanes of each half: the first two taps' channels in their low bytes, a tap in each four lanes,
     // and the third's in the high bytes of the first three. The fourth lane of each tap has no weight.
     const auto taps = reinterpret_cast<Lanes>(
-        __builtin_shufflevector(pair, pair, 0, 6, 1, 7, 2, 8, 0, 0, 3, 0, 4, 0, 5, 0, 0, 0, 16, 22, 17, 23, 18,
-                                24, 16, 16, 19, 16, 20, 16, 21, 16, 16, 16));
+        __builtin_shufflevector(pair, pair, 0, 6, 1, 7, 2, 8, 0, 0, 3, 0, 4, 0, 5, 0, 0, 0, 16, 22, 17, 23,
+                                18, 24, 16, 16, 19, 16, 20, 16, 21, 16, 16, 16));
     const Lanes low = taps & 0xff;
     const Lanes high = taps >> 8;
     Lanes first_two, third;
@@ -389,15 +389,14 @@ QV_VECTORIZED void area_image_sampler::WeighAcrossIntoLERGB(const area_image_sam
     weigh(near, x);
     weigh(far, x + 2);
     // Pixels x and x + 2 in the first half, x + 1 and x + 3 in the second, each the sum of its two parts.
-    const Lanes total = __builtin_shufflevector(near, far, 0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25,
-                                                26, 27) +
-                        __builtin_shufflevector(near, far, 4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29,
-                                                30, 31) +
-                        Taps::kWhole / 2;
+    const Lanes total =
+        __builtin_shufflevector(near, far, 0, 1, 2, 3, 16, 17, 18, 19, 8, 9, 10, 11, 24, 25, 26, 27) +
+        __builtin_shufflevector(near, far, 4, 5, 6, 7, 20, 21, 22, 23, 12, 13, 14, 15, 28, 29, 30, 31) +
+        Taps::kWhole / 2;
     // A level is the high byte of its lane once rounded.
     const auto bytes = reinterpret_cast<Windows>(total);
-    colors = reinterpret_cast<Window>(__builtin_shufflevector(bytes, bytes, 5, 3, 1, 21, 19, 17, 13, 11, 9, 29,
-                                                              27, 25, 7, 15, 23, 31));
+    colors = reinterpret_cast<Window>(
+        __builtin_shufflevector(bytes, bytes, 5, 3, 1, 21, 19, 17, 13, 11, 9, 29, 27, 25, 7, 15, 23, 31));
   };
   Window colors;
   ptrdiff_t x = 0;

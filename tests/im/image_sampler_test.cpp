@@ -146,6 +146,38 @@ TEST_F(ImageSamplerTest, AReductionAveragesWhatEachDevicePixelCovers) {
   }
 }
 
+TEST_F(ImageSamplerTest, AReducedRowIsTheSameInPiecesOfAnyLength) {
+  constexpr IntRect kSource{0, 0, 41, 30};
+  const Matrix matrices[] = {RealMatrix(0.8, 0, 0, 0.7), RealMatrix(-0.62, 0, 0, 0.9, 30, 0),
+                             RealMatrix(0, 0.75, 0.55, 0)};
+  for (const int32_t channels : {1, 3}) {
+    const PixelBuffer& raster = MakeRaster(kSource, ImageLayout(channels), noise);
+    for (const Matrix& matrix : matrices) {
+      base_image_sampler& sampler = MakePDFImageSampler(ctx, heap, {matrix, raster, kSource, kClip});
+      const IntRect area = sampler.Bounds();
+      const auto row = [&] {
+        std::vector<int> samples;
+        for (int32_t x = area.x0; x < area.x1; ++x) {
+          for (int32_t c = 0; c < channels; ++c) {
+            samples.push_back(*sampler.Output().Channel(c).At(x, area.y0));
+          }
+        }
+        return samples;
+      };
+      sampler.SampleSpan({area.y0, area.x0, area.x1});
+      const std::vector<int> whole = row();
+      for (int32_t length = 1; length <= 9; ++length) {
+        // From the right, so that a piece that writes beyond its end spoils one that is done.
+        for (int32_t x = area.x1 - length; x > area.x0 - length; x -= length) {
+          sampler.SampleSpan({area.y0, x, x + length});
+        }
+        ASSERT_EQ(row(), whole) << "pieces of " << length << ", " << channels << " channels, matrix "
+                                << &matrix - matrices;
+      }
+    }
+  }
+}
+
 TEST_F(ImageSamplerTest, ThinLinesSurviveEveryReduction) {
   // Dark lines one pixel wide, every fifth column and row.
   constexpr IntRect kSource{0, 0, 200, 200};
