@@ -1,5 +1,7 @@
 #include "pdf/render/glyph_run_state.h"
 
+#include <algorithm>
+
 namespace qv::pdf::render {
 namespace {
 
@@ -9,10 +11,16 @@ constexpr GlyphRunState::BoxVectors kVerticalBox = {{-0.5_fx, 0_fx}, {0.5_fx, 0_
 
 FixedPoint Scaled(FixedPoint v, Fixed16_16 factor) { return {v.x * factor, v.y * factor}; }
 
-void Translate(WideMatrix& m, FixedPoint offset) {
-  m.e += WideFixed::From(offset.x);
-  m.f += WideFixed::From(offset.y);
+Fixed16_16 Shrunk(Fixed16_16 v, int shift) { return Fixed16_16::FromRaw(v.raw >> shift); }
+FixedPoint Shrunk(FixedPoint v, int shift) { return {Shrunk(v.x, shift), Shrunk(v.y, shift)}; }
+WidePoint Shrunk(WidePoint v, int shift) {
+  return {WideFixed::FromRaw(v.x.raw >> shift), WideFixed::FromRaw(v.y.raw >> shift)};
 }
+
+int64_t Magnitude(WideFixed v) { return v.raw < 0 ? -v.raw : v.raw; }
+
+/// A frame of that scale holds runs of 2^44 units.
+constexpr int kLargestShift = 30;
 
 }  // namespace
 
@@ -20,18 +28,53 @@ GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const WideMat
                              size_t strings, size_t bytes)
     : glyphs_(ctx.Arena().NewArray<im::GlyphPlacement>(bytes).data()),
       strings_(ctx.Arena().NewArray<im::GlyphPlacementList>(strings).data()),
-      origin_(FrameOriginAt(text_matrix)),
-      ctm_(TranslatedMatrix(origin_, state.WideCtm()).Narrow()),
       is_vertical_(state.GetFont()->IsUsable() && state.GetFont()->Walk().IsVertical()) {
+  Reframe(state, text_matrix, 0);
+}
+
+void GlyphRunState::Reframe(const GState& state, const WideMatrix& text_matrix, uint8_t shift) {
+  frame_ = {FrameOriginAt(text_matrix), shift};
+  ctm_ = (shift == 0 ? TranslatedMatrix(frame_.origin, state.WideCtm()) : frame_.Apply(state.WideCtm()))
+             .Narrow();
   const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear().Narrow());
   glyph_matrix_ = to_user.Linear();
+  em_ = Axis(glyph_matrix_);
   rise_ = {to_user.e, to_user.f};
+  if (shift != 0) {
+    glyph_matrix_ = {Shrunk(glyph_matrix_.a, shift), Shrunk(glyph_matrix_.b, shift),
+                     Shrunk(glyph_matrix_.c, shift), Shrunk(glyph_matrix_.d, shift)};
+    rise_ = Shrunk(rise_, shift);
+  }
+  glyph_count_ = 0;
+  string_count_ = 0;
+  has_non_space_ = false;
+  beyond_ = 0;
+}
+
+template <class Place>
+void GlyphRunState::LayOut(const GState& state, WideMatrix& text_matrix, Place place) {
+  // Laying out moves only the text matrix's translation.
+  const WidePoint start = {text_matrix.e, text_matrix.f};
+  place();
+  // A position that did not fit was cut to 16.16, and the run laid out on from there, so that the next frame
+  // may still be too small. Where no larger frame maps to the device in 16.16, the run stays cut.
+  while (beyond_ != 0) {
+    int shift = frame_.shift + 1;
+    while ((beyond_ >> (shift - frame_.shift)) >= PathFrame::kReach) ++shift;
+    if (shift > kLargestShift || !state.WideCtm().LinearPartFits(shift)) return;
+    text_matrix.e = start.x;
+    text_matrix.f = start.y;
+    Reframe(state, text_matrix, static_cast<uint8_t>(shift));
+    place();
+  }
 }
 
 GlyphRunState GlyphRunState::LayoutText(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                         store::ByteSpan text) {
   GlyphRunState run(ctx, state, text_matrix, 1, text.size());
-  if (state.GetFont()->IsUsable()) run.PlaceGlyphs(ctx, state, text_matrix, text);
+  if (state.GetFont()->IsUsable()) {
+    run.LayOut(state, text_matrix, [&] { run.PlaceGlyphs(ctx, state, text_matrix, text); });
+  }
   return run;
 }
 
@@ -47,26 +90,37 @@ GlyphRunState GlyphRunState::LayoutTextArray(AppContext& ctx, const GState& stat
 
   GlyphRunState run(ctx, state, text_matrix, strings, bytes);
   if (!state.GetFont()->IsUsable()) return run;
-  for (const store::Value& element : elements) {
-    if (element.IsString()) {
-      run.PlaceGlyphs(ctx, state, text_matrix, element.AsString(ctx));
-    } else {
-      run.Adjust(text_matrix, element.AsWide(ctx));
+  run.LayOut(state, text_matrix, [&] {
+    for (const store::Value& element : elements) {
+      if (element.IsString()) {
+        run.PlaceGlyphs(ctx, state, text_matrix, element.AsString(ctx));
+      } else {
+        run.Adjust(text_matrix, element.AsWide(ctx));
+      }
     }
-  }
+  });
   return run;
+}
+
+FixedPoint GlyphRunState::Beyond(WidePoint p) {
+  beyond_ = std::max({beyond_, Magnitude(p.x), Magnitude(p.y)});
+  return Narrow(p);
 }
 
 void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, WideMatrix& text_matrix,
                                 store::ByteSpan text) {
   const text::GlyphInfo& walk = state.GetFont()->Walk();
   const TextState& style = state.text;
+  const int shift = frame_.shift;
   const Matrix linear = text_matrix.Linear().Narrow();
-  const FixedPoint char_step = Scaled(Axis(linear), style.char_spacing * style.horizontal_scaling);
+  const FixedPoint char_step =
+      Shrunk(Scaled(Axis(linear), style.char_spacing * style.horizontal_scaling), shift);
   char_step_ = char_step;
-  const FixedPoint word_step = Scaled(Axis(linear), style.word_spacing * style.horizontal_scaling);
+  const FixedPoint word_step =
+      Shrunk(Scaled(Axis(linear), style.word_spacing * style.horizontal_scaling), shift);
   const FixedPoint em = Axis(glyph_matrix_);
-  const FixedPoint start = Narrow(WidePoint{text_matrix.e, text_matrix.f} - origin_) + rise_;
+  const FixedPoint start =
+      Within(Shrunk(WidePoint{text_matrix.e, text_matrix.f} - frame_.origin, shift) + Widen(rise_));
 
   im::GlyphPlacement* const first = glyphs_ + glyph_count_;
   im::GlyphPlacement* next = first;
@@ -75,19 +129,25 @@ void GlyphRunState::PlaceGlyphs(AppContext& ctx, const GState& state, WideMatrix
     const text::GlyphMetrics metrics = walk.NextGlyph(ctx, text);
     const FixedPoint origin =
         is_vertical_ ? pen - TransformVector(metrics.vertical_origin, glyph_matrix_) : pen;
-    FixedPoint after = pen + Scaled(em, is_vertical_ ? metrics.w1y : metrics.w0) + char_step;
+    const FixedPoint advance = Scaled(em, is_vertical_ ? metrics.w1y : metrics.w0);
+    int64_t x = int64_t{pen.x.raw} + advance.x.raw + char_step.x.raw;
+    int64_t y = int64_t{pen.y.raw} + advance.y.raw + char_step.y.raw;
     if (metrics.is_word_space) {
-      after = after + word_step;
+      x += word_step.x.raw;
+      y += word_step.y.raw;
     } else {
       has_non_space_ = true;
     }
+    const FixedPoint after = Within({WideFixed::FromRaw(x), WideFixed::FromRaw(y)});
     *next++ = {metrics.glyph, origin, pen, after};
     pen = after;
   }
 
   glyph_count_ = static_cast<size_t>(next - glyphs_);
   strings_[string_count_++] = {first, next};
-  Translate(text_matrix, pen - start);
+  const WidePoint moved = Widen(pen) - Widen(start);
+  text_matrix.e += WideFixed::FromRaw(moved.x.raw << shift);
+  text_matrix.f += WideFixed::FromRaw(moved.y.raw << shift);
 }
 
 void GlyphRunState::Adjust(WideMatrix& text_matrix, WideFixed thousandths) const {
@@ -97,9 +157,8 @@ void GlyphRunState::Adjust(WideMatrix& text_matrix, WideFixed thousandths) const
   const WideFixed ems = thousandths.FitsFixed()
                             ? WideFixed::FromRaw(thousandths.raw >> kLentBits) * WideFixed::From(0.256_fx)
                             : WideFixed::FromRaw(thousandths.raw / 1000);
-  const FixedPoint em = Axis(glyph_matrix_);
-  text_matrix.e -= WideFixed::From(em.x) * ems;
-  text_matrix.f -= WideFixed::From(em.y) * ems;
+  text_matrix.e -= WideFixed::From(em_.x) * ems;
+  text_matrix.f -= WideFixed::From(em_.y) * ems;
 }
 
 GlyphRunState::BoxVectors GlyphRunState::GetBoxVectors() const {

@@ -102,8 +102,7 @@ void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
     // The origins are in the frame of the run.
     const Matrix to_glyph =
         MatrixConcat(run.GlyphMatrix(), Matrix::Translation(placement.origin.x, placement.origin.y));
-    copy.ConcatMatrix(
-        WideMatrixConcat(WideMatrix::From(to_glyph), WideMatrix::Translation(run.FrameOrigin())));
+    copy.ConcatMatrix(WideMatrixConcat(WideMatrix::From(to_glyph), run.Frame().Apply(WideMatrix{})));
     copy.ConcatMatrix(WideMatrix::From(font.GetFontMatrix()));
     const ScopedValue current(state_, &copy);
     font.DrawGlyph(ctx_, *this, placement.glyph, scope_->record.GetResources());

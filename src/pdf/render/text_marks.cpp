@@ -86,10 +86,12 @@ void RenderConsumer::ShowGlyphRun(const GlyphRunState& run, content::TextPositio
     return EndMark();
   }
 
-  if (position.IsUnset()) {
-    position = {BoundsOf(run, font), Narrow(WidePoint{TextMatrix().e, TextMatrix().f} - run.FrameOrigin())};
+  // A run in a scaled frame, or whose text matrix ends beyond its frame, is laid out at every replay.
+  const WidePoint end = WidePoint{TextMatrix().e, TextMatrix().f} - run.Frame().origin;
+  if (position.IsUnset() && run.Frame().shift == 0 && end.x.FitsFixed() && end.y.FitsFixed()) {
+    position = {BoundsOf(run, font), Narrow(end)};
   }
-  if (IsTextVisible(position, run.FrameOrigin())) DrawGlyphRun(run);
+  if (position.IsUnset() || IsTextVisible(position, run.Frame().origin)) DrawGlyphRun(run);
   if (text_clip_ && Clips(mode)) text_clip_->Add(Place(State(), run, run.Glyphs()));
   EndMark();
 }
@@ -141,7 +143,7 @@ void RenderConsumer::StrokeGlyphs(const GlyphRunState& run, im::GlyphPlacementLi
   PathPoints outlines(Context(), kOutlinePointsPerChunk);
   im::MakeGlyphPath(Context(), Place(State(), run, glyphs), outlines);
   im::TransformPackedPoints(to_user, outlines.begin(), outlines.end());
-  StrokePath({outlines.All(), run.Ctm()});
+  StrokePath({outlines.All(), run.Ctm(), run.Frame().shift});
 }
 
 }  // namespace qv::pdf::render

@@ -86,7 +86,8 @@ TEST_F(FarCoordinates, KeepShapesUnderSmallScales) {
 }
 
 TEST_F(FarCoordinates, SetTextWhereItMeans) {
-  const std::string fonts = "/Font << /F " + pdf.Add(Type3Font(pdf, kShapeGlyph + "0 0 8 8 re f")) +
+  const std::string fonts = "/Font << /F " + pdf.Add(Type3Font(pdf, kShapeGlyph + "0 0 8 8 re f")) + " /C " +
+                            pdf.Add(Type3Font(pdf, kColoredGlyph + "0 0 1 rg 0 0 8 8 re f")) +
                             " /H << /Subtype /Type1 /BaseFont /Helvetica >> >>";
   const struct {
     const char* near;
@@ -99,11 +100,23 @@ TEST_F(FarCoordinates, SetTextWhereItMeans) {
       {"BT /F 10 Tf 10 50 Td [(a) -4000 (a)] TJ ET",
        "BT /F 10 Tf 1 0 0 1 -40000 -80000 Tm 40010 80050 Td [(a) -4000 (a)] TJ ET"},
       {"BT /H 20 Tf 10 50 Td (Far) Tj ET", "BT /H 20 Tf 1 0 0 1 -999990 50 Tm [-50000000] TJ (Far) Tj ET"},
+      // Runs that reach beyond 16.16 from where they begin, under 0.00098, which is 1/1,024 in 16.16.
+      {"BT /F 10 Tf 10 50 Td [(a) -4000 (a)] TJ ET",
+       "0.00098 0 0 0.00098 0 0 cm BT /F 10240 Tf 10240 51200 Td [(a) -4000 (a)] TJ ET"},
+      {"BT /H 20 Tf 10 50 Td [(F) -2000 (ar)] TJ ET",
+       "0.00098 0 0 0.00098 0 0 cm BT /H 20480 Tf 10240 51200 Td [(F) -2000 (ar)] TJ ET"},
+      {"BT /H 20 Tf 10 50 Td 2 Tr [(F) -2000 (ar)] TJ ET",
+       "0.00098 0 0 0.00098 0 0 cm 1024 w BT /H 20480 Tf 10240 51200 Td 2 Tr [(F) -2000 (ar)] TJ ET"},
+      {"BT /C 10 Tf 10 50 Td [(a) -4000 (a)] TJ ET",
+       "0.00098 0 0 0.00098 0 0 cm BT /C 10240 Tf 10240 51200 Td [(a) -4000 (a)] TJ ET"},
+      {"BT /F 10 Tf 12 Tc 10 50 Td (aaa) Tj ET",
+       "0.00098 0 0 0.00098 0 0 cm BT /F 10240 Tf 12288 Tc 10240 51200 Td (aaa) Tj ET"},
   };
   for (const auto& [near, far] : cases) {
     const Picture picture = Paint(near, fonts);
     EXPECT_GT(picture.Ink(), 20) << near;
     EXPECT_EQ(Paint(far, fonts), picture) << far;
+    EXPECT_EQ(Paint(far, fonts, {.band_height = 7}), picture) << far;
   }
 }
 
@@ -151,9 +164,9 @@ TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
 class TiledPages : public FarCoordinates {
  protected:
   Picture Tiles(const std::string& entries, const std::string& squares) {
-    const PdfRef pattern = pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 " + entries +
-                                             " /Resources << >>",
-                                         "0 0 1 rg " + squares + " re f");
+    const PdfRef pattern =
+        pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 " + entries + " /Resources << >>",
+                      "0 0 1 rg " + squares + " re f");
     return Paint("/Pattern cs /P scn 0 0 100 100 re f", "/Pattern << /P " + pattern + " >>");
   }
 };
@@ -226,6 +239,11 @@ TEST_F(TiledPages, KeepTheirShapeUnderSmallScales) {
 
 TEST_F(FarCoordinates, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(File(Scene(80'017, "1.25"))), 10);
+  // A run laid out again in a larger frame.
+  EXPECT_GT(
+      SweepDrawing(File("0.00098 0 0 0.00098 0 0 cm BT /H 20480 Tf 10240 51200 Td [(F) -2000 (ar)] TJ ET",
+                        "/Font << /H << /Subtype /Type1 /BaseFont /Helvetica >> >>")),
+      10);
 }
 
 }  // namespace

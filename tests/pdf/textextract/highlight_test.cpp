@@ -59,9 +59,12 @@ TEST_F(Highlight, BoxesFarTextWhereItIsDrawn) {
   AddPage(TextLine(700, shows(50)));
   // Twice the size, at half the size of font and line.
   AddPage("q 2 0 0 2 0 -160000 cm BT /F 10 Tf 50 80350 Td " + shows(25) + " ET Q");
+  // At 1,024 times the size, under 0.00098, which is 1/1,024 in 16.16: each run reaches beyond 16.16.
+  AddPage("0.00098 0 0 0.00098 0 0 cm BT /F 20480 Tf 102400 716800 Td " + shows(51200) + " ET");
   const std::vector<IntRect> near = Boxes(0, Read(0).RangeOf(U"bcdef"));
   EXPECT_THAT(near, ElementsAre(IntRect{110, 692, 140, 717}, IntRect{100, 642, 120, 667}));
   EXPECT_EQ(Boxes(1, Read(1).RangeOf(U"bcdef")), near);
+  EXPECT_EQ(Boxes(2, Read(2).RangeOf(U"bcdef")), near);
 }
 
 TEST_F(Highlight, SharesALigatureAmongItsLetters) {
