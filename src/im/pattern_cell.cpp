@@ -47,8 +47,10 @@ void LatticeStep(Extent area, Extent cell, Fixed16_16 step, Visitor visit) {
   const auto index = [](double value) {
     return TruncateToInt32(std::clamp(value, -kMaxLatticeIndex, kMaxLatticeIndex));
   };
-  const int32_t first = index(std::floor((area.low - cell.high) / size + kTouching) + 1);
-  const int32_t end = index(std::ceil((area.high - cell.low) / size - kTouching));
+  // Less than the steps in which a cell overlaps the area, for a cell far smaller than its step.
+  const double touching = kTouching * std::min(1.0, (area.high - area.low + cell.high - cell.low) / size);
+  const int32_t first = index(std::floor((area.low - cell.high) / size + touching) + 1);
+  const int32_t end = index(std::ceil((area.high - cell.low) / size - touching));
   for (int32_t i = 0; i < end - first; ++i) visit(size * (step > 0_fx ? first + i : end - 1 - i));
 }
 

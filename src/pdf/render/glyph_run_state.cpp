@@ -1,6 +1,9 @@
 #include "pdf/render/glyph_run_state.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "pdf/render/placed_path.h"
 
 namespace qv::pdf::render {
 namespace {
@@ -33,9 +36,19 @@ GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const WideMat
 }
 
 void GlyphRunState::Reframe(const GState& state, const WideMatrix& text_matrix, uint8_t shift) {
+  const WideMatrix& ctm = state.WideCtm();
   frame_ = {FrameOriginAt(text_matrix), shift};
-  ctm_ = (shift == 0 ? TranslatedMatrix(frame_.origin, state.WideCtm()) : frame_.Apply(state.WideCtm()))
-             .Narrow();
+  WideMatrix placed = shift == 0 ? TranslatedMatrix(frame_.origin, ctm) : frame_.Apply(ctm);
+  plain_frame_ = shift == 0;
+  if (!placed.FitsFixed()) [[unlikely]] {
+    // A run that begins too far out of sight for 16.16 is framed around the whole point in sight instead.
+    const Point<double> middle = PointAtMiddle(ctm, state.DeviceClipBox());
+    frame_.origin = {WideFixed::FromDouble(std::floor(middle.x)),
+                     WideFixed::FromDouble(std::floor(middle.y))};
+    placed = frame_.Apply(ctm);
+    plain_frame_ = false;
+  }
+  ctm_ = placed.Narrow();
   const Matrix to_user = state.TextSpaceMatrix(text_matrix.Linear().Narrow());
   glyph_matrix_ = to_user.Linear();
   em_ = Axis(glyph_matrix_);

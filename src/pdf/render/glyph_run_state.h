@@ -15,7 +15,8 @@ namespace qv::pdf::render {
 /// glyphs' positions are in it and `Ctm` maps from it, so that text however far away keeps 16.16 positions,
 /// and lands where the same text near would; for text near, the frame changes nothing. A run that reaches
 /// beyond 16.16 from where it begins, as a TJ that moves its text tens of thousands of units does, is laid
-/// out again in a frame scaled down by a power of two, in which every length of the run is that much smaller.
+/// out again in a frame scaled down by a power of two, in which every length of the run is that much smaller;
+/// and one that begins too far out of sight has its frame around the point in sight.
 ///
 /// Laying out moves the text matrix past the text. It never yields, and raises `Malformed` when the state has
 /// no font. A font that is not usable gives a run without strings, and moves nothing. The run is a plain
@@ -41,6 +42,9 @@ class GlyphRunState {
   }
   /// Where the glyphs' positions lie in user space.
   const PathFrame& Frame() const { return frame_; }
+  /// Whether that is the frame that `FrameOriginAt` gives where the run begins, unscaled, in which a replay
+  /// may keep the run's box.
+  bool HasPlainFrame() const { return plain_frame_; }
 
   im::GlyphPlacementList Glyphs() const { return {glyphs_, glyph_count_}; }
   /// The same glyphs, string by string.
@@ -113,6 +117,7 @@ class GlyphRunState {
   /// The largest magnitude of a position that did not fit the frame; 0 while all fit.
   int64_t beyond_ = 0;
   bool is_vertical_;
+  bool plain_frame_ = true;
   bool has_non_space_ = false;
 };
 

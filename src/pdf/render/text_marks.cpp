@@ -86,9 +86,9 @@ void RenderConsumer::ShowGlyphRun(const GlyphRunState& run, content::TextPositio
     return EndMark();
   }
 
-  // A run in a scaled frame, or whose text matrix ends beyond its frame, is laid out at every replay.
+  // A run in another frame, or whose text matrix ends beyond its frame, is laid out at every replay.
   const WidePoint end = WidePoint{TextMatrix().e, TextMatrix().f} - run.Frame().origin;
-  if (position.IsUnset() && run.Frame().shift == 0 && end.x.FitsFixed() && end.y.FitsFixed()) {
+  if (position.IsUnset() && run.HasPlainFrame() && end.x.FitsFixed() && end.y.FitsFixed()) {
     position = {BoundsOf(run, font), Narrow(end)};
   }
   if (position.IsUnset() || IsTextVisible(position, run.Frame().origin)) DrawGlyphRun(run);

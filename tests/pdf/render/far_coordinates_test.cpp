@@ -107,6 +107,8 @@ TEST_F(FarCoordinates, SetTextWhereItMeans) {
        "0.00098 0 0 0.00098 0 0 cm BT /H 20480 Tf 10240 51200 Td [(F) -2000 (ar)] TJ ET"},
       {"BT /H 20 Tf 10 50 Td 2 Tr [(F) -2000 (ar)] TJ ET",
        "0.00098 0 0 0.00098 0 0 cm 1024 w BT /H 20480 Tf 10240 51200 Td 2 Tr [(F) -2000 (ar)] TJ ET"},
+      {"BT /H 20 Tf 1 0 0 1 -990 50 Tm [(F) -50000 (ar)] TJ ET",
+       "BT /H 20 Tf 1 0 0 1 -49990 50 Tm [(F) -2500000 (ar)] TJ ET"},
       {"BT /C 10 Tf 10 50 Td [(a) -4000 (a)] TJ ET",
        "0.00098 0 0 0.00098 0 0 cm BT /C 10240 Tf 10240 51200 Td [(a) -4000 (a)] TJ ET"},
       {"BT /F 10 Tf 12 Tc 10 50 Td (aaa) Tj ET",
@@ -146,7 +148,8 @@ TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
   // The far tiles lie whole steps away, and the far ramp is brought back by its matrix.
   const std::string far = "/Matrix [1 0 0 1 -60000 -70000]";
   const std::string patterns = "/Pattern << /Near " + tiles("") + " /Far " + tiles(far) + " /NearRamp " +
-                               ramp("10 0 90 0", "") + " /FarRamp " + ramp("60010 70000 60090 70000", far) + " >>";
+                               ramp("10 0 90 0", "") + " /FarRamp " + ramp("60010 70000 60090 70000", far) +
+                               " >>";
   for (const auto& [near, far] : {std::pair{"/Near", "/Far"}, std::pair{"/NearRamp", "/FarRamp"}}) {
     const std::string fill = " scn 10 10 80 80 re f";
     const Picture picture = Paint(std::string("/Pattern cs ") + near + fill, patterns);
@@ -195,13 +198,17 @@ TEST_F(TiledPages, RepeatFarOrLargeTilesAsTheSameTilesNear) {
       {"a far box and steps beyond 16.16",
        "/BBox [1024000 -2048000 1034240 -2037760] /XStep -40960 /YStep 40960" + small + "-1000 2000]",
        "1024000 -2048000 10240 10240"},
+      {"a box far smaller than its steps", "/BBox [0 0 1 1] /XStep 20000 /YStep 4 /Matrix [10 0 0 10 0 0]",
+       "0 0 1 1", "/BBox [0 0 10 10] /XStep 1000 /YStep 40"},
+      {"a step of 2^31", "/BBox [0 0 10240 10240] /XStep 2147483648.0 /YStep 40960" + small + "0 0]",
+       "0 0 10240 10240", "/BBox [0 0 10 10] /XStep 1000 /YStep 40"},
       {"a box and steps beyond 16.16", "/BBox [0 0 81920 81920] /XStep 81920 /YStep 81920" + small + "0 0]",
        "0 0 10240 10240 re 40960 0 10240 10240 re 0 40960 10240 10240 re 40960 40960 10240 10240",
        "/BBox [0 0 80 80] /XStep 80 /YStep 80", "0 0 10 10 re 40 0 10 10 re 0 40 10 10 re 40 40 10 10"},
   };
   for (const auto& c : cases) {
     const Picture twin = Tiles(c.twin_entries, c.twin_squares);
-    EXPECT_GT(twin.Ink(), 8 * 10 * 10) << c.what;
+    EXPECT_GT(twin.Ink(), 2 * 10 * 10) << c.what;
     EXPECT_EQ(Tiles(c.entries, c.squares), twin) << c.what;
   }
 }

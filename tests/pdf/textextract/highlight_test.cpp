@@ -61,10 +61,14 @@ TEST_F(Highlight, BoxesFarTextWhereItIsDrawn) {
   AddPage("q 2 0 0 2 0 -160000 cm BT /F 10 Tf 50 80350 Td " + shows(25) + " ET Q");
   // At 1,024 times the size, under 0.00098, which is 1/1,024 in 16.16: each run reaches beyond 16.16.
   AddPage("0.00098 0 0 0.00098 0 0 cm BT /F 20480 Tf 102400 716800 Td " + shows(51200) + " ET");
+  // Each run begins 50,000 units to the left, out of sight.
+  AddPage(
+      "BT /F 20 Tf 1 0 0 1 -49900 700 Tm [() -2500000 (abcd)] TJ 0 -50 Td [() -2500000 (ef) -500 (g)] TJ ET");
   const std::vector<IntRect> near = Boxes(0, Read(0).RangeOf(U"bcdef"));
   EXPECT_THAT(near, ElementsAre(IntRect{110, 692, 140, 717}, IntRect{100, 642, 120, 667}));
   EXPECT_EQ(Boxes(1, Read(1).RangeOf(U"bcdef")), near);
   EXPECT_EQ(Boxes(2, Read(2).RangeOf(U"bcdef")), near);
+  EXPECT_EQ(Boxes(3, Read(3).RangeOf(U"bcdef")), near);
 }
 
 TEST_F(Highlight, SharesALigatureAmongItsLetters) {
