@@ -48,7 +48,8 @@ void LatticeStep(Extent area, Extent cell, Fixed16_16 step, Visitor visit) {
     return TruncateToInt32(std::clamp(value, -kMaxLatticeIndex, kMaxLatticeIndex));
   };
   // Less than the steps in which a cell overlaps the area, for a cell far smaller than its step.
-  const double touching = kTouching * std::min(1.0, (area.high - area.low + cell.high - cell.low) / size);
+  const double touching =
+      kTouching * std::clamp((area.high - area.low + cell.high - cell.low) / size, 0.0, 1.0);
   const int32_t first = index(std::floor((area.low - cell.high) / size + touching) + 1);
   const int32_t end = index(std::ceil((area.high - cell.low) / size - touching));
   for (int32_t i = 0; i < end - first; ++i) visit(size * (step > 0_fx ? first + i : end - 1 - i));
