@@ -30,6 +30,9 @@ struct {
   std::abort();
 }
 
+/// A jump must leave from another function than the one that set its goal.
+[[noreturn, gnu::noinline]] void JumpTo(void** registers) { __builtin_longjmp(registers, 1); }
+
 }  // namespace
 
 void Fiber::Depart(void** sanitizer_state, const Fiber& target) {
@@ -49,7 +52,7 @@ void Fiber::Enter() {
 
 void Fiber::Launch(Fiber& target, void (*entry)(void*), void* argument) {
   handover = {this, &target, entry, argument};
-  if (_setjmp(registers_) == 0) {
+  if (__builtin_setjmp(registers_) == 0) {
     Depart(&sanitizer_state_, target);
     SwitchStackAndCall(Enter, target.stack_bottom_, target.stack_size_);
   }
@@ -57,16 +60,16 @@ void Fiber::Launch(Fiber& target, void (*entry)(void*), void* argument) {
 }
 
 void Fiber::SwitchContext(Fiber& target) {
-  if (_setjmp(registers_) == 0) {
+  if (__builtin_setjmp(registers_) == 0) {
     Depart(&sanitizer_state_, target);
-    _longjmp(target.registers_, 1);
+    JumpTo(target.registers_);
   }
   Arrive();
 }
 
 void Fiber::ExitTo(Fiber& target) {
   Depart(nullptr, target);
-  _longjmp(target.registers_, 1);
+  JumpTo(target.registers_);
 }
 
 }  // namespace qv

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <csetjmp>
 #include <cstddef>
 #include <span>
 
 namespace qv {
 
-/// A stack and the registers that were left on it. Only the first entry costs a system call.
+/// A stack and the registers that were left on it. Only the first entry costs a system call, and a switch
+/// costs no call into the C library: the compiler's own jump keeps just the frame, the stack and the place to
+/// go on from, and reloads the rest from the frame on arrival.
 class Fiber {
  public:
   /// Without a stack it stands for the process's own.
@@ -26,7 +27,7 @@ class Fiber {
   void Depart(void** sanitizer_state, const Fiber& target);
   void Arrive();
 
-  std::jmp_buf registers_;
+  void* registers_[5];  ///< As the compiler's `__builtin_setjmp` fills them.
   const void* stack_bottom_;
   size_t stack_size_;
   void* sanitizer_state_ = nullptr;
