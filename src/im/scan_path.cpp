@@ -33,11 +33,14 @@ struct FarBox {
     const int64_t x = (int64_t{clip.x0.raw} + clip.x1.raw) / 2, y = (int64_t{clip.y0.raw} + clip.y1.raw) / 2;
     x0 = std::max(x - kFarthest, -kLargest), x1 = std::min(x + kFarthest, kLargest);
     y0 = std::max(y - kFarthest, -kLargest), y1 = std::min(y + kFarthest, kLargest);
+    inner_x0 = x0 + 1, inner_y0 = y0 + 1;
+    inner_width = static_cast<uint64_t>(x1 - inner_x0), inner_height = static_cast<uint64_t>(y1 - inner_y0);
   }
 
+  /// Within, not on a side: every point of a path passes here, so the measures are taken once.
   bool Holds(FarPoint p) const {
-    return static_cast<uint64_t>(p.x - x0 - 1) < static_cast<uint64_t>(x1 - x0 - 1) &&
-           static_cast<uint64_t>(p.y - y0 - 1) < static_cast<uint64_t>(y1 - y0 - 1);
+    return static_cast<uint64_t>(p.x - inner_x0) < inner_width &&
+           static_cast<uint64_t>(p.y - inner_y0) < inner_height;
   }
 
   /// Where the retraction onto the box takes a point: inside the box the winding of every point stays.
@@ -47,6 +50,8 @@ struct FarBox {
   }
 
   int64_t x0, y0, x1, y1;
+  int64_t inner_x0, inner_y0;
+  uint64_t inner_width, inner_height;
 };
 
 }  // namespace
@@ -74,12 +79,12 @@ class ScanPath::Builder {
   }
 
   void CurveTo(FixedPoint c1, FixedPoint c2, FixedPoint p) {
-    const std::array<FarPoint, 4> far = {Current(), ToFarDevice(c1), ToFarDevice(c2), ToFarDevice(p)};
+    const FarPoint far1 = ToFarDevice(c1), far2 = ToFarDevice(c2), far3 = ToFarDevice(p);
     const FarBox& box = far_box_;
-    if (current_is_near_ && box.Holds(far[1]) && box.Holds(far[2]) && box.Holds(far[3])) [[likely]] {
-      return AddNearCurve({current_, Packed(Near(far[1])), Packed(Near(far[2])), Packed(Near(far[3]))});
+    if (current_is_near_ && box.Holds(far1) && box.Holds(far2) && box.Holds(far3)) [[likely]] {
+      return AddNearCurve({current_, Packed(Near(far1)), Packed(Near(far2)), Packed(Near(far3))});
     }
-    CurveToFar(far, kMostCurveSplits);
+    CurveToFar({Current(), far1, far2, far3}, kMostCurveSplits);
   }
 
   void Close() {

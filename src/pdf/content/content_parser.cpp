@@ -33,7 +33,8 @@ WideFixed Width(ValueStack& stack) {
   return width;
 }
 
-WidePoint Point(ValueStack& stack) {
+/// Paths are mostly points, so this one is inlined into the operators that take it.
+[[gnu::always_inline]] inline WidePoint Point(ValueStack& stack) {
   const WideFixed y = stack.PopWide();
   return {stack.PopWide(), y};
 }

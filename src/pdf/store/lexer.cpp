@@ -21,19 +21,21 @@ constexpr int kTokensPerYield = 32;
   return ParseNumber(token).value;
 }
 
-/// Most of a content stream is numbers, so they are parsed where they lie, in one pass.
-[[gnu::always_inline]] inline Value ConsumeNumber(BufferedStream& input) {
+/// Most of a content stream is numbers, so they are parsed where they lie, in one pass, and handed to `take`
+/// on each way out, which leaves them in registers up to where they go.
+template <class Take>
+[[gnu::always_inline]] inline auto ConsumeNumber(BufferedStream& input, Take take) {
   const ByteSpan view = input.Available();
   const ParsedNumber number = ParseNumber(view);
   if (number.length == view.size()) [[unlikely]] {
-    return ReadNumberAcrossBlocks(input);
+    return take(ReadNumberAcrossBlocks(input));
   }
   input.Advance(number.length);
-  return number.value;
+  return take(number.value);
 }
 
-/// Goes on through `text` from `i` with `depth` parentheses open, and gives the length of the literal string up to
-/// its closing parenthesis, or 0 when it does not close within `text`.
+/// Goes on through `text` from `i` with `depth` parentheses open, and gives the length of the literal string
+/// up to its closing parenthesis, or 0 when it does not close within `text`.
 size_t ScanLiteralString(ByteSpan text, size_t& i, size_t& depth) {
   for (; i < text.size(); ++i) {
     if (!IsInClass(text[i], kStringSpecial)) continue;
@@ -139,7 +141,9 @@ bool Lexer::AtNumberStart(BufferedStream& input) {
   return (next >= '0' && next <= '9') || next == '+' || next == '-' || next == '.';
 }
 
-Value Lexer::ReadNumber(BufferedStream& input) { return ConsumeNumber(input); }
+Value Lexer::ReadNumber(BufferedStream& input) {
+  return ConsumeNumber(input, [](Value number) { return number; });
+}
 
 int32_t Lexer::ReadInteger(BufferedStream& input) {
   SkipWhitespaceAndComments(input);
@@ -192,7 +196,9 @@ bool Lexer::OnComment(Parser& parser) {
   return true;
 }
 
-bool Lexer::OnNumber(Parser& parser) { return Produce(parser, ConsumeNumber(parser.Input())); }
+bool Lexer::OnNumber(Parser& parser) {
+  return ConsumeNumber(parser.Input(), [&](Value number) { return Produce(parser, number); });
+}
 
 bool Lexer::OnName(Parser& parser) {
   const ByteSpan token = parser.Input().ReadUntilClass(1, kCharacterClasses, kEndsToken);
