@@ -15,9 +15,10 @@ using CharClassTable = std::array<uint8_t, 256>;
 
 /// The index of the first byte that is in the class, or the size of `bytes` when none is.
 inline size_t FindCharInClass(ByteSpan bytes, const CharClassTable& classes, uint8_t mask) {
-  size_t index = 0;
-  while (index < bytes.size() && !(classes[bytes[index]] & mask)) ++index;
-  return index;
+  const uint8_t* next = bytes.data();
+  const uint8_t* const end = next + bytes.size();
+  while (next != end && !(classes[*next] & mask)) ++next;
+  return static_cast<size_t>(next - bytes.data());
 }
 
 /// Byte-level access to a store or a block stream.

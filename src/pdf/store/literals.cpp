@@ -61,16 +61,18 @@ class LiteralStringReader {
 }  // namespace
 
 std::span<uint8_t> DecodeName(ByteSpan written, std::span<uint8_t> output) {
-  size_t length = 0;
-  for (size_t i = 0; i < written.size();) {
-    uint8_t byte = written[i++];
+  const uint8_t* next = written.data();
+  const uint8_t* const end = next + written.size();
+  uint8_t* out = output.data();
+  while (next != end) {
+    uint8_t byte = *next++;
     if (byte == '#') {
-      const size_t limit = std::min(i + 2, written.size());
-      for (byte = 0; i < limit && IsHexDigit(written[i]); ++i) byte = byte << 4 | HexDigitValue(written[i]);
+      const uint8_t* const limit = next + std::min<ptrdiff_t>(end - next, 2);
+      for (byte = 0; next != limit && IsHexDigit(*next); ++next) byte = byte << 4 | HexDigitValue(*next);
     }
-    output[length++] = byte;
+    *out++ = byte;
   }
-  return output.first(length);
+  return output.first(static_cast<size_t>(out - output.data()));
 }
 
 std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> output) {
