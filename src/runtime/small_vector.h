@@ -79,7 +79,11 @@ class SmallVector final : public runtime_detail::Contiguous<T> {
 
   AppContext* ctx_;
   size_t capacity_ = kInline;
-  T slots_[kInline];
+  /// Not cleared: every element is written before it is read, and to clear them all would cost more than
+  /// many short vectors' whole use.
+  union {
+    T slots_[kInline];
+  };
 };
 
 }  // namespace qv
