@@ -24,7 +24,7 @@ class DLWriter {
   void Write(Enum value) { WriteByte(static_cast<uint8_t>(value)); }
   void Write(Fixed16_16 number) { WriteWord(number.raw); }
   /// In one word where it fits 16.16; see `kWideNumberFollows`.
-  void Write(WideFixed number) {
+  [[gnu::always_inline]] void Write(WideFixed number) {
     if (number.raw > kWideNumberFollows && number.raw <= INT32_MAX) {
       return WriteWord(static_cast<int32_t>(number.raw));
     }

@@ -21,6 +21,15 @@ class PathBuilder {
   }
   void LineTo(WidePoint p) { Append(PathCode::LineTo, p); }
   void CurveTo(WidePoint control1, WidePoint control2, WidePoint end) {
+    // Where all three fit as they are, the bounds and the current point follow them once.
+    if (is_identity_ && FitsAsIs(control1) && FitsAsIs(control2) && FitsAsIs(end)) [[likely]] {
+      for (const WidePoint p : {control1, control2, end})
+        AppendPathPoint(*points_, PathCode::Curve, Narrow(p));
+      size_ += 3;
+      current_ = end;
+      for (const WidePoint p : {control1, control2, end}) Extend(p);
+      return;
+    }
     Append(PathCode::Curve, control1);
     Append(PathCode::Curve, control2);
     Append(PathCode::Curve, end);
@@ -52,15 +61,19 @@ class PathBuilder {
   bool empty() const { return size_ == 0; }
 
  private:
+  static bool FitsAsIs(WidePoint p) { return p.x.FitsFixed() && p.y.FitsFixed(); }
   void Append(PathCode code, WidePoint p) {
     // The points of nearly every path fit 16.16 as they are.
-    if (is_identity_ && p.x.FitsFixed() && p.y.FitsFixed()) [[likely]] {
+    if (is_identity_ && FitsAsIs(p)) [[likely]] {
       AppendPathPoint(*points_, code, Narrow(p));
     } else {
       AppendFramed(code, p);
     }
     ++size_;
     current_ = p;
+    Extend(p);
+  }
+  void Extend(WidePoint p) {
     low_ = {std::min(low_.x, p.x), std::min(low_.y, p.y)};
     high_ = {std::max(high_.x, p.x), std::max(high_.y, p.y)};
   }
