@@ -42,15 +42,17 @@ struct WideMatrix {
   WideFixed f;
 };
 
-/// The map that applies `first` and then `second`; where everything fits, exactly what `MatrixConcat`
-/// gives.
-constexpr WideMatrix WideMatrixConcat(const WideMatrix& first, const WideMatrix& second) {
-  return ComposeMatrices(first, second);
-}
-
 /// The translation by `offset` and then `m`: the same as their `WideMatrixConcat`, for less.
 constexpr WideMatrix TranslatedMatrix(WidePoint offset, const WideMatrix& m) {
   return {m.a, m.b, m.c, m.d, offset.x * m.a + offset.y * m.c + m.e, offset.x * m.b + offset.y * m.d + m.f};
+}
+
+/// The map that applies `first` and then `second`; where everything fits, exactly what `MatrixConcat`
+/// gives.
+constexpr WideMatrix WideMatrixConcat(const WideMatrix& first, const WideMatrix& second) {
+  // Most of the matrices that content concatenates only move, and products with one and zero are exact.
+  if (first.Linear() == WideMatrix{}) return TranslatedMatrix({first.e, first.f}, second);
+  return ComposeMatrices(first, second);
 }
 
 constexpr WidePoint WideTransformPoint(WidePoint p, const WideMatrix& m) {

@@ -37,6 +37,7 @@ GState::GState(AppContext& ctx, const WideMatrix& device_matrix, const IntRect& 
 void GState::ConcatMatrix(const WideMatrix& matrix) {
   ctm_ = WideMatrixConcat(matrix, ctm_);
   narrow_ctm_ = ctm_.Narrow();
+  ctm_fits_ = ctm_.FitsFixed();
   UpdateUserClipBox();
 }
 

@@ -62,6 +62,8 @@ class GState {
   /// The same in 16.16, for what is placed by the matrix alone (images, shadings, patterns): each number
   /// saturates on its own.
   const Matrix& Ctm() const { return narrow_ctm_; }
+  /// Whether `Ctm` is `WideCtm` exactly, as nearly always.
+  bool CtmFits() const { return ctm_fits_; }
   void ConcatMatrix(const WideMatrix& matrix);
 
   /// The bounds of the clip, which serve only to cull.
@@ -116,6 +118,7 @@ class GState {
   IntRect device_clip_box_;
   Rect<WideFixed> user_clip_box_;  ///< Holds all that can reach the device clip box.
   Fixed16_16 widest_hairline_;     ///< In user space, a bound on the width that a thin line is widened to.
+  bool ctm_fits_ = true;
 };
 
 }  // namespace qv::pdf::render

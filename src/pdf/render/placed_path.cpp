@@ -25,6 +25,8 @@ Point<double> PointAtMiddle(const WideMatrix& m, const IntRect& clip) {
 
 PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
                      Optional<PathPoints>& room) {
+  if (frame.IsIdentity() && state.CtmFits()) [[likely]]
+    return {points, state.Ctm(), frame.shift};
   const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
   if (m.FitsFixed()) [[likely]]
     return {points, m.Narrow(), frame.shift};
