@@ -193,6 +193,10 @@ class BufferedDataBlockStream final : public BufferedStream {
   BufferedDataBlockStream(AppContext& ctx, const StreamRef& source)
       : BufferedStream(ctx, 0), source_(source) {}
 
+  /// Whether nothing of the source has been taken beyond the position, so that the source may be moved on
+  /// by itself.
+  bool IsAtSource() const { return Position() == source_.Position(); }
+
  private:
   BlockHandle LoadBlock(int64_t offset) override;
 

@@ -30,9 +30,9 @@ class DataBlockStream : public RefCounted {
   virtual int32_t ReduceImage(int32_t /*denominator*/) { return 1; }
 
   /// Passes over the next `count` rows of an image that the stream delivers one row to a block, for less than
-  /// it costs to decode them. Returns how many it passed over: 0 where it cannot. May raise what decoding
-  /// raises.
-  virtual int32_t SkipImageRows(int32_t /*count*/) { return 0; }
+  /// it costs to decode them. Returns how many it passed over: 0 where it cannot, or where its rows are not
+  /// of `row_bytes`, which the reader takes them to be. May raise what decoding raises.
+  virtual int32_t SkipImageRows(int32_t /*count*/, size_t /*row_bytes*/) { return 0; }
 
   AppContext& Context() const { return ctx_; }
 

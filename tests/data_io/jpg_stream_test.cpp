@@ -58,9 +58,11 @@ TEST_F(Dct, PassesOverRowsToTheOnesThatDecodingGives) {
     const size_t row_bytes = (test.format.width + test.denominator - 1) / test.denominator * test.format.channels;
     const auto stream = New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg)));
     stream->Start(test.denominator);
-    EXPECT_EQ(stream->SkipImageRows(test.skip), test.skipped) << test.skip << " of " << whole.size() / row_bytes;
+    EXPECT_EQ(stream->SkipImageRows(test.skip, row_bytes + 1), 0);
+    EXPECT_EQ(stream->SkipImageRows(test.skip, row_bytes), test.skipped)
+        << test.skip << " of " << whole.size() / row_bytes;
     EXPECT_TRUE(ReadAll(stream) == whole.substr(test.skipped * row_bytes)) << test.skip;
-    EXPECT_EQ(stream->SkipImageRows(1), 0);
+    EXPECT_EQ(stream->SkipImageRows(1, row_bytes), 0);
   }
 }
 

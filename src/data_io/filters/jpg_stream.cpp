@@ -41,9 +41,10 @@ BlockHandle JPGDataBlockStream::NextBlock() {
   return row;
 }
 
-int32_t JPGDataBlockStream::SkipImageRows(int32_t count) {
+int32_t JPGDataBlockStream::SkipImageRows(int32_t count, size_t row_bytes) {
   if (AtEnd() || count <= 0) return 0;
   Start(1);
+  if (row_bytes != decompressor_->RowBytes()) return 0;
   int32_t skipped = 0;
   RunDecompressor([&] { Advanced(decompressor_->SkipScanlines(count, skipped)); });
   return skipped;

@@ -26,7 +26,7 @@ class JPGDataBlockStream final : public DataBlockStream {
   bool CanReduceImage() const override { return true; }
   int32_t ReduceImage(int32_t denominator) override;
   /// The rows after those passed over are the ones that decoding every row gives.
-  int32_t SkipImageRows(int32_t count) override;
+  int32_t SkipImageRows(int32_t count, size_t row_bytes) override;
 
   /// The bytes in a pixel.
   int32_t ChannelCount() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "pdf/render/image_source_pipes.h"
 #include "pdf/store/document_store.h"
@@ -18,22 +19,30 @@ KeptDataSet* KeptDataCache(const store::Dictionary& image) {
   return store ? &store->ImageDataCache() : nullptr;
 }
 
-bool HasKeptData(const store::Dictionary& image) {
+/// Whether the data that a reading before kept can be reduced; nothing if none was kept.
+std::optional<bool> KeptDataCanReduce(const store::Dictionary& image) {
   KeptDataSet* cache = KeptDataCache(image);
-  return cache && cache->Find(image.CacheKey());
+  const SharedRef<CacheValue> kept = cache ? cache->Find(image.CacheKey()) : nullptr;
+  if (!kept) return std::nullopt;
+  return static_cast<const KeptImageData&>(*kept).Data()->CanReduceImage();
 }
 
 }  // namespace
 
 ImageReader::ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope)
+    : ImageReader(xobject, role, scope, KeptDataCanReduce(xobject)) {}
+
+/// Data that a reading before kept tells what fresh data would, which spares opening it.
+ImageReader::ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope,
+                         std::optional<bool> kept_data_can_reduce)
     : dictionary_(xobject),
       scope_(scope),
-      // Only a DCT image's data is kept, so data that a reading before kept tells enough without opening.
-      unread_data_(HasKeptData(dictionary_) ? nullptr : data_io::OpenStreamData(dictionary_)),
-      attributes_(ReadImageAttributes(xobject, content::ImageSource::XObject, role, scope)) {
-  keeps_data_ = !unread_data_ || unread_data_->CanReduceImage();
+      unread_data_(kept_data_can_reduce ? nullptr : data_io::OpenStreamData(dictionary_)),
+      attributes_(ReadImageAttributes(xobject, content::ImageSource::XObject, role, scope)),
+      keeps_data_(true) {
+  const bool can_reduce = kept_data_can_reduce ? *kept_data_can_reduce : unread_data_->CanReduceImage();
   // The decoder averages, which indices and the colours of a key do not survive.
-  can_scale_dct_ = keeps_data_ && attributes_.bits_per_component == CHAR_BIT && !attributes_.IsRaw();
+  can_scale_dct_ = can_reduce && attributes_.bits_per_component == CHAR_BIT && !attributes_.IsRaw();
 }
 
 ImageReader::ImageReader(const content::InlineImage& image, const ColorScope& scope)
@@ -61,6 +70,10 @@ im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement, int32_t 
   AppContext& ctx = dictionary_.Context();
   TransientHeap& arena = ctx.Arena();
   const IntRect bounds = placement.ReducedSamples();
+  // Only data that the piece beyond can go on with is worth keeping.
+  const int32_t shared_rows = placement.samples.y1 - first_shared_row;
+  const bool keeps = keeps_data_ && first_shared_row != INT32_MAX &&
+                     shared_rows <= KeptImageData::MostCopies(attributes_.PackedBytes(placement.width));
   // Taken before the buffer is made, whose allocation could evict it.
   SharedRef<KeptImageData> kept = TakeKeptData(placement);
   const auto& buffer = *arena.New<im::PixelBuffer>(ctx, arena, bounds, im::ImageLayout(Channels()));
@@ -68,7 +81,8 @@ im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement, int32_t 
   TransientHeap::Frame frame(arena);
   const std::chrono::nanoseconds start = ctx.Traits().Now();
   StreamImagePipe* stream = nullptr;
-  ImagePipe& source = MakeSourcePipe(placement, std::move(kept), first_shared_row, stream);
+  const int32_t first_copy = keeps ? first_shared_row : INT32_MAX;
+  ImagePipe& source = MakeSourcePipe(placement, std::move(kept), first_copy, stream);
   ImagePipe& pipe = BuildImagePipeChain(ctx, source, attributes_, placement, scope_);
   IntRect filled = bounds;
   for (int32_t y = bounds.y0; y < filled.y1; ++y) {
@@ -79,12 +93,12 @@ im::DecodedImage ImageReader::Read(const im::ImagePlacement& placement, int32_t 
       filled.y1 = std::clamp(stream->RowsWithData() >> placement.reduction_shift, bounds.y0, filled.y1);
     }
   }
-  if (stream && keeps_data_ && stream->CanGoOn()) KeepData(stream->Data(), ctx.Traits().Now() - start);
+  if (stream && keeps && stream->CanGoOn()) KeepData(stream->Data(), ctx.Traits().Now() - start);
   return {placement, buffer, filled};
 }
 
 ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement, SharedRef<KeptImageData> data,
-                                       int32_t first_shared_row, StreamImagePipe*& stream) {
+                                       int32_t first_copy, StreamImagePipe*& stream) {
   AppContext& ctx = dictionary_.Context();
   TransientHeap& arena = ctx.Arena();
   if (!inline_samples_.empty()) return *arena.New<BufferImagePipe>(attributes_, inline_samples_);
@@ -99,7 +113,6 @@ ImagePipe& ImageReader::MakeSourcePipe(const im::ImagePlacement& placement, Shar
     Require(ctx, fresh->ReduceImage(1 << placement.dct_shift) == 1 << placement.dct_shift);
     data = New<KeptImageData>(ctx, fresh, placement.dct_shift, attributes_.PackedBytes(placement.width));
   }
-  const int32_t first_copy = keeps_data_ ? first_shared_row : INT32_MAX;
   stream = arena.New<StreamImagePipe>(attributes_, data, IntRect{0, 0, placement.width, placement.height},
                                       first_copy, placement.samples.y1);
   return *stream;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 #include "im/image_painters.h"
 #include "pdf/content/inline_image.h"
@@ -29,16 +30,20 @@ class ImageReader {
   int64_t BufferBytes(const im::ImagePlacement& placement) const;
 
   /// Decodes a placement that is not empty into the current frame of the fiber's arena. Where the data stops
-  /// short, the rows that it reached are read and the rest left out. A DCT image keeps its data where the
-  /// reading stops, with copies of the rows from `first_shared_row` on (INT32_MAX for none), which a piece
-  /// further on needs too, so that the reading of that piece goes on from there.
+  /// short, the rows that it reached are read and the rest left out. A piece further on needs the rows from
+  /// `first_shared_row` on (INT32_MAX for none): where copies of those that this reading also reads are few
+  /// enough, an image XObject keeps its data where the reading stops, with the copies, for that piece.
   im::DecodedImage Read(const im::ImagePlacement& placement, int32_t first_shared_row);
 
  private:
+  ImageReader(const store::Dictionary& xobject, ImageRole role, const ColorScope& scope,
+              std::optional<bool> kept_data_can_reduce);
+
   int32_t Channels() const { return attributes_.IsCoverage() ? 1 : im::kRGBChannels; }
-  /// Goes on with `data` if it is not null. Points `stream` at the pipe if it reads a stream.
+  /// Goes on with `data` if it is not null, and copies its rows from `first_copy` on. Points `stream` at the
+  /// pipe if it reads a stream.
   ImagePipe& MakeSourcePipe(const im::ImagePlacement& placement, SharedRef<KeptImageData> data,
-                            int32_t first_shared_row, StreamImagePipe*& stream);
+                            int32_t first_copy, StreamImagePipe*& stream);
   SharedRef<KeptImageData> TakeKeptData(const im::ImagePlacement& placement);
   /// Leaves the data where it stands for the next reading, which may be that of another drawing.
   void KeepData(const SharedRef<KeptImageData>& data, std::chrono::nanoseconds cost);
@@ -52,8 +57,7 @@ class ImageReader {
   data_io::StreamRef unread_data_;
 
   ImageAttributes attributes_;
-  /// Its rows are passed over only by decoding them, which a reading that goes on where one before stopped
-  /// spares: so it is for a DCT image.
+  /// Whether a reading keeps the data where it stopped, for the next: an inline image has it all at hand.
   bool keeps_data_ = false;
   bool can_scale_dct_ = false;
 };

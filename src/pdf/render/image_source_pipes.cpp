@@ -8,8 +8,9 @@ int32_t StreamImagePipe::SkipRows(int32_t count) {
   const int32_t first = next_row_;
   next_row_ += count;
   if (next_row_ <= kept_->NextRow()) return count;
-  // Once a row has been read, the stream may be ahead of this pipe.
-  kept_->PassedOver(has_read_ ? 0 : kept_->Data()->SkipImageRows(next_row_ - kept_->NextRow()));
+  // A row that ends inside a block leaves the rest of the block in the input.
+  const bool at_source = kept_->Input().IsAtSource();
+  kept_->PassedOver(at_source ? kept_->Data()->SkipImageRows(next_row_ - kept_->NextRow(), RowBytes()) : 0);
   next_row_ = kept_->NextRow();
   return next_row_ - first;
 }
@@ -24,24 +25,21 @@ const uint8_t* StreamImagePipe::NextRow() {
     kept.PrepareCopies(end_copy_ - std::max(first_copy_, row));
   }
   if (zeros_) return zeros_;
-  const std::span<const uint8_t> bytes = data_.Read(RowBytes());
-  data_.Advance(std::min(bytes.size(), RowBytes()));
+  data_io::BufferedDataBlockStream& input = kept.Input();
+  const std::span<const uint8_t> bytes = input.Read(RowBytes());
+  input.Advance(std::min(bytes.size(), RowBytes()));
   if (bytes.size() >= RowBytes()) [[likely]] {
     kept.Advanced(row >= first_copy_ ? bytes.data() : nullptr);
     return bytes.data();
   }
 
-  TransientHeap& arena = data_.Context().Arena();
+  TransientHeap& arena = input.Context().Arena();
   zeros_ = arena.NewArray<uint8_t>(RowBytes(), 0).data();
   if (bytes.empty()) return zeros_;
   kept.Advanced(nullptr);
   const std::span<uint8_t> padded = arena.NewArray<uint8_t>(RowBytes(), 0);
   std::ranges::copy(bytes, padded.begin());
   return padded.data();
-}
-
-bool StreamImagePipe::CanGoOn() {
-  return !zeros_ && data_.Available().empty() && kept_->NextRow() < Bounds().y1 && !kept_->Data()->AtEnd();
 }
 
 const uint8_t* SubsectionImagePipe::NextRow() {

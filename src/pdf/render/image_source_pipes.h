@@ -19,7 +19,6 @@ class StreamImagePipe final : public ImagePipe {
                   int32_t first_copy, int32_t end_copy)
       : ImagePipe(decoded, image.PackedBytes(decoded.Width())),
         kept_(data),
-        data_(data->Data()->Context(), data->Data()),
         first_copy_(first_copy),
         end_copy_(end_copy) {}
 
@@ -34,12 +33,11 @@ class StreamImagePipe final : public ImagePipe {
   int32_t RowsWithData() const { return kept_->NextRow(); }
 
   /// Whether a later reading can go on from where the data stands.
-  bool CanGoOn();
+  bool CanGoOn() const { return !zeros_ && kept_->NextRow() < Bounds().y1; }
   const SharedRef<KeptImageData>& Data() const { return kept_; }
 
  private:
   SharedRef<KeptImageData> kept_;
-  data_io::BufferedDataBlockStream data_;
   int32_t next_row_ = 0;
   int32_t first_copy_;
   int32_t end_copy_;

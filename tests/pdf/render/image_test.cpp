@@ -285,11 +285,17 @@ TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
   const std::string jpeg = EncodeJpeg({203, 151, 3}, Noise(203 * 151 * 3));
   // A band below the top of a JPEG goes on with the data where the band above stopped, and a colour key
   // reads the image's own data a second time.
-  const std::string images[] = {Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
-                                Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
-                                Image(Size(203, 151) + kRGB8 + dct, jpeg),
-                                Image(Size(203, 151) + kRGB8 + dct + soft_jpeg, jpeg),
-                                Image(Size(203, 151) + kRGB8 + dct + "/Mask [0 99 0 255 0 255]", jpeg)};
+  const std::string flate = "/Filter /FlateDecode ";
+  const std::string images[] = {
+      Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
+      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
+      Image(Size(203, 151) + kRGB8 + dct, jpeg),
+      Image(Size(203, 151) + kRGB8 + dct + soft_jpeg, jpeg),
+      Image(Size(203, 151) + kRGB8 + dct + "/Mask [0 99 0 255 0 255]", jpeg),
+      // Rows of four bytes a pixel from blocks of three, and the data ends at three quarters.
+      Image(Size(203, 151) + "/ColorSpace /DeviceCMYK /BitsPerComponent 8 " + dct, jpeg),
+      Image(Size(203, 151) + kRGB8 + flate, Deflate(Noise(203 * 151 * 3))),
+      Image(Size(203, 151) + kGray8 + flate, DeflateCutShort(Noise(203 * 151), 203 * 70))};
   for (const std::string& image : images) {
     for (const std::string matrix : {"90 0 0 70 3.3 7.7", "47 0 0 -33 3.3 77.7", "700 0 0 390 -99 -99",
                                      "0 95 -65 0 80 2", "60 35 -25 45 30 5"}) {
@@ -315,19 +321,24 @@ TEST_F(Images, SamplesThatExceedTheBudgetAreDrawnInPieces) {
   }
 }
 
-TEST_F(Images, TheBandsAndPiecesOfAJpegDecodeItOnce) {
-  const std::string jpeg = EncodeJpeg({400, 900, 3}, Noise(400 * 900 * 3));
-  const std::string file = File(kWholePage, Image(Size(400, 900) + kRGB8 + "/Filter /DCTDecode", jpeg));
-  const auto bytes_read = [&](const DrawingOptions& options) {
-    DrawnDocument document(ctx, file);
-    EXPECT_EQ(document.Draw(0, options).error, std::nullopt);
-    return document.BytesRead();
-  };
-  const int64_t whole = bytes_read({.scale = 2_fx});
-  // Decoding again from the top for each band or piece would read the data several times over.
-  EXPECT_LT(bytes_read({.scale = 2_fx, .band_height = 9}), whole + std::ssize(jpeg) / 4);
-  ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
-  EXPECT_LT(bytes_read({.scale = 4_fx}), whole + std::ssize(jpeg) / 4);
+TEST_F(Images, TheBandsAndPiecesOfAnImageDecodeItOnce) {
+  const std::string pixels = Noise(400 * 900 * 3);
+  const std::pair<std::string, std::string> encodings[] = {
+      {"/Filter /DCTDecode", EncodeJpeg({400, 900, 3}, pixels)}, {"/Filter /FlateDecode", Deflate(pixels)}};
+  for (const auto& [filter, data] : encodings) {
+    const std::string file = File(kWholePage, Image(Size(400, 900) + kRGB8 + filter, data));
+    const auto bytes_read = [&](const DrawingOptions& options) {
+      DrawnDocument document(ctx, file);
+      EXPECT_EQ(document.Draw(0, options).error, std::nullopt);
+      return document.BytesRead();
+    };
+    ctx.Budget().SetLimits(kViewerLimits);
+    const int64_t whole = bytes_read({.scale = 2_fx});
+    // Decoding again from the top for each band or piece would read the data several times over.
+    EXPECT_LT(bytes_read({.scale = 2_fx, .band_height = 9}), whole + std::ssize(data) / 4) << filter;
+    ctx.Budget().SetLimits({.soft = 1'100'000, .purge_quantum = 100'000, .hard = 1'200'000});
+    EXPECT_LT(bytes_read({.scale = 4_fx}), whole + std::ssize(data) / 4) << filter;
+  }
 }
 
 TEST_F(Images, AnUnsupportedEncodingIsSkippedAndReported) {
