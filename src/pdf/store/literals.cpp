@@ -84,18 +84,24 @@ std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> outp
 }
 
 std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output) {
-  size_t length = 0;
+  const uint8_t* next = written.data();
+  const uint8_t* const end = next + written.size();
+  uint8_t* out = output.data();
+  // Most strings are written as pairs of digits without spaces, and are taken a pair at a time.
+  for (; end - next >= 2 && IsHexDigit(next[0]) && IsHexDigit(next[1]); next += 2) {
+    *out++ = static_cast<uint8_t>(HexDigitValue(next[0]) << 4 | HexDigitValue(next[1]));
+  }
   int high = -1;
-  for (const uint8_t byte : written) {
-    if (!IsHexDigit(byte)) continue;
+  for (; next != end; ++next) {
+    if (!IsHexDigit(*next)) continue;
     if (high < 0) {
-      high = HexDigitValue(byte) << 4;
+      high = HexDigitValue(*next) << 4;
     } else {
-      output[length++] = std::exchange(high, -1) | HexDigitValue(byte);
+      *out++ = static_cast<uint8_t>(std::exchange(high, -1) | HexDigitValue(*next));
     }
   }
-  if (high >= 0) output[length++] = high;
-  return output.first(length);
+  if (high >= 0) *out++ = static_cast<uint8_t>(high);
+  return output.first(static_cast<size_t>(out - output.data()));
 }
 
 }  // namespace qv::pdf::store

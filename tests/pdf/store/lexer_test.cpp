@@ -80,6 +80,8 @@ TEST_F(LexerTest, ReadsStringsAndNames) {
       {"(x\\\r\ny\\\nz\\\r)(x\r\ny\rz\n)", "(xyz) (x\ny\nz\n)"},
       {"<48 65\n6C6c 6F><>< ><A>1", "(Hello) () () (\xA0) 1"},
       {"<4142", "(AB)"},
+      // Pairs that spaces split, and a last digit without its pair.
+      {"<41424 34 4><414>", "(ABCD) (A@)"},
       {"/A#20B/A#2 /A#G/ /#", "/A B /A\x02 /A\0G / /\0"sv},
       {"1%(comment\r2% c\r\n3%", "1 2 3"},
   });
