@@ -9,8 +9,8 @@ int32_t StreamImagePipe::SkipRows(int32_t count) {
   next_row_ += count;
   if (next_row_ <= kept_->NextRow()) return count;
   // A row that ends inside a block leaves the rest of the block in the input.
-  const bool at_source = kept_->Input().IsAtSource();
-  kept_->PassedOver(at_source ? kept_->Data()->SkipImageRows(next_row_ - kept_->NextRow(), RowBytes()) : 0);
+  const int32_t wanted = next_row_ - kept_->NextRow();
+  kept_->PassedOver(kept_->Input().IsAtSource() ? kept_->Data()->SkipImageRows(wanted, RowBytes()) : 0);
   next_row_ = kept_->NextRow();
   return next_row_ - first;
 }
