@@ -29,12 +29,15 @@ GState::GState(AppContext& ctx, const WideMatrix& device_matrix, const IntRect& 
       fill_(ctx, gray),
       stroke_(fill_),
       ctm_(device_matrix),
+      ctm_before_last_(device_matrix),
       narrow_ctm_(device_matrix.Narrow()),
       device_clip_box_(bounds) {
   UpdateUserClipBox();
 }
 
 void GState::ConcatMatrix(const WideMatrix& matrix) {
+  last_matrix_ = matrix;
+  ctm_before_last_ = ctm_;
   ctm_ = WideMatrixConcat(matrix, ctm_);
   narrow_ctm_ = ctm_.Narrow();
   ctm_fits_ = ctm_.FitsFixed();

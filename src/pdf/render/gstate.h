@@ -65,6 +65,13 @@ class GState {
   /// Whether `Ctm` is `WideCtm` exactly, as nearly always.
   bool CtmFits() const { return ctm_fits_; }
   void ConcatMatrix(const WideMatrix& matrix);
+  /// Where `point` of user space lands on the device: by the matrix last concatenated and then by the one
+  /// that it was concatenated to, rather than by their product. A browser's matrix takes far coordinates
+  /// back by a scale and a translation, which cancel exactly in its own numbers; the product's scale is
+  /// rounded, and a far point would carry that error as far as it lies.
+  WidePoint PlacePoint(WidePoint point) const {
+    return WideTransformPoint(WideTransformPoint(point, last_matrix_), ctm_before_last_);
+  }
 
   /// The bounds of the clip, which serve only to cull.
   const IntRect& DeviceClipBox() const { return device_clip_box_; }
@@ -114,6 +121,8 @@ class GState {
   Paint stroke_;
   text::PDFFontRef font_;
   WideMatrix ctm_;
+  WideMatrix last_matrix_;  ///< `ctm_` is this matrix concatenated to `ctm_before_last_`.
+  WideMatrix ctm_before_last_;
   Matrix narrow_ctm_;
   IntRect device_clip_box_;
   Rect<WideFixed> user_clip_box_;  ///< Holds all that can reach the device clip box.
