@@ -31,7 +31,8 @@ GState::GState(AppContext& ctx, const WideMatrix& device_matrix, const IntRect& 
       ctm_(device_matrix),
       ctm_before_last_(device_matrix),
       narrow_ctm_(device_matrix.Narrow()),
-      device_clip_box_(bounds) {
+      device_clip_box_(bounds),
+      ctm_fits_(device_matrix.FitsFixed()) {
   UpdateUserClipBox();
 }
 
