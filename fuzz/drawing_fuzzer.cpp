@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxTurns = 2000;
 constexpr IntRect kPage = {0, 0, 64, 64};
-constexpr Matrix kUpright = {.d = -1_fx, .f = 64_fx};
+constexpr WideMatrix kUpright = WideMatrix::From({.d = -1_fx, .f = 64_fx});
 
 std::string MakeFile(std::string_view content) {
   test::PdfBuilder pdf;

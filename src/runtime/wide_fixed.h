@@ -47,6 +47,13 @@ struct WideFixed {
   }
   constexpr bool FitsFixed() const { return raw >= kSaturatedMin && raw <= kSaturatedMax; }
   constexpr int64_t Floor() const { return raw >> kFractionBits; }
+  constexpr int64_t Ceil() const {
+    return static_cast<int64_t>((Int128{raw} + kOneRaw - 1) >> kFractionBits);
+  }
+  /// Halves go up.
+  constexpr int64_t Round() const {
+    return static_cast<int64_t>((Int128{raw} + kOneRaw / 2) >> kFractionBits);
+  }
   /// The whole number below, as a number.
   constexpr WideFixed Whole() const { return {raw & ~(kOneRaw - 1)}; }
   constexpr double ToDouble() const { return static_cast<double>(raw) / kOneRaw; }

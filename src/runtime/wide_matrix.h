@@ -1,6 +1,8 @@
 // Affine maps of user space, which keep their value up to device space.
 #pragma once
 
+#include <algorithm>
+
 #include "runtime/matrix.h"
 #include "runtime/wide_fixed.h"
 
@@ -57,6 +59,17 @@ constexpr WideMatrix WideMatrixConcat(const WideMatrix& first, const WideMatrix&
 
 constexpr WidePoint WideTransformPoint(WidePoint p, const WideMatrix& m) {
   return {m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f};
+}
+
+/// The box around the rectangle's four corners after the map; where it fits, what `TransformRectBounds`
+/// gives.
+constexpr Rect<WideFixed> WideTransformRectBounds(const FixedRect& rect, const WideMatrix& m) {
+  const WidePoint p = WideTransformPoint(Widen({rect.x0, rect.y0}), m);
+  const WidePoint q = WideTransformPoint(Widen({rect.x0, rect.y1}), m);
+  const WidePoint r = WideTransformPoint(Widen({rect.x1, rect.y0}), m);
+  const WidePoint s = WideTransformPoint(Widen({rect.x1, rect.y1}), m);
+  return {std::min({p.x, q.x, r.x, s.x}), std::min({p.y, q.y, r.y, s.y}), std::max({p.x, q.x, r.x, s.x}),
+          std::max({p.y, q.y, r.y, s.y})};
 }
 
 /// The map of a `PathFrame`'s numbers to where `m` maps user space: the frame's scale, then its origin.

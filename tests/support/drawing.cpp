@@ -110,7 +110,7 @@ void DrawnDocument::DrawBands(int32_t page, const DrawingOptions& options, Drawi
     const Finally keep_what_was_drawn([&] { CopyRows(band, drawing.picture); });
     DrawPage(*list,
              pdf::render::RenderTarget{.group = group,
-                                       .device_matrix = matrix,
+                                       .device_matrix = WideMatrix::From(matrix),
                                        .caches = {fonts_, color_spaces_},
                                        .listener = listener,
                                        .mark_count = drawing.marks,

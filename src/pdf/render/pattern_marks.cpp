@@ -92,7 +92,7 @@ void RenderConsumer::RenderPatternCell(content::DisplayList& list, im::Transpare
                                        const Matrix& matrix, const PathFrame& content, const IntRect& clip) {
   int32_t mark_count = 0;
   const RenderTarget target = {.group = group,
-                               .device_matrix = matrix,
+                               .device_matrix = WideMatrix::From(matrix),
                                .caches = target_.caches,
                                .listener = target_.listener,
                                .mark_count = mark_count,

@@ -23,23 +23,20 @@ Point<double> PointAtMiddle(const WideMatrix& m, const IntRect& clip) {
   return {(d * x - c * y) / determinant, (a * y - b * x) / determinant};
 }
 
-PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
+PlacedPath PlaceNear(AppContext& ctx, PathRange points, const WideMatrix& m, const IntRect& clip,
                      Optional<PathPoints>& room) {
-  if (frame.IsIdentity() && state.CtmFits()) [[likely]]
-    return {points, state.Ctm(), frame.shift};
-  const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
   if (m.FitsFixed()) [[likely]]
-    return {points, m.Narrow(), frame.shift};
+    return {points, m.Narrow()};
 
-  const Point<double> wanted = PointAtMiddle(m, state.DeviceClipBox());
+  const Point<double> wanted = PointAtMiddle(m, clip);
 
   const FixedRect bounds = PackedPointBounds(points);
-  if (bounds.x0 > bounds.x1) return {points, m.Narrow(), frame.shift};
+  if (bounds.x0 > bounds.x1) return {points, m.Narrow()};
   const FixedPoint origin = {RebasedOrigin(wanted.x, bounds.x0, bounds.x1),
                              RebasedOrigin(wanted.y, bounds.y0, bounds.y1)};
   const WideMatrix rebased = TranslatedMatrix(Widen(origin), m);
   PathPoints& rebased_points = room.Set(ctx, points.size() + 1);
-  if (!rebased.FitsFixed()) return {rebased_points.All(), rebased.Narrow(), frame.shift};
+  if (!rebased.FitsFixed()) return {rebased_points.All(), rebased.Narrow()};
   for (const PackedPoint point : points) {
     if (point.Code() == PathCode::Close) {
       rebased_points.Push(point);
@@ -47,7 +44,19 @@ PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, con
       rebased_points.Push({point.Code(), point.Position() - origin});
     }
   }
-  return {rebased_points.All(), rebased.Narrow(), frame.shift};
+  return {rebased_points.All(), rebased.Narrow()};
+}
+
+PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, const PathFrame& frame,
+                     Optional<PathPoints>& room) {
+  if (frame.IsIdentity() && state.CtmFits()) [[likely]]
+    return {points, state.Ctm(), frame.shift};
+  const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
+  if (m.FitsFixed()) [[likely]]
+    return {points, m.Narrow(), frame.shift};
+  PlacedPath placed = PlaceNear(ctx, points, m, state.DeviceClipBox(), room);
+  placed.shift = frame.shift;
+  return placed;
 }
 
 }  // namespace qv::pdf::render

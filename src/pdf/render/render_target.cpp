@@ -10,7 +10,7 @@ GState RenderTarget::InitialState(AppContext& ctx, const content::Resources& res
       HasColor() ? pdfcolor::ResolveColorSpace(ctx, "DeviceGray", resources, caches.color_spaces)
                  : pdfcolor::ColorSpaceRecord();
   const PathFrame content = {content_origin, content_shift};
-  return {ctx, content.Unapply(WideMatrix::From(device_matrix)), IntersectRect(group.Bounds(), clip), gray};
+  return {ctx, content.Unapply(device_matrix), IntersectRect(group.Bounds(), clip), gray};
 }
 
 }  // namespace qv::pdf::render

@@ -22,7 +22,7 @@ struct RenderTarget {
   color::ICCColorSpace& OutputColorSpace() const { return *caches.color_spaces.GetDisplayColorSpace(); }
 
   im::TransparencyGroup& group;
-  Matrix device_matrix;  ///< From the default space of the content to the group's pixels.
+  WideMatrix device_matrix;  ///< From the default space of the content to the group's pixels.
   FontAndColorCaches caches;
   DisplayEventListenerBase& listener;
   /// Goes up by one with every mark, drawn or culled. The count is the creator's, who reads it here when a

@@ -18,8 +18,9 @@ class ShapeRenderer final : public text::GlyphProcedureRenderer {
     content::DisplayList list(ctx, std::move(procedure), color_spaces);
     DisplayEventIgnorer listener;
     int32_t mark_count = 0;
-    RenderConsumer consumer(ctx, {group, canvas.matrix, {canvas.fonts, color_spaces}, listener, mark_count},
-                            list.Record());
+    RenderConsumer consumer(
+        ctx, {group, WideMatrix::From(canvas.matrix), {canvas.fonts, color_spaces}, listener, mark_count},
+        list.Record());
     PlayDisplayList(list, consumer);
 
     if (box.IsEmpty()) return;

@@ -15,7 +15,7 @@ constexpr size_t kMaxCharactersPerGlyph = std::numeric_limits<decltype(TextPosit
 
 /// The device is the page's space as the viewer sees it, and has neither pixels nor colours.
 render::GState InitialState(AppContext& ctx, WidePoint origin) {
-  render::GState state(ctx, Matrix{}, IntRect{}, pdfcolor::ColorSpaceRecord{});
+  render::GState state(ctx, WideMatrix{}, IntRect{}, pdfcolor::ColorSpaceRecord{});
   if (origin != WidePoint{}) state.ConcatMatrix(WideMatrix::Translation({-origin.x, -origin.y}));
   return state;
 }

@@ -30,7 +30,7 @@ Optional<store::Dictionary> FindAppearance(const store::Dictionary& annotation,
 }
 
 /// Undoes any magnification, about the top left corner.
-FixedRect WithoutZoom(const FixedRect& rect, const Matrix& device) {
+FixedRect WithoutZoom(const FixedRect& rect, const WideMatrix& device) {
   const double area = device.a.ToDouble() * device.d.ToDouble() - device.b.ToDouble() * device.c.ToDouble();
   const Fixed16_16 zoom = Fixed16_16::FromDouble(std::sqrt(std::abs(area)));
   if (zoom <= 1_fx) return rect;

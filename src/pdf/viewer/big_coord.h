@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/fixed.h"
+#include "runtime/wide_fixed.h"
 
 namespace qv::pdf::viewer {
 
@@ -14,6 +15,7 @@ class BigCoord {
   constexpr BigCoord() = default;
   constexpr explicit BigCoord(int64_t integer) : integer_(integer) {}
   constexpr BigCoord(Fixed16_16 value) : BigCoord(Normalize(0, value.raw)) {}
+  constexpr BigCoord(WideFixed value) : BigCoord(Normalize(0, value.raw)) {}
 
   /// Halves go down.
   constexpr int64_t Round() const { return integer_ + (fraction_ > Fixed16_16::kOneRaw / 2); }

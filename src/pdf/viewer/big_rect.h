@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "runtime/geometry.h"
+#include "runtime/wide_fixed.h"
 
 // Layout space: the pixels of all pages side by side, with y growing downwards. Its arithmetic saturates.
 
@@ -33,6 +34,12 @@ struct BigRect {
     return {r.x0.Floor(), r.y0.Floor(), r.x1.Ceil(), r.y1.Ceil()};
   }
   static constexpr BigRect Nearest(const FixedRect& r) {
+    return {r.x0.Round(), r.y0.Round(), r.x1.Round(), r.y1.Round()};
+  }
+  static constexpr BigRect Outward(const Rect<WideFixed>& r) {
+    return {r.x0.Floor(), r.y0.Floor(), r.x1.Ceil(), r.y1.Ceil()};
+  }
+  static constexpr BigRect Nearest(const Rect<WideFixed>& r) {
     return {r.x0.Round(), r.y0.Round(), r.x1.Round(), r.y1.Round()};
   }
 

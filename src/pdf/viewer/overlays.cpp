@@ -4,6 +4,7 @@
 #include "im/path_painting.h"
 #include "im/raster_geometry.h"
 #include "im/stroker/stroke_path.h"
+#include "pdf/render/placed_path.h"
 
 namespace qv::pdf::viewer {
 namespace {
@@ -39,8 +40,11 @@ void XorRect(const OverlayTarget& target, const IntRect& rect, DeviceColor color
 
 }  // namespace
 
-void DrawHighlight(const OverlayTarget& target, PathRange quads, const Matrix& matrix) {
-  XorPath(target, quads, matrix, kHighlightColor);
+void DrawHighlight(const OverlayTarget& target, PathRange quads, const WideMatrix& matrix) {
+  Optional<PathPoints> room;
+  const render::PlacedPath placed =
+      render::PlaceNear(target.ctx, quads, matrix, target.surface.Bounds(), room);
+  XorPath(target, placed.points, placed.matrix, kHighlightColor);
 }
 
 void DrawRubberBand(const OverlayTarget& target, const IntRect& band) {
@@ -55,8 +59,12 @@ void DrawRubberBand(const OverlayTarget& target, const IntRect& band) {
   XorPath(target, outline.All(), {}, im::kWhite);
 }
 
-void DrawLinkFrame(const OverlayTarget& target, LinkMark mark, const FixedRect& link, const Matrix& matrix) {
-  const IntRect pixels = FixedRectToIntRect(TransformRectBounds(link, matrix));
+void DrawLinkFrame(const OverlayTarget& target, LinkMark mark, const FixedRect& link,
+                   const WideMatrix& matrix) {
+  // What lies beyond 16.16 lies beyond the surface too.
+  const Rect<WideFixed> box = WideTransformRectBounds(link, matrix);
+  const IntRect pixels =
+      FixedRectToIntRect({box.x0.Narrow(), box.y0.Narrow(), box.x1.Narrow(), box.y1.Narrow()});
   if (mark == LinkMark::Pressed) return XorRect(target, pixels, im::kWhite);
 
   Region frame = Region::Combine(target.ctx, target.region,

@@ -4,6 +4,7 @@
 #include "im/stroker/stroke_path.h"
 #include "pdf/document/page_tree.h"
 #include "pdf/render/draw_page.h"
+#include "pdf/render/placed_path.h"
 #include "pdf/viewer/annotations.h"
 #include "pdf/viewer/display_event_condenser.h"
 #include "pdf/viewer/doc_view_context.h"
@@ -23,10 +24,11 @@ void PageDrawing::DrawPage(int32_t index) {
 }
 
 void PageDrawing::DrawForm(const store::Dictionary& form, const Matrix& matrix) {
-  PlayPage(*surroundings_.document.Caches().forms.Lookup(form), MatrixConcat(matrix, device_matrix_), {});
+  PlayPage(*surroundings_.document.Caches().forms.Lookup(form),
+           WideMatrixConcat(WideMatrix::From(matrix), device_matrix_), {});
 }
 
-void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix, WidePoint origin) {
+void PageDrawing::PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin) {
   DocumentRepresentations& caches = surroundings_.document.Caches();
   const render::RenderTarget target = {
       .group = group_,
@@ -40,9 +42,11 @@ void PageDrawing::PlayPage(content::DisplayList& list, const Matrix& matrix, Wid
 }
 
 void PageDrawing::Stroke(PathRange path, const im::StrokeParams& line, im::DeviceColor color) {
+  Optional<PathPoints> room;
+  const render::PlacedPath placed = render::PlaceNear(ctx_, path, device_matrix_, group_.Bounds(), room);
   PathPoints outline(ctx_, kPointsPerChunk);
-  im::stroker::StrokePath(ctx_, line, group_.Bounds(), device_matrix_, path, outline);
-  im::FillPathWithColor(ctx_, group_, outline.All(), device_matrix_, FillRule::NonZero, color);
+  im::stroker::StrokePath(ctx_, line, group_.Bounds(), placed.matrix, placed.points, outline);
+  im::FillPathWithColor(ctx_, group_, outline.All(), placed.matrix, FillRule::NonZero, color);
   marks_ = WrappingAdd(marks_, 1);
   report_(marks_, kUnboundedRect);
 }

@@ -16,9 +16,9 @@ class PageDrawing {
   using Report = FunctionRef<void(int32_t marks, const IntRect& painted)>;
 
   /// `orientation` turns the page as it is shown; `device_matrix` includes that turn and maps the page's
-  /// space less `origin` (`GeometryRecord::origin`).
+  /// space less `origin` (`GeometryRecord::origin`) to the group's pixels.
   PageDrawing(AppContext& ctx, const PageSurroundings& surroundings, im::TransparencyGroup& group,
-              const Matrix& orientation, const Matrix& device_matrix, WidePoint origin, Report report)
+              const Matrix& orientation, const WideMatrix& device_matrix, WidePoint origin, Report report)
       : ctx_(ctx),
         surroundings_(surroundings),
         group_(group),
@@ -28,7 +28,7 @@ class PageDrawing {
         report_(report) {}
 
   const Matrix& Orientation() const { return orientation_; }
-  const Matrix& DeviceMatrix() const { return device_matrix_; }
+  const WideMatrix& DeviceMatrix() const { return device_matrix_; }
   WidePoint Origin() const { return origin_; }
 
   void DrawPage(int32_t index);
@@ -38,13 +38,13 @@ class PageDrawing {
   void Stroke(PathRange path, const im::StrokeParams& line, im::DeviceColor color);
 
  private:
-  void PlayPage(content::DisplayList& list, const Matrix& matrix, WidePoint origin);
+  void PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin);
 
   AppContext& ctx_;
   const PageSurroundings& surroundings_;
   im::TransparencyGroup& group_;
   Matrix orientation_;
-  Matrix device_matrix_;
+  WideMatrix device_matrix_;
   WidePoint origin_;
   Report report_;
   int32_t marks_ = 0;

@@ -9,8 +9,9 @@ namespace qv::pdf::viewer {
 BigPoint PageFrame::ToLayout(FixedPoint on_page) const {
   const BigCoord x = on_page.x;
   const BigCoord y = on_page.y;
-  return rect.Origin() + BigPoint{(x * matrix.a + y * matrix.c + matrix.e).Round(),
-                                  (x * matrix.b + y * matrix.d + matrix.f).Round()};
+  const Matrix linear = matrix.Linear().Narrow();
+  return rect.Origin() + BigPoint{(x * linear.a + y * linear.c + matrix.e).Round(),
+                                  (x * linear.b + y * linear.d + matrix.f).Round()};
 }
 
 FixedPoint PageFrame::ToPage(BigPoint position) const {

@@ -20,7 +20,8 @@ Fixed16_16 ZoomToFit(int64_t pixels, int64_t points) {
 }
 
 /// The pixels that a box covers under a device matrix, which may be more than 16.16 can count.
-BigPoint DeviceSize(const FixedRect& box, const Matrix& m) {
+BigPoint DeviceSize(const FixedRect& box, const WideMatrix& device) {
+  const Matrix m = device.Linear().Narrow();
   const BigCoord width = BigCoord(box.x1) - box.x0;
   const BigCoord height = BigCoord(box.y1) - box.y0;
   return {(width * Abs(m.a) + height * Abs(m.c)).Round(), (width * Abs(m.b) + height * Abs(m.d)).Round()};
@@ -160,7 +161,7 @@ BigPoint PageLayout::ApplyViewPosition(ViewSize room) const {
   if (request.kind == Kind::PageRelative) return frame.rect.Origin() + request.offset;
 
   const BigRect anchor =
-      BigRect::Nearest(TransformRectBounds(request.anchor, frame.matrix)).Offset(frame.rect.Origin());
+      BigRect::Nearest(WideTransformRectBounds(request.anchor, frame.matrix)).Offset(frame.rect.Origin());
   if (request.kind == Kind::TopLeftAnchor) return anchor.Origin();
   return anchor.OriginToCenter({room.width, room.height}) + request.offset;
 }
@@ -198,18 +199,19 @@ BigRect PageLayout::CellRect(int32_t page) const {
   return {columns_.Edge(column), rows_.Edge(row), columns_.Edge(column + 1), rows_.Edge(row + 1)};
 }
 
-Matrix PageLayout::PageDeviceMatrix(const GeometryRecord& geometry) const {
-  Matrix to_pixels = Matrix::Scale(Zoom(), -Zoom());
+WideMatrix PageLayout::PageDeviceMatrix(const GeometryRecord& geometry) const {
+  const WideFixed zoom = WideFixed::From(Zoom());
+  WideMatrix to_pixels = {.a = zoom, .d = -zoom};
   if (Mode() == LayoutMode::Reflow) return to_pixels;
   const FixedRect box = pages_.DisplayedBox(geometry);
-  to_pixels.e = -(box.x0 * Zoom());
-  to_pixels.f = box.y1 * Zoom();
-  return MatrixConcat(pages_.Orientation(geometry), to_pixels);
+  to_pixels.e = -(WideFixed::From(box.x0) * zoom);
+  to_pixels.f = WideFixed::From(box.y1) * zoom;
+  return WideMatrixConcat(WideMatrix::From(pages_.Orientation(geometry)), to_pixels);
 }
 
 PageFrame PageLayout::PageRect(int32_t page) const {
   const GeometryRecord geometry = pages_.PeekPageInfo(page);
-  const Matrix matrix = PageDeviceMatrix(geometry);
+  const WideMatrix matrix = PageDeviceMatrix(geometry);
   BigRect cell = CellRect(page);
   if (Mode() == LayoutMode::Reflow) return {matrix, cell.Inset(GridAxis::kMargin, GridAxis::kMargin)};
 

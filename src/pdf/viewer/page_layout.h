@@ -102,7 +102,7 @@ class PageLayout {
   void PlaceView(ViewSize room);
   BigPoint ApplyViewPosition(ViewSize room) const;
   void FindVisiblePages();
-  Matrix PageDeviceMatrix(const GeometryRecord& geometry) const;
+  WideMatrix PageDeviceMatrix(const GeometryRecord& geometry) const;
 
   AppContext& ctx_;
   const DocInfoManager& pages_;

@@ -16,21 +16,30 @@ PageOverlays::PageOverlays(AppContext& ctx, const PageSurroundings& surroundings
                            const PagePlacement& placement)
     : ctx_(ctx), surroundings_(surroundings), page_(page), placement_(placement), focus_(CurrentFocus()) {}
 
+Region PageOverlays::OnSurface(const Region& on_page) const {
+  Region region = on_page;
+  const IntPoint corner = placement_.Origin();
+  region.Translate({IntSubSat(0, corner.x), IntSubSat(0, corner.y)});
+  return region;
+}
+
 OverlayTarget PageOverlays::TargetFor(const Region& region) const {
-  return {ctx_, placement_.Target(), region};
+  return {ctx_, placement_.surface->Target(), region};
 }
 
 void PageOverlays::DrawOver(const Region& fresh) const {
-  DrawSelection(fresh);
   // Reading the surface would fill in the paper that it owes.
-  const IntRect band = surroundings_.canvas.RubberBand().RelativeTo(placement_.frame.rect.Origin());
-  if (!band.IsEmpty()) DrawRubberBand(TargetFor(fresh), band);
-  if (surroundings_.links.ShowsFrames()) DrawLinks(fresh);
-  DrawFocusedLink(fresh);
+  const IntRect band = surroundings_.canvas.RubberBand().RelativeTo(placement_.view_origin);
+  if (LeavesPaperBlank() && band.IsEmpty()) return;
+  const Region region = OnSurface(fresh);
+  DrawSelection(region);
+  if (!band.IsEmpty()) DrawRubberBand(TargetFor(region), band);
+  if (surroundings_.links.ShowsFrames()) DrawLinks(region);
+  DrawFocusedLink(region);
 }
 
 void PageOverlays::DrawSelection(const Region& region) const {
-  if (quads_) DrawHighlight(TargetFor(region), quads_->All(), placement_.frame.matrix);
+  if (quads_) DrawHighlight(TargetFor(region), quads_->All(), DeviceMatrix());
 }
 
 bool PageOverlays::LeavesPaperBlank() const {
@@ -41,7 +50,7 @@ bool PageOverlays::ShowsSelection() const { return highlighted_ == surroundings_
 
 void PageOverlays::RedrawSelection() {
   if (ShowsSelection()) return;
-  const Region visible(ctx_, placement_.VisibleRect());
+  const Region visible = VisibleOnSurface();
   DrawSelection(visible);
   quads_.Reset();
   highlighted_.reset();
@@ -54,7 +63,7 @@ void PageOverlays::RedrawSelection() {
   textextract::HighlightRange(document, quads, page_, *selection);
   // Whoever has changed the selection meanwhile sees to the new one.
   if (selection != document.Selection()) return;
-  DrawHighlight(TargetFor(visible), quads.All(), placement_.frame.matrix);
+  DrawHighlight(TargetFor(visible), quads.All(), DeviceMatrix());
   quads_.Set(std::move(quads));
   highlighted_ = selection;
 }
@@ -62,7 +71,7 @@ void PageOverlays::RedrawSelection() {
 void PageOverlays::DrawLinks(const Region& region) const {
   const auto error = Try(ctx_, [&] {
     ForEachLink(surroundings_.document.Store(), page_, [&](const LinkRecord& link) {
-      DrawLinkFrame(TargetFor(region), LinkMark::Frame, link.rect, placement_.frame.matrix);
+      DrawLinkFrame(TargetFor(region), LinkMark::Frame, link.rect, DeviceMatrix());
       return true;
     });
   });
@@ -79,7 +88,7 @@ std::optional<PageOverlays::Focus> PageOverlays::CurrentFocus() const {
 void PageOverlays::DrawFocusedLink(const Region& region) const {
   if (!focus_) return;
   const auto draw = [&](LinkMark mark) {
-    DrawLinkFrame(TargetFor(region), mark, focus_->rect, placement_.frame.matrix);
+    DrawLinkFrame(TargetFor(region), mark, focus_->rect, DeviceMatrix());
   };
   const bool framed = surroundings_.links.ShowsFrames();
   if (framed) draw(LinkMark::Frame);  // The mark takes the place of the plain frame.
@@ -92,7 +101,7 @@ void PageOverlays::DrawFocusedLink(const Region& region) const {
 
 void PageOverlays::RedrawLinkOverlays() {
   if (focus_ == CurrentFocus()) return;
-  const Region visible(ctx_, placement_.VisibleRect());
+  const Region visible = VisibleOnSurface();
   DrawFocusedLink(visible);
   focus_ = CurrentFocus();
   DrawFocusedLink(visible);

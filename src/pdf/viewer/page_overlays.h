@@ -44,8 +44,15 @@ class PageOverlays {
     bool pressed;
   };
 
+  // Overlays are drawn in the surface's own pixels, so that the rasteriser sees numbers near its origin
+  // however far down a long page the view lies; the regions below are in those pixels.
+
   std::optional<Focus> CurrentFocus() const;
+  Region OnSurface(const Region& on_page) const;
+  Region VisibleOnSurface() const { return OnSurface(Region(ctx_, placement_.VisibleRect())); }
   OverlayTarget TargetFor(const Region& region) const;
+  /// From the page's space to the surface's pixels.
+  WideMatrix DeviceMatrix() const { return placement_.frame.MatrixFrom(placement_.Origin()); }
   void DrawSelection(const Region& region) const;
   void DrawLinks(const Region& region) const;
   void DrawFocusedLink(const Region& region) const;

@@ -17,18 +17,25 @@ struct PagePlacement {
                          frame.rect.RelativeTo(frame.rect.Origin()));
   }
 
-  /// The surface, for drawing in the page's pixels.
-  im::WinSurface Target() const { return surface->Target(Origin()); }
+  /// The surface, for drawing in the page's pixels counted from `corner`.
+  im::WinSurface Target(IntPoint corner = {}) const { return surface->Target(OriginFrom(corner)); }
 
-  /// The surface, for drawing that covers all of `area` within `band`, in the page's pixels.
-  im::WinSurface CoverTarget(const IntRect& band, const Region& area) const {
-    return surface->CoverTarget(band, area, Origin());
+  /// The surface, for drawing that covers all of `area` within `band`, in the page's pixels counted from
+  /// `corner`.
+  im::WinSurface CoverTarget(const IntRect& band, const Region& area, IntPoint corner = {}) const {
+    return surface->CoverTarget(band, area, OriginFrom(corner));
   }
 
   /// Where the surface's first pixel lies in the page's pixels.
   IntPoint Origin() const {
     const BigPoint origin = view_origin - frame.rect.Origin();
     return {Saturate32(origin.x), Saturate32(origin.y)};
+  }
+
+  /// The same counted from `corner`.
+  IntPoint OriginFrom(IntPoint corner) const {
+    const IntPoint origin = Origin();
+    return {IntSubSat(origin.x, corner.x), IntSubSat(origin.y, corner.y)};
   }
 
   PageFrame frame;

@@ -10,14 +10,23 @@ constexpr std::chrono::milliseconds kCopyInterval(200);
 /// them must stay below that of a complete page.
 constexpr int32_t kLastUnfinishedGeneration = UpdateHistory::kComplete - 2;
 
+/// A pass counts its pixels from the last multiple of this at or before its area, across and down, so that
+/// the rasteriser sees numbers near its origin however far into a large page the area lies. Moving by whole
+/// pixels keeps every fraction of paths and glyphs, but an image's inverse map rounds anew and may move a
+/// level, so a page of up to this many pixels each way is drawn from its own corner.
+constexpr int32_t kCornerStep = 16'384;
+
+IntPoint CornerOf(const IntRect& area) { return {area.x0 & -kCornerStep, area.y0 & -kCornerStep}; }
+
 }  // namespace
 
 RenderPass::RenderPass(AppContext& ctx, VisiblePage& page, const IntRect& area)
     : ctx_(ctx),
       page_(page),
       frame_(ctx_.Arena()),
-      pixels_(ctx_, ctx_.Arena(), area, im::kPageLayout),
-      group_(ctx_, ctx_.Arena(), area, pixels_, paper_, im::BackdropFill::WhereMarked),
+      corner_(CornerOf(area)),
+      pixels_(ctx_, ctx_.Arena(), OffsetRectSaturating(area, -corner_.x, -corner_.y), im::kPageLayout),
+      group_(ctx_, ctx_.Arena(), pixels_.Bounds(), pixels_, paper_, im::BackdropFill::WhereMarked),
       next_copy_(ctx_, kFirstCopyDelay) {}
 
 void RenderPass::Run() {
@@ -32,7 +41,7 @@ void RenderPass::Run() {
 }
 
 void RenderPass::RenderPage() {
-  page_.DrawContent(group_,
+  page_.DrawContent(group_, corner_,
                     [this](int32_t marks, const IntRect& painted) { ReportProgress(marks, painted); });
 }
 
@@ -62,7 +71,7 @@ void RenderPass::FinalReport(int32_t generation) {
 
 void RenderPass::Show(int32_t generation) {
   // What was painted outside the region is still due once the pass has caught up with the pixels there.
-  if (page_.ShowRendered(group_, painted_, generation)) painted_ = {};
+  if (page_.ShowRendered(group_, corner_, painted_, generation)) painted_ = {};
   last_blitted_generation_ = generation;
   next_copy_ = Deadline(ctx_, kCopyInterval);
 }

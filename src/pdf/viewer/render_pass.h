@@ -30,6 +30,7 @@ class RenderPass {
   VisiblePage& page_;
   TransientHeap::Frame frame_;
   im::PageBackdrop paper_;
+  IntPoint corner_;  ///< The page's pixel at the origin of the group.
   im::PixelBuffer pixels_;
   im::TransparencyGroup group_;
 

@@ -48,9 +48,9 @@ VisiblePage::VisiblePage(AppContext& ctx, const PageSurroundings& surroundings, 
       blank_sheet_(ctx) {}
 
 UpdateHistory::Change VisiblePage::ChangeTo(const PagePlacement& placement, bool full_redraw) const {
-  const Matrix& from = placement_.frame.matrix;
-  const Matrix& to = placement.frame.matrix;
-  const Fixed16_16 scale = CommonScale(from, to);
+  const WideMatrix& from = placement_.frame.matrix;
+  const WideMatrix& to = placement.frame.matrix;
+  const Fixed16_16 scale = CommonScale(from.Linear().Narrow(), to.Linear().Narrow());
   const bool same_page = placement_.surface && geometry_.SameGeometry(info_->geometry) &&
                          surroundings_.view.Layout().Mode() != LayoutMode::Reflow;
   // Two zooms can be so close that their quotient is 1.
@@ -116,23 +116,27 @@ void VisiblePage::Render() {
   }
 }
 
-void VisiblePage::DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const {
+void VisiblePage::DrawContent(im::TransparencyGroup& group, IntPoint corner,
+                              PageDrawing::Report report) const {
   const Matrix orientation = surroundings_.document.PageInfos().Orientation(geometry_);
-  PageDrawing(ctx_, surroundings_, group, orientation, placement_.frame.matrix, geometry_.origin, report)
+  PageDrawing(ctx_, surroundings_, group, orientation, placement_.frame.MatrixFrom(corner), geometry_.origin,
+              report)
       .DrawPage(index_);
 }
 
-bool VisiblePage::ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {
+bool VisiblePage::ShowRendered(im::TransparencyGroup& group, IntPoint corner, const IntRect& painted,
+                               int32_t generation) {
   bool all_copied = false;
   surroundings_.view.DrawUnderLock([&] {
-    if (!stale_) all_copied = CopyRendered(group, painted, generation);
+    if (!stale_) all_copied = CopyRendered(group, corner, painted, generation);
   });
   RaiseIfStale();
   return all_copied;
 }
 
-bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation) {
-  const Region within(ctx_, IntersectRect(painted, group.Bounds()));
+bool VisiblePage::CopyRendered(im::TransparencyGroup& group, IntPoint corner, const IntRect& painted,
+                               int32_t generation) {
+  const Region within(ctx_, OffsetRectSaturating(IntersectRect(painted, group.Bounds()), corner.x, corner.y));
   const Region copied =
       Region::Combine(ctx_, within, history_.RegionToCopy(generation), RegionOperation::Intersection);
   Region fresh = copied;
@@ -141,7 +145,8 @@ bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& pain
     // Paper that no mark has reached is on the blank sheet already, overlays and all, where the back buffer
     // holds the sheet's white. Where it only owes that white, the copy brings the paper along, so that no
     // pixel there is written twice.
-    const Region reached = group.Reached(ctx_);
+    Region reached = group.Reached(ctx_);
+    reached.Translate(corner);
     Region held = blank_sheet_;
     if (!placement_.surface->OwedPaper().IsEmpty()) {
       Region owed = placement_.surface->OwedPaper();
@@ -162,7 +167,10 @@ bool VisiblePage::CopyRendered(im::TransparencyGroup& group, const IntRect& pain
   {
     const TransientHeap::Frame frame(ctx_.Arena());
     im::PlaneWalkerGroup walkers(ctx_);
-    im::EncodeGroupBand(placement_.CoverTarget(fresh.Bounds(), fresh), walkers, group, fresh.Bounds(), fresh);
+    Region in_group = fresh;
+    in_group.Translate({IntSubSat(0, corner.x), IntSubSat(0, corner.y)});
+    im::EncodeGroupBand(placement_.CoverTarget(in_group.Bounds(), in_group, corner), walkers, group,
+                        in_group.Bounds(), in_group);
   }
   overlays_.DrawOver(fresh);
   blank_sheet_ = std::move(still_blank);

@@ -50,13 +50,19 @@ class VisiblePage final : public RefCounted {
 
   // What a pass, which draws into a buffer of its own, asks of its page.
 
-  /// Draws the content and the annotations into `group`, turned and placed as the page lies in the view.
-  void DrawContent(im::TransparencyGroup& group, PageDrawing::Report report) const;
+  // The group of a pass holds the page's pixels counted from a corner of the pass's choosing, near its
+  // area, so that the rasteriser sees small numbers however far down a long page the area lies. Moving by
+  // whole pixels keeps every fraction, so the pixels are those of the page drawn from its own corner.
 
-  /// Copies from `group` what lies within `painted` and is no step back for the back buffer at `generation`,
-  /// and draws the overlays over it. It waits for the library lock. Returns whether all of `painted` went.
-  /// Raises `kStalePage`, after copying nothing if the page was stale already, and `OutOfMemory`.
-  bool ShowRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation);
+  /// Draws the content and the annotations into `group`, turned and placed as the page lies in the view.
+  void DrawContent(im::TransparencyGroup& group, IntPoint corner, PageDrawing::Report report) const;
+
+  /// Copies from `group` what lies within `painted` (in the group's pixels) and is no step back for the back
+  /// buffer at `generation`, and draws the overlays over it. It waits for the library lock. Returns whether
+  /// all of `painted` went. Raises `kStalePage`, after copying nothing if the page was stale already, and
+  /// `OutOfMemory`.
+  bool ShowRendered(im::TransparencyGroup& group, IntPoint corner, const IntRect& painted,
+                    int32_t generation);
 
   /// Raises `kStalePage` once the page needs other pixels than those that the pass is drawing.
   void RaiseIfStale() const;
@@ -71,7 +77,8 @@ class VisiblePage final : public RefCounted {
   UpdateHistory::Change ChangeTo(const PagePlacement& placement, bool full_redraw) const;
   void ForgetBlankSheet() { blank_sheet_ = Region(ctx_); }
   /// `ShowRendered` of a page that is not stale, under the lock.
-  bool CopyRendered(im::TransparencyGroup& group, const IntRect& painted, int32_t generation);
+  bool CopyRendered(im::TransparencyGroup& group, IntPoint corner, const IntRect& painted,
+                    int32_t generation);
   void StopRendering();
 
   AppContext& ctx_;

@@ -1,3 +1,5 @@
+#include "headless/page_picture.h"
+#include "pdf/viewer/searcher.h"
 #include "pdf/viewer/viewer_testing.h"
 
 namespace qv::pdf::viewer {
@@ -48,8 +50,9 @@ class FarPages : public ViewerTest {
     for (const std::string& mark : marks) content += mark + "\n";
     const PdfRef red = pdf.AddStream("/BBox [5 5 15 15]", "1 0 0 rg 5 5 10 5 re f");
     const std::string annotations = "/Annots [<< /Subtype /Link /Rect " + Box(by, 62, 60, 92, 75) +
-                                    " /C [0 0 1] /Border [0 0 2] >> " + "<< /Subtype /Stamp /Rect " +
-                                    Box(by, 20, 85, 44, 97) + " /AP << /N " + red + " >> >>]";
+                                    " /C [0 0 1] /Border [0 0 2] /Dest [0 /Fit] >> " +
+                                    "<< /Subtype /Stamp /Rect " + Box(by, 20, 85, 44, 97) + " /AP << /N " +
+                                    red + " >> >>]";
     return pdf.AddPage(content, std::string(kHelvetica) + " /Pattern << /P " + tiles + " >>",
                        box_entries + annotations);
   }
@@ -61,6 +64,13 @@ class FarPages : public ViewerTest {
     Go().SetZoom(ZoomMode::Explicit, zoom);
     Go().GoToPage(page);
     return Settled();
+  }
+
+  void Tap(IntPoint at) {
+    View().Pointer().PostMouseDown(ToolMode::Pan, at);
+    Settled();
+    View().Pointer().PostMouseUp(at);
+    Settled();
   }
 };
 
@@ -82,6 +92,133 @@ TEST_F(FarPages, DrawAsTheirNearTwins) {
       const Screen far = ShowPage(page, zoom);
       EXPECT_EQ(far.Difference(near), IntRect{}) << "page " << page << " at " << zoom.ToDouble();
     }
+  }
+}
+
+/// A page drawn more than 32,767 pixels tall or wide, a receipt of 12,000 points at 300 %, has at each end
+/// the pixels, the link frames, the highlights and the links of a small page with the same content, in the
+/// window and in the pictures that the page driver puts together from bands and columns.
+class LargePages : public FarPages {
+ protected:
+  static constexpr Fixed16_16 kZoom = 3_fx;
+  static constexpr int32_t kSide = 300;  ///< The scene's pixels at that zoom.
+
+  struct End {
+    const char* name;
+    const char* rotate;
+    Offset scene;     ///< Where the scene lies on the large page.
+    IntPoint pixels;  ///< Where it lies in that page's picture, which is 36,000 pixels long.
+  };
+  static constexpr End kEnds[] = {
+      {"bottom", "", {0, 0}, {0, 35'700}},
+      {"top", "", {0, 11'900}, {0, 0}},
+      {"top turned right", "/Rotate 90", {0, 11'900}, {35'700, 0}},
+      {"bottom turned left", "/Rotate 270", {0, 0}, {35'700, 0}},
+      {"bottom turned over", "/Rotate 180", {0, 0}, {0, 0}},
+  };
+
+  /// Each end's small page, then its large one.
+  LargePages() {
+    for (const End& end : kEnds) {
+      AddScene({0, 0}, std::string("/MediaBox [0 0 100 100]") + end.rotate);
+      AddScene(end.scene, std::string("/MediaBox [0 0 100 12000]") + end.rotate);
+    }
+  }
+
+  /// Keeps a square of a picture.
+  struct Square final : headless::PictureSink {
+    explicit Square(IntPoint corner) : corner(corner) { part.size = {kSide, kSide}; }
+
+    void Begin(ViewSize size) override { picture_size = size; }
+    void AddRow(std::span<const uint8_t> row) override {
+      const size_t pixel = row.size() / picture_size.width;
+      if (y >= corner.y && y < corner.y + kSide) {
+        const auto from = row.begin() + corner.x * pixel;
+        part.bytes.insert(part.bytes.end(), from, from + kSide * pixel);
+      }
+      ++y;
+    }
+
+    IntPoint corner;
+    ViewSize picture_size;
+    int32_t y = 0;
+    Screen part;
+  };
+
+  Screen Picture(int32_t page, IntPoint corner) {
+    Square square(corner);
+    EXPECT_EQ(DrawPagePicture(host, page, kZoom, square), std::nullopt);
+    return square.part;
+  }
+
+  /// The window shows the page's pixels from `corner` on, in a window as large as the scene.
+  Screen ShowPart(int32_t page, IntPoint corner) {
+    Go().SetZoom(ZoomMode::Explicit, kZoom);
+    Go().GoToPage(page);
+    View().ChangeLayout([&](LayoutSettings& settings) {
+      settings.position = {ViewPositionRequest::Kind::PageRelative, BigPoint::From(corner), page};
+    });
+    return Settled();
+  }
+
+  /// The same with the match of a search for the scene's text on the page, which the search has shown first.
+  Screen ShowFound(int32_t page, IntPoint corner) {
+    textextract::Searcher searcher(ctx, View(), {page}, u"Far", {});
+    searcher.Start();
+    host.Settle();
+    EXPECT_TRUE(searcher.IsRunning());
+    EXPECT_EQ(host.Document().Selection()->start.page, page);
+    return ShowPart(page, corner);
+  }
+};
+
+TEST_F(LargePages, DrawTheirEndsInPicturesAsASmallPage) {
+  Show();
+  for (int32_t index = 0; const End& end : kEnds) {
+    SCOPED_TRACE(end.name);
+    const Screen near = Picture(2 * index, {0, 0});
+    EXPECT_GT(near.Count(kRed), 1'000u);
+    EXPECT_GT(near.Count(kBlue), 1'000u);
+    EXPECT_EQ(Picture(2 * index + 1, end.pixels).Difference(near), IntRect{});
+    ++index;
+  }
+}
+
+TEST_F(LargePages, ShowTheirEndsInTheWindowAsASmallPage) {
+  Show({kSide, kSide});
+  View().Links().ShowFrames(true);
+  for (int32_t index = 0; const End& end : kEnds) {
+    SCOPED_TRACE(end.name);
+    const int32_t small = 2 * index, large = small + 1;
+    const Screen found = ShowFound(small, {0, 0});
+    EXPECT_EQ(ShowFound(large, end.pixels).Difference(found), IntRect{});
+    host.Document().ClearSelection();
+    const Screen near = ShowPart(small, {0, 0});
+    EXPECT_GT(near.Count(kRed), 1'000u);
+    EXPECT_NE(near, found);
+    EXPECT_EQ(ShowPart(large, end.pixels).Difference(near), IntRect{});
+    ++index;
+  }
+}
+
+TEST_F(LargePages, FollowTheirLinksWhereTheyAreDrawn) {
+  Show({kSide, kSide});
+  View().Links().SetMode(LinkMode::Sticky);
+  for (int32_t index = 0; const End& end : kEnds) {
+    SCOPED_TRACE(end.name);
+    const int32_t large = 2 * index + 1;
+    ShowPart(large, end.pixels);
+    // Just outside the link's rectangle, then just inside.
+    const auto at = [&](int32_t x, int32_t y) {
+      const BigPoint point = InWindow(large, Fixed16_16::FromInt(x + static_cast<int32_t>(end.scene.x)),
+                                      Fixed16_16::FromInt(y + static_cast<int32_t>(end.scene.y)));
+      return IntPoint{Saturate32(point.x), Saturate32(point.y)};
+    };
+    Tap(at(61, 67));
+    EXPECT_EQ(Layout().CurrentPage(), large);
+    Tap(at(63, 67));
+    EXPECT_EQ(Layout().CurrentPage(), 0);
+    ++index;
   }
 }
 
@@ -110,13 +247,6 @@ class FarPlaces : public FarPages {
     Settled();
     EXPECT_EQ(Layout().CurrentPage(), page);
     return {Layout().Zoom(), InWindow(page, point.x, point.y)};
-  }
-
-  void Tap(IntPoint at) {
-    View().Pointer().PostMouseDown(ToolMode::Pan, at);
-    Settled();
-    View().Pointer().PostMouseUp(at);
-    Settled();
   }
 };
 
