@@ -38,21 +38,14 @@ GlyphRunState::GlyphRunState(AppContext& ctx, const GState& state, const WideMat
 void GlyphRunState::Reframe(const GState& state, const WideMatrix& text_matrix, uint8_t shift) {
   const WideMatrix& ctm = state.WideCtm();
   frame_ = {FrameOriginAt(text_matrix), shift};
-  WideMatrix placed = ctm;
-  if (shift == 0) {
-    const WidePoint at = state.PlacePoint(frame_.origin);
-    placed.e = at.x;
-    placed.f = at.y;
-  } else {
-    placed = frame_.Apply(ctm);
-  }
+  WideMatrix placed = state.PlaceFrame(frame_);
   plain_frame_ = shift == 0;
   if (!placed.FitsFixed()) [[unlikely]] {
     // A run that begins too far out of sight for 16.16 is framed around the whole point in sight instead.
     const Point<double> middle = PointAtMiddle(ctm, state.DeviceClipBox());
     frame_.origin = {WideFixed::FromDouble(std::floor(middle.x)),
                      WideFixed::FromDouble(std::floor(middle.y))};
-    placed = frame_.Apply(ctm);
+    placed = state.PlaceFrame(frame_);
     plain_frame_ = false;
   }
   ctm_ = placed.Narrow();

@@ -68,9 +68,20 @@ class GState {
   /// Where `point` of user space lands on the device: by the matrix last concatenated and then by the one
   /// that it was concatenated to, rather than by their product. A browser's matrix takes far coordinates
   /// back by a scale and a translation, which cancel exactly in its own numbers; the product's scale is
-  /// rounded, and a far point would carry that error as far as it lies.
+  /// rounded, and a far point would carry that error as far as it lies. `point` lies on whole coordinates.
   WidePoint PlacePoint(WidePoint point) const {
+    // After a matrix that only moves, as most do, the product maps a whole point exactly as the two would.
+    if (last_matrix_.Linear() == WideMatrix{}) [[likely]]
+      return WideTransformPoint(point, ctm_);
     return WideTransformPoint(WideTransformPoint(point, last_matrix_), ctm_before_last_);
+  }
+  /// From the numbers of `frame` to the device, its origin placed by `PlacePoint`.
+  WideMatrix PlaceFrame(const PathFrame& frame) const {
+    WideMatrix placed = frame.shift == 0 ? ctm_ : frame.Apply(ctm_);
+    const WidePoint origin = PlacePoint(frame.origin);
+    placed.e = origin.x;
+    placed.f = origin.y;
+    return placed;
   }
 
   /// The bounds of the clip, which serve only to cull.

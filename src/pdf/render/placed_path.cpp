@@ -51,7 +51,7 @@ PlacedPath PlacePath(AppContext& ctx, const GState& state, PathRange points, con
                      Optional<PathPoints>& room) {
   if (frame.IsIdentity() && state.CtmFits()) [[likely]]
     return {points, state.Ctm(), frame.shift};
-  const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : frame.Apply(state.WideCtm());
+  const WideMatrix m = frame.IsIdentity() ? state.WideCtm() : state.PlaceFrame(frame);
   if (m.FitsFixed()) [[likely]]
     return {points, m.Narrow(), frame.shift};
   PlacedPath placed = PlaceNear(ctx, points, m, state.DeviceClipBox(), room);

@@ -122,25 +122,28 @@ TEST_F(FarCoordinates, SetTextWhereItMeans) {
   }
 }
 
-TEST_F(FarCoordinates, SetTextAsABrowserPrintsItWhereItsNearTwinSetsIt) {
-  // The matrix that brings the far text back scales it too, and its product with the page's scale is not exact
-  // in 16.16. 3.125 reads as 204,799 / 65,536, so that the far lines lie 65,536 units apart, where its
-  // translation takes them back exactly. Lines a fraction of a pixel apart meet every rounding that snaps a
-  // glyph to its pixel.
-  const auto page = [](int pages) {
-    std::string lines;
+TEST_F(FarCoordinates, PlaceMarksAsABrowserPrintsThemWhereTheirNearTwinsLie) {
+  // The matrix that brings far marks back scales them too, and its product with the page's scale is not exact
+  // in 16.16. 3.125 reads as 204,799 / 65,536, so that the far marks lie 65,536 units apart, where its
+  // translation takes them back exactly. Marks a fraction of a pixel apart meet every rounding that snaps a
+  // glyph or an edge to its pixel.
+  const auto page = [](int pages, const std::string& mark, const std::string& text) {
+    std::string marks;
     for (int eighths = 40; eighths < 1040; eighths += 59) {
-      lines += "1 0 0 1 4 " + std::to_string(pages * 65'536 + eighths / 8) + "." +
-               std::to_string(eighths % 8 * 125) + " Tm (Far) Tj ";
+      const std::string y =
+          std::to_string(pages * 65'536 + eighths / 8) + "." + std::to_string(eighths % 8 * 125);
+      marks += text.empty() ? "4 " + y + mark : "1 0 0 1 4 " + y + " Tm " + mark;
     }
-    return "0.23999999 0 0 0.23999999 0 0 cm 3.125 0 0 3.125 0 " + std::to_string(pages * -204'799) +
-           " cm BT /H 6 Tf " + lines + "ET";
+    return "0.23999999 0 0 0.23999999 0 0 cm 3.125 0 0 3.125 0 " + std::to_string(pages * -204'799) + " cm " +
+           (text.empty() ? marks + "f" : "BT " + text + marks + "ET");
   };
   const std::string fonts = "/Font << /H << /Subtype /Type1 /BaseFont /Helvetica >> >>";
-  const Picture near = Paint(page(0), fonts);
-  EXPECT_GT(near.Ink(), 100);
-  for (const int pages : {1, 2, 5}) {
-    EXPECT_EQ(Paint(page(pages), fonts), near) << pages;
+  for (const auto& [mark, text] : {std::pair{" 30.5 3.5 re ", ""}, std::pair{"(Far) Tj ", "/H 6 Tf "}}) {
+    const Picture near = Paint(page(0, mark, text), fonts);
+    EXPECT_GT(near.Ink(), 100) << mark;
+    for (const int pages : {1, 2, 5}) {
+      EXPECT_EQ(Paint(page(pages, mark, text), fonts), near) << mark << pages;
+    }
   }
 }
 
