@@ -27,13 +27,13 @@ WidePoint ShadingOrigin(const WideMatrix& matrix, const IntRect& clip) {
 
 }  // namespace
 
-/// The shading fills the clip, at the alpha of fills. Under a matrix too far for 16.16, its space is rebased on
-/// the whole point that the middle of the clip shows.
+/// The shading fills the clip, at the alpha of fills. Under a matrix too far for 16.16, its space is rebased
+/// on the whole point that the middle of the clip shows.
 void RenderConsumer::DrawShading(const store::Object& shading) {
   im::PlaneWalkerGroup walkers(Context());
   const WideMatrix& ctm = State().WideCtm();
   const WidePoint origin = ShadingOrigin(ctm, State().DeviceClipBox());
-  const ShadingRenderContext context = {walkers, clip_.Bounds(), TranslatedMatrix(origin, ctm).Narrow(),
+  const ShadingRenderContext context = {walkers, clip_.Bounds(), ctm,
                                         ColorsWithin(GetContentRecord().GetResources()), origin};
   im::RasterPainter* colors = MakeShadingPainter(context, shading.AsDictionary(), ShadingUse::Operator);
   if (!colors) return target_.listener.OnEvent(kUnsupportedShadingEvent);
@@ -54,8 +54,7 @@ im::RasterPainter& RenderConsumer::MakePatternPainter(im::PlaneWalkerGroup& walk
   Require(Context(), type == PatternType::Shading);
 
   const WidePoint origin = ShadingOrigin(matrix, State().DeviceClipBox());
-  const ShadingRenderContext context = {walkers, band, TranslatedMatrix(origin, matrix).Narrow(),
-                                        ColorsWithin(binding.resources), origin};
+  const ShadingRenderContext context = {walkers, band, matrix, ColorsWithin(binding.resources), origin};
   if (auto* colors = MakeShadingPainter(context, pattern.GetDictionary("Shading"), ShadingUse::Pattern)) {
     return *colors;
   }

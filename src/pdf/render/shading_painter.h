@@ -13,10 +13,11 @@ enum class ShadingUse { Operator, Pattern };
 /// Where, and in which colours, a shading is to be painted.
 struct ShadingRenderContext {
   im::PlaneWalkerGroup& walkers;
-  IntRect band;   ///< Finite, and no larger than the mark.
-  Matrix matrix;  ///< From shading space, less `origin`, to the device.
+  IntRect band;              ///< Finite, and no larger than the mark.
+  const WideMatrix& matrix;  ///< From shading space to the device.
   ColorScope scope;
-  WidePoint origin = {};  ///< Whole coordinates of shading space, where those of the matrix are far.
+  WidePoint origin =
+      {};  ///< Whole coordinates of shading space near the band, where those of the matrix are far.
 };
 
 /// The colour source of an axial or a radial shading, which paints nothing if that is degenerate; null for

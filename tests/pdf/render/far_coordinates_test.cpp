@@ -188,6 +188,56 @@ TEST_F(FarCoordinates, PaintFarPatternsAsTheSamePatternsNear) {
   }
 }
 
+TEST_F(FarCoordinates, KeepAShadingsGeometryFarOrScaled) {
+  const auto shading = [](int type, const std::string& coords, const std::string& more = "") {
+    return "<< /ShadingType " + std::to_string(type) + " /ColorSpace /DeviceRGB /Coords [" + coords +
+           "] /Extend [true true] " + more +
+           " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>";
+  };
+  const auto pattern = [](const std::string& matrix, const std::string& shading) {
+    return "<< /PatternType 2 /Matrix [" + matrix + "] /Shading " + shading + " >>";
+  };
+  // A long page's background, whose axis runs 77,636 units at 0.75 a point, seen some 64% of the way along.
+  const std::string page_ramp = shading(2, "0 0 0 77636");
+  const std::string resources =
+      "/Shading << /Ramp " + shading(2, "10 0 90 0") + " /Wide " + shading(2, "0 0 80000 0") + " /Disc " +
+      shading(3, "50 50 0 50 50 40") + " /WideDisc " + shading(3, "0 0 0 0 0 40960") + " /FarRamp " +
+      shading(2, "40010 0 40090 0") + " >> /Pattern << /Ramp " +
+      pattern("1 0 0 1 0 0", shading(2, "10 0 90 0")) + " /Beyond " +
+      pattern("1 0 0 1 -33000 0", shading(2, "0 0 100 0")) + " /Before " +
+      pattern("1 0 0 1 33000 0", shading(2, "0 0 100 0")) + " /End " +
+      pattern("1 0 0 1 0 0", shading(2, "-20 0 -10 0")) + " /Start " +
+      pattern("1 0 0 1 0 0", shading(2, "110 0 120 0")) + " /Wide " +
+      pattern("0.001 0 0 1 10 0", shading(2, "0 0 80000 0")) + " /Page " +
+      pattern(".75 0 0 -.75 0 37550", page_ramp) + " /PagePiece " +
+      pattern("1 0 0 1 0 0", shading(2, "0 100 0 0", "/Domain [0.643173 0.644891]")) + " >>";
+  std::string halved;
+  for (int i = 0; i < 10; ++i) halved += " 0.5 0 0 0.5 0 0 cm";
+  const auto fill = [](const char* name) {
+    return std::string("/Pattern cs /") + name + " scn 0 0 100 100 re f";
+  };
+  const struct {
+    std::string far, near;
+    int tolerance;  ///< Where the far numbers round otherwise than the near ones.
+  } cases[] = {
+      // The rectangle lies beyond either end of an axis 33,000 units off, which is to say in its end colours.
+      {fill("Beyond"), fill("End"), 0},
+      {fill("Before"), fill("Start"), 0},
+      {fill("Page"), fill("PagePiece"), 1},
+      {fill("Wide"), fill("Ramp"), 2},
+      // As cairo draws a gradient under a small scale; 0.001 in 16.16 is 0.7% more.
+      {"0.001 0 0 0.001 10 0 cm /Wide sh", "/Ramp sh", 2},
+      // Halved ten times, the state's matrix is 1/64 short across, which shows at the disc's rim.
+      {"1 0 0 1 50 50 cm" + halved + " /WideDisc sh", "/Disc sh", 4},
+      {"q 1 0 0 1 -40000 -40000 cm 40000 40000 100 100 re W n /FarRamp sh Q", "/Ramp sh", 0},
+  };
+  for (const auto& c : cases) {
+    const Picture near = Paint(c.near, resources);
+    EXPECT_GT(near.Ink(), 1000) << c.near;
+    EXPECT_LE(LargestDifference(Paint(c.far, resources), near), c.tolerance) << c.far;
+  }
+}
+
 /// Pages filled with patterns of blue squares.
 class TiledPages : public FarCoordinates {
  protected:
