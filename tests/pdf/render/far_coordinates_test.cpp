@@ -225,7 +225,7 @@ TEST_F(FarCoordinates, KeepAShadingsGeometryFarOrScaled) {
       {fill("Before"), fill("Start"), 0},
       {fill("Page"), fill("PagePiece"), 1},
       {fill("Wide"), fill("Ramp"), 2},
-      // As cairo draws a gradient under a small scale; 0.001 in 16.16 is 0.7% more.
+      // As cairo draws a gradient under a small scale; 0.001 in 16.16 is 0.8% short.
       {"0.001 0 0 0.001 10 0 cm /Wide sh", "/Ramp sh", 2},
       // Halved ten times, the state's matrix is 1/64 short across, which shows at the disc's rim.
       {"1 0 0 1 50 50 cm" + halved + " /WideDisc sh", "/Disc sh", 4},
