@@ -14,7 +14,7 @@ void FileDataStore::Open() {
 
 BlockHandle FileDataStore::GetBlock(int64_t offset) {
   if (offset < 0 || offset > INT32_MAX) return MakeEmptyBlock(Context());
-  if (!file_.IsUsable()) Open();
+  if (!file_.IsOpen()) Open();
   const int64_t start = offset - offset % kBlockSize;
   return SliceBlock(Context(), blocks_.FindOrCreate(start, [&] { return ReadBlock(start); }), offset - start);
 }
@@ -25,13 +25,20 @@ BlockHandle FileDataStore::ReadBlock(int64_t offset) {
   oldest = offset;
 
   const auto block = New<FixedMemoryBufferDataBlock>(Context());
-  const std::optional<size_t> length = file_.ReadAt(offset, block->Buffer());
+  const std::optional<size_t> length = ReadInto(offset, block->Buffer());
   if (!length) {
     Close();
     ThrowError(Context(), RuntimeCode::OperationFailed);
   }
   block->SetLength(*length);
   return block;
+}
+
+std::optional<size_t> FileDataStore::ReadInto(int64_t offset, std::span<uint8_t> buffer) {
+  if (const std::optional<size_t> length = file_.ReadAt(offset, buffer)) return length;
+  Close();
+  Open();
+  return file_.ReadAt(offset, buffer);
 }
 
 }  // namespace qv::data_io

@@ -13,8 +13,11 @@ namespace qv::data_io {
 
 /// A store over a file, which it reads on demand in aligned, cached blocks. Only the first 2 GiB are seen.
 ///
-/// Failing to open or read the file raises `OperationFailed`. The next request then opens it afresh, since
-/// the storage may have come back.
+/// A read that fails opens the file afresh and tries once more, since the storage may have gone and come back;
+/// failing again, or failing to open, raises `OperationFailed`, and the next request opens it afresh. Blocks in
+/// the cache are handed out without asking the system anything: a descriptor of a regular file stays usable
+/// until it is closed, so asking on every request, as a check with `lseek` would, costs a system call for
+/// each block that a parser walks into and learns nothing that the next read does not.
 class FileDataStore final : public DataStore {
  public:
   FileDataStore(AppContext& ctx, std::u16string_view path);
@@ -33,6 +36,7 @@ class FileDataStore final : public DataStore {
   void Open();
   void Close() { file_.Close(); }
   BlockHandle ReadBlock(int64_t offset);
+  std::optional<size_t> ReadInto(int64_t offset, std::span<uint8_t> buffer);
 
   MemoryBuffer<char16_t> path_;
   CacheSet<int64_t, DataBlock> blocks_;

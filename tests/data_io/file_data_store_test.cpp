@@ -72,16 +72,18 @@ TEST_F(FileStore, RefusesWhatIsNoRegularFile) {
 }
 
 TEST_F(FileStore, ReopensAFileWhoseHandleHasFailed) {
-  const std::u16string path = Write("a.pdf", "abc");
+  const std::u16string path = Write("a.pdf", RandomBytes(kBlockSize) + "abc");
   // The system hands out the lowest free descriptor, so the store gets this one each time.
   const int descriptor = open("/dev/null", O_RDONLY);
   close(descriptor);
   const StoreRef store = New<FileDataStore>(ctx, path);
   ASSERT_EQ(close(descriptor), 0);
-  EXPECT_EQ(TextAt(store, 0), "abc");
+  EXPECT_EQ(TextAt(store, kBlockSize), "abc");
 
+  // A block in the cache is there without the file; one that is not raises, and comes once the file is back.
   ASSERT_EQ(close(descriptor), 0);
   fs::remove(folder / "a.pdf");
+  EXPECT_EQ(TextAt(store, kBlockSize + 1), "bc");
   EXPECT_TRUE(Raises(RuntimeCode::OperationFailed, [&] { store->GetBlock(0); }));
   Write("a.pdf", "abc");
   EXPECT_EQ(TextAt(store, 1), "bc");

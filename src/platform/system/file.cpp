@@ -36,8 +36,6 @@ void File::Close() {
   descriptor_ = kClosed;
 }
 
-bool File::IsUsable() const { return descriptor_ != kClosed && lseek(descriptor_, 0, SEEK_CUR) >= 0; }
-
 std::optional<size_t> File::ReadAt(int64_t offset, std::span<uint8_t> buffer) const {
   size_t filled = 0;
   while (filled < buffer.size()) {

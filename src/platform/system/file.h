@@ -20,8 +20,7 @@ class File {
   bool Open(std::u16string_view path);
   void Close();
 
-  /// Asks the system whether the file can still be read from.
-  bool IsUsable() const;
+  bool IsOpen() const { return descriptor_ != kClosed; }
 
   /// The size that the file had when it was opened.
   int64_t Size() const { return size_; }
