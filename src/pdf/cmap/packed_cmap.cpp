@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "data_io/data_store.h"
 #include "runtime/new.h"
 
 namespace qv::pdf::cmap {
@@ -84,7 +83,20 @@ constexpr std::array<std::string_view, 64> kKeywords = {"beginbfchar\n",
                                                         "TBD3",
                                                         "TBD2"};
 
+/// The two digits of each byte.
+constexpr auto kHexPairs = [] {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (size_t byte = 0; byte < pairs.size(); ++byte) pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0xF]};
+  return pairs;
+}();
+
 }  // namespace
+
+void CMapDecompressedDataBlockStream::Bits::Refill(uint32_t count) {
+  for (; held_ <= 56 && next_ != end_; held_ += 8) bits_ |= uint64_t{*next_++} << (56 - held_);
+  Require(ctx_, held_ >= count);
+}
 
 /// Fills a block. Whoever writes has made sure of the room.
 class CMapDecompressedDataBlockStream::TextWriter {
@@ -99,8 +111,9 @@ class CMapDecompressedDataBlockStream::TextWriter {
   void PutDecimal(int32_t number) { next_ = std::to_chars(next_, end_, number).ptr; }
 
   void PutHex(uint32_t number, uint32_t length) {
-    for (uint32_t shift = 8 * length; shift > 0; shift -= 4)
-      Put("0123456789ABCDEF"[number >> (shift - 4) & 0xF]);
+    for (uint32_t shift = 8 * length; shift > 0; shift -= 8) {
+      next_ = std::ranges::copy(kHexPairs[number >> (shift - 8) & 0xFF], next_).out;
+    }
   }
 
   void PutHexString(uint32_t number, uint32_t length) {
@@ -115,7 +128,7 @@ class CMapDecompressedDataBlockStream::TextWriter {
 };
 
 CMapDecompressedDataBlockStream::CMapDecompressedDataBlockStream(AppContext& ctx, data_io::ByteSpan packed)
-    : DataBlockStream(ctx), packed_(ctx, New<data_io::RawDataStore>(ctx, packed)) {}
+    : DataBlockStream(ctx), bits_(ctx, packed) {}
 
 data_io::BlockHandle CMapDecompressedDataBlockStream::NextBlock() {
   const auto block = New<data_io::FixedMemoryBufferDataBlock>(Context());
@@ -130,37 +143,35 @@ data_io::BlockHandle CMapDecompressedDataBlockStream::NextBlock() {
 void CMapDecompressedDataBlockStream::Reset() { ThrowError(Context(), RuntimeCode::Unsupported); }
 
 void CMapDecompressedDataBlockStream::ReadCommand(TextWriter& text) {
-  switch (static_cast<Command>(bits_.ReadBits(2))) {
+  switch (static_cast<Command>(bits_.Read(2))) {
     case Command::End: at_end_ = true; break;
     case Command::Literal:
-      for (uint32_t left = bits_.ReadBits(8); left > 0; --left)
-        text.Put(static_cast<char>(bits_.ReadBits(8)));
+      for (uint32_t left = bits_.Read(8); left > 0; --left) text.Put(static_cast<char>(bits_.Read(8)));
       break;
     case Command::Keyword:
       text.Put(' ');
-      text.Put(kKeywords[bits_.ReadBits(6)]);
+      text.Put(kKeywords[bits_.Read(6)]);
       break;
     case Command::Block:
-      block_ = {
-          .hex = bits_.ReadBits(1) != 0, .ranges = bits_.ReadBits(1) != 0, .entries_left = bits_.ReadBits(8)};
+      block_ = {.hex = bits_.Read(1) != 0, .ranges = bits_.Read(1) != 0, .entries_left = bits_.Read(8)};
       break;
   }
 }
 
 void CMapDecompressedDataBlockStream::ReadEntry(TextWriter& text) {
   --block_.entries_left;
-  if (bits_.ReadBits(1)) ReadParameterChanges();
+  if (bits_.Read(1)) ReadParameterChanges();
 
-  block_.code += bits_.ReadBits(block_.code_width);
+  block_.code += bits_.Read(block_.code_width);
   const bool is_number = block_.destination_length <= kMaxNumberLength;
   std::array<uint8_t, 32> buffer;
   const std::span<uint8_t> spelled = std::span(buffer).first(is_number ? 0 : block_.destination_length);
   if (is_number) {
-    const uint32_t step = bits_.ReadBits(block_.destination_width);
-    block_.destination += bits_.ReadBits(1) ? -step : step;
+    const uint32_t step = bits_.Read(block_.destination_width);
+    block_.destination += bits_.Read(1) ? -step : step;
   }
-  for (uint8_t& byte : spelled) byte = bits_.ReadBits(8);
-  const uint32_t extent = block_.ranges ? bits_.ReadBits(block_.range_width) : 0;
+  for (uint8_t& byte : spelled) byte = bits_.Read(8);
+  const uint32_t extent = block_.ranges ? bits_.Read(block_.range_width) : 0;
 
   text.PutHexString(block_.code, block_.code_length);
   if (block_.ranges) text.PutHexString(block_.code + extent, block_.code_length);
@@ -180,17 +191,17 @@ void CMapDecompressedDataBlockStream::ReadEntry(TextWriter& text) {
 }
 
 void CMapDecompressedDataBlockStream::ReadParameterChanges() {
-  for (Group group; (group = static_cast<Group>(bits_.ReadBits(2))) != Group::None;) {
+  for (Group group; (group = static_cast<Group>(bits_.Read(2))) != Group::None;) {
     uint32_t& width = group == Group::Code          ? block_.code_width
                       : group == Group::Destination ? block_.destination_width
                                                     : block_.range_width;
-    switch (const uint32_t operation = bits_.ReadBits(3); static_cast<Operation>(operation)) {
+    switch (const uint32_t operation = bits_.Read(3); static_cast<Operation>(operation)) {
       case Operation::RestartCode: block_.code = 0; break;
       case Operation::SetLength:
-        if (const uint32_t choice = bits_.ReadBits(2); group == Group::Code) {
+        if (const uint32_t choice = bits_.Read(2); group == Group::Code) {
           block_.code_length = choice + 1;
         } else {
-          block_.destination_length = 1u << choice <= kMaxNumberLength ? 1u << choice : bits_.ReadBits(5);
+          block_.destination_length = 1u << choice <= kMaxNumberLength ? 1u << choice : bits_.Read(5);
         }
         break;
       case Operation::ClearWidth: width = 0; break;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data_io/bit_cursor.h"
 #include "data_io/data_block_stream.h"
 
 namespace qv::pdf::cmap {
@@ -30,6 +29,31 @@ class CMapDecompressedDataBlockStream final : public data_io::DataBlockStream {
  private:
   class TextWriter;
 
+  /// Takes bit fields from the packed data, most significant bit first, eight bytes at a time.
+  class Bits {
+   public:
+    Bits(AppContext& ctx, data_io::ByteSpan packed) : ctx_(ctx), next_(packed.begin()), end_(packed.end()) {}
+
+    /// The next `count` bits, up to 32. Raises `Malformed` when the data ends first.
+    uint32_t Read(uint32_t count) {
+      if (count > held_) Refill(count);
+      // Two shifts, so that a count of 0 reads nothing.
+      const uint32_t value = static_cast<uint32_t>(bits_ >> 1 >> (63 - count));
+      bits_ <<= count;
+      held_ -= count;
+      return value;
+    }
+
+   private:
+    void Refill(uint32_t count);
+
+    AppContext& ctx_;
+    data_io::ByteSpan::iterator next_;
+    data_io::ByteSpan::iterator end_;
+    uint64_t bits_ = 0;  ///< The bits not yet read, from the top.
+    uint32_t held_ = 0;
+  };
+
   /// What one entry of a block hands on to the next.
   struct BlockState {
     bool hex = false;
@@ -48,8 +72,7 @@ class CMapDecompressedDataBlockStream final : public data_io::DataBlockStream {
   void ReadEntry(TextWriter& text);
   void ReadParameterChanges();
 
-  data_io::BufferedDataStore packed_;
-  data_io::BitCursor bits_{packed_};
+  Bits bits_;
   BlockState block_;
   bool at_end_ = false;
 };
