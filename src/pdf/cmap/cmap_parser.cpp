@@ -184,6 +184,7 @@ std::span<uint32_t> CMapParser::ReadDestination(Value string) {
 }
 
 void CMapParser::MapCounting(const CodeRange& range, std::span<uint32_t> first) {
+  if (first.size() == 1) return target_.codes_.MapCounting(range, first[0]);
   if (first.empty()) return;
   uint32_t next = first.back();
   target_.codes_.Map(range, [&] {

@@ -40,10 +40,7 @@ void CodeMap::AddCodespace(CodeMapNode& node, uint32_t level, uint32_t index) {
   const ByteRange bytes = BytesAt(range, level);
   for (uint32_t byte = bytes.low; byte <= bytes.high; ++byte) {
     Entry& entry = node[byte];
-    const CodeRange* other = CodespaceOf(entry);
-    const bool must_branch = entry.tag == Tag::Child ||
-                             (other && other->length > next_level && !SplitAlike(*other, range, next_level));
-    if (must_branch && range.length > next_level) {
+    if (range.length > next_level && MustBranch(entry, range, next_level)) {
       AddCodespace(ChildOf(entry, next_level), next_level, index);
     } else if (entry.tag == Tag::Unmapped) {
       entry.payload = index + 1;
@@ -56,6 +53,13 @@ void CodeMap::Map(const CodeRange& range, FunctionRef<std::optional<Values>()> n
     const std::optional<Values> values = next();
     if (values) entry = Store(*values);
     return values.has_value();
+  });
+}
+
+void CodeMap::MapCounting(const CodeRange& range, uint32_t first) {
+  ForEachLeaf(root_, 0, range, [&](Entry& entry) {
+    entry = Entry{Tag::Value, first++};
+    return true;
   });
 }
 
@@ -89,6 +93,11 @@ CodeMap::CodeMapNode& CodeMap::ChildOf(Entry& entry, uint32_t level) {
   }
   entry = Entry{Tag::Child, static_cast<uint32_t>(nodes_.size() - 1)};
   return child;
+}
+
+bool CodeMap::MustBranch(Entry entry, const CodeRange& range, uint32_t level) const {
+  const CodeRange* other = CodespaceOf(entry);
+  return entry.tag == Tag::Child || (other && other->length > level && !SplitAlike(*other, range, level));
 }
 
 const CodeRange* CodeMap::CodespaceOf(Entry entry) const {

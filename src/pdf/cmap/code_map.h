@@ -35,6 +35,10 @@ class CodeMap {
   /// value keeps its low 30 bits.
   void Map(const CodeRange& range, FunctionRef<std::optional<Values>()> next);
 
+  /// Maps the codes of the range, in ascending order, to `first`, `first` + 1 and so on, keeping their low
+  /// 30 bits.
+  void MapCounting(const CodeRange& range, uint32_t first);
+
   /// Maps those codes of the range that have no mapping yet.
   void MapUnmapped(const CodeRange& range, uint32_t value);
 
@@ -68,6 +72,8 @@ class CodeMap {
   bool ForEachLeaf(CodeMapNode& node, uint32_t level, const CodeRange& range, const Set& set);
   /// The node for the byte at `level`, made if the entry has none.
   CodeMapNode& ChildOf(Entry& entry, uint32_t level);
+  /// Whether a codespace must have a node of its own below the entry for the byte before `level`.
+  bool MustBranch(Entry entry, const CodeRange& range, uint32_t level) const;
   const CodeRange* CodespaceOf(Entry entry) const;
   Entry Store(Values values);
 

@@ -99,6 +99,8 @@ void CMapDecompressedDataBlockStream::Bits::Refill(uint32_t count) {
 }
 
 /// Fills a block. Whoever writes has made sure of the room.
+///
+/// Each call keeps the place in a local, since a store through a `char*` could change any member.
 class CMapDecompressedDataBlockStream::TextWriter {
  public:
   explicit TextWriter(std::span<uint8_t> buffer)
@@ -110,19 +112,30 @@ class CMapDecompressedDataBlockStream::TextWriter {
   void Put(std::string_view text) { next_ = std::ranges::copy(text, next_).out; }
   void PutDecimal(int32_t number) { next_ = std::to_chars(next_, end_, number).ptr; }
 
-  void PutHex(uint32_t number, uint32_t length) {
-    for (uint32_t shift = 8 * length; shift > 0; shift -= 8) {
-      next_ = std::ranges::copy(kHexPairs[number >> (shift - 8) & 0xFF], next_).out;
-    }
+  void PutHexString(uint32_t number, uint32_t length) {
+    char* next = next_;
+    *next++ = '<';
+    next = PutHex(next, number, length);
+    *next++ = '>';
+    next_ = next;
   }
 
-  void PutHexString(uint32_t number, uint32_t length) {
-    Put('<');
-    PutHex(number, length);
-    Put('>');
+  void PutHexString(std::span<const uint8_t> bytes) {
+    char* next = next_;
+    *next++ = '<';
+    for (const uint8_t byte : bytes) next = PutHex(next, byte, 1);
+    *next++ = '>';
+    next_ = next;
   }
 
  private:
+  static char* PutHex(char* next, uint32_t number, uint32_t length) {
+    for (uint32_t shift = 8 * length; shift > 0; shift -= 8) {
+      next = std::ranges::copy(kHexPairs[number >> (shift - 8) & 0xFF], next).out;
+    }
+    return next;
+  }
+
   char* next_;
   char* end_;
 };
@@ -162,32 +175,32 @@ void CMapDecompressedDataBlockStream::ReadEntry(TextWriter& text) {
   --block_.entries_left;
   if (bits_.Read(1)) ReadParameterChanges();
 
-  block_.code += bits_.Read(block_.code_width);
-  const bool is_number = block_.destination_length <= kMaxNumberLength;
+  // The fields first, then the text from copies of them.
+  const BlockState entry = block_;
+  const uint32_t code = entry.code + bits_.Read(entry.code_width);
+  const bool is_number = entry.destination_length <= kMaxNumberLength;
+  uint32_t destination = entry.destination;
   std::array<uint8_t, 32> buffer;
-  const std::span<uint8_t> spelled = std::span(buffer).first(is_number ? 0 : block_.destination_length);
+  const std::span<uint8_t> spelled = std::span(buffer).first(is_number ? 0 : entry.destination_length);
   if (is_number) {
-    const uint32_t step = bits_.Read(block_.destination_width);
-    block_.destination += bits_.Read(1) ? -step : step;
+    const uint32_t step = bits_.Read(entry.destination_width);
+    destination += bits_.Read(1) ? -step : step;
   }
   for (uint8_t& byte : spelled) byte = bits_.Read(8);
-  const uint32_t extent = block_.ranges ? bits_.Read(block_.range_width) : 0;
+  const uint32_t extent = entry.ranges ? bits_.Read(entry.range_width) : 0;
+  block_.code = code + extent + 1;
+  block_.destination = destination + extent;
 
-  text.PutHexString(block_.code, block_.code_length);
-  if (block_.ranges) text.PutHexString(block_.code + extent, block_.code_length);
+  text.PutHexString(code, entry.code_length);
+  if (entry.ranges) text.PutHexString(code + extent, entry.code_length);
   if (!is_number) {
-    text.Put('<');
-    for (const uint8_t byte : spelled) text.PutHex(byte, 1);
-    text.Put('>');
-  } else if (block_.hex) {
-    text.PutHexString(block_.destination, block_.destination_length);
+    text.PutHexString(spelled);
+  } else if (entry.hex) {
+    text.PutHexString(destination, entry.destination_length);
   } else {
-    text.PutDecimal(static_cast<int32_t>(block_.destination));
+    text.PutDecimal(static_cast<int32_t>(destination));
   }
   text.Put('\n');
-
-  block_.code += extent + 1;
-  block_.destination += extent;
 }
 
 void CMapDecompressedDataBlockStream::ReadParameterChanges() {

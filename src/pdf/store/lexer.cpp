@@ -231,6 +231,15 @@ bool Lexer::ReadHexString(Parser& parser) {
 }
 
 bool Lexer::ReadAvailableHexString(Parser& parser) {
+  // The short strings of CMaps and text are decoded in one pass and copied.
+  constexpr size_t kShortString = 32;
+  std::array<uint8_t, kShortString> decoded;
+  if (const std::optional<size_t> length = DecodePairedHexString(parser.Input().Available(), decoded)) {
+    const std::span<uint8_t> bytes = NewBytes(parser, *length);
+    std::ranges::copy(std::span(decoded).first(*length), bytes.begin());
+    parser.Input().Advance(2 * *length + 1);
+    return ProduceString(parser, bytes);
+  }
   const ByteSpan written = parser.Input().ReadUntilClass(0, kCharacterClasses, kEndsHexString);
   const std::span<uint8_t> bytes = DecodeHexString(written, NewBytes(parser, (written.size() + 1) / 2));
   parser.Input().Advance(written.size());

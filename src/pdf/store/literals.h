@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "pdf/store/character_classes.h"
@@ -18,6 +19,11 @@ std::span<uint8_t> DecodeName(ByteSpan written, std::span<uint8_t> output);
 std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> output);
 /// `output` is half as long as `written`, rounded up.
 std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output);
+
+/// Decodes a hexadecimal string written the usual way, as pairs of digits that a ">" follows at once, from
+/// the text after its "<", and returns how many bytes it has; nothing for any other string, or one longer
+/// than `output`.
+std::optional<size_t> DecodePairedHexString(ByteSpan text, std::span<uint8_t> output);
 
 struct ParsedNumber {
   Value value;
