@@ -115,7 +115,11 @@ void CMapParser::EndCodespaceRanges() {
 void CMapParser::EndBfChars() {
   TakeAllEntries(2, [&](std::span<const Value> entry) {
     const CodeMap::Values values = ReadDestination(entry[1]);
-    if (const std::optional<CodeRange> code = ReadRange(entry[0], entry[0])) {
+    const std::optional<CodeRange> code = ReadRange(entry[0], entry[0]);
+    if (!code) return;
+    if (values.size() == 1) {
+      target_.codes_.MapCounting(*code, values[0]);
+    } else {
       target_.codes_.Map(*code, [&] { return values; });
     }
   });
