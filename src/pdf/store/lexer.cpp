@@ -77,6 +77,11 @@ void SkipLiteralString(BufferedStream& input) {
   }
 }
 
+/// Apart, so that the cipher's room on the stack is not set up for every string.
+[[gnu::noinline]] void Decrypt(const security::Decrypter& decrypter, std::span<uint8_t> bytes) {
+  if (auto cipher = decrypter.NewStringCipher()) cipher->Crypt(bytes, bytes.data());
+}
+
 std::span<uint8_t> NewBytes(Parser& parser, size_t count) {
   return parser.Values().Heap().NewArray<uint8_t>(count);
 }
@@ -248,8 +253,8 @@ bool Lexer::ReadAvailableHexString(Parser& parser) {
 }
 
 bool Lexer::ProduceString(Parser& parser, std::span<uint8_t> bytes) {
-  if (parser.decrypter_) {
-    if (auto cipher = parser.decrypter_->NewStringCipher()) cipher->Crypt(bytes, bytes.data());
+  if (parser.decrypter_) [[unlikely]] {
+    Decrypt(*parser.decrypter_, bytes);
   }
   return Produce(parser, Value::MakeString(bytes));
 }

@@ -9,15 +9,6 @@ constexpr bool IsOctalDigit(uint8_t byte) { return byte >= '0' && byte <= '7'; }
 /// The low bits of the letters count from 1 in either case, and only letters have bit 6.
 constexpr uint8_t HexDigitValue(uint8_t digit) { return (digit & 0xF) + 9 * (digit >> 6); }
 
-/// The value of each hexadecimal digit, and 16 for any other byte.
-constexpr auto kHexDigitValues = [] {
-  std::array<uint8_t, 256> values{};
-  for (size_t byte = 0; byte < values.size(); ++byte) {
-    values[byte] = IsHexDigit(static_cast<uint8_t>(byte)) ? HexDigitValue(static_cast<uint8_t>(byte)) : 16;
-  }
-  return values;
-}();
-
 /// Reads the bytes between the parentheses of a literal string.
 class LiteralStringReader {
  public:
@@ -97,12 +88,7 @@ std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output) 
   const uint8_t* const end = next + written.size();
   uint8_t* out = output.data();
   // Most strings are written as pairs of digits without spaces, and are taken a pair at a time.
-  for (; end - next >= 2; next += 2) {
-    const uint8_t high = kHexDigitValues[next[0]];
-    const uint8_t low = kHexDigitValues[next[1]];
-    if ((high | low) >= 16) break;
-    *out++ = static_cast<uint8_t>(high << 4 | low);
-  }
+  out = detail::DecodeHexPairs(next, end, out);
   int high = -1;
   for (; next != end; ++next) {
     if (!IsHexDigit(*next)) continue;
@@ -114,21 +100,6 @@ std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output) 
   }
   if (high >= 0) *out++ = static_cast<uint8_t>(high);
   return output.first(static_cast<size_t>(out - output.data()));
-}
-
-std::optional<size_t> DecodePairedHexString(ByteSpan text, std::span<uint8_t> output) {
-  const uint8_t* next = text.data();
-  // Room for the pairs that fit and the ">".
-  const uint8_t* const end = next + std::min(text.size(), 2 * output.size() + 1);
-  size_t length = 0;
-  for (; end - next >= 2; next += 2) {
-    const uint8_t high = kHexDigitValues[next[0]];
-    const uint8_t low = kHexDigitValues[next[1]];
-    if ((high | low) >= 16) break;
-    output[length++] = static_cast<uint8_t>(high << 4 | low);
-  }
-  if (next == end || *next != '>') return std::nullopt;
-  return length;
 }
 
 }  // namespace qv::pdf::store

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 
@@ -19,11 +20,6 @@ std::span<uint8_t> DecodeName(ByteSpan written, std::span<uint8_t> output);
 std::span<uint8_t> DecodeLiteralString(ByteSpan written, std::span<uint8_t> output);
 /// `output` is half as long as `written`, rounded up.
 std::span<uint8_t> DecodeHexString(ByteSpan written, std::span<uint8_t> output);
-
-/// Decodes a hexadecimal string written the usual way, as pairs of digits that a ">" follows at once, from
-/// the text after its "<", and returns how many bytes it has; nothing for any other string, or one longer
-/// than `output`.
-std::optional<size_t> DecodePairedHexString(ByteSpan text, std::span<uint8_t> output);
 
 struct ParsedNumber {
   Value value;
@@ -62,7 +58,43 @@ inline int32_t ParseFraction(const uint8_t*& next, const uint8_t* end) {
   return static_cast<int32_t>(decimals * kDecimalUnit[next - first] >> Fixed16_16::kFractionBits);
 }
 
+/// The value of each hexadecimal digit, and 16 for any other byte.
+inline constexpr std::array<uint8_t, 256> kHexDigitValues = [] {
+  std::array<uint8_t, 256> values{};
+  for (size_t byte = 0; byte < values.size(); ++byte) values[byte] = 16;
+  for (uint8_t digit = 0; digit < 16; ++digit) {
+    values["0123456789ABCDEF"[digit]] = digit;
+    values["0123456789abcdef"[digit]] = digit;
+  }
+  return values;
+}();
+
+/// Decodes pairs of digits up to the first pair that is not one, or the last whole pair, and returns the end
+/// of the output. `next` stops at that pair.
+inline uint8_t* DecodeHexPairs(const uint8_t*& next, const uint8_t* end, uint8_t* out) {
+  for (; end - next >= 2; next += 2) {
+    const uint8_t high = kHexDigitValues[next[0]];
+    const uint8_t low = kHexDigitValues[next[1]];
+    if ((high | low) >= 16) break;
+    *out++ = static_cast<uint8_t>(high << 4 | low);
+  }
+  return out;
+}
+
 }  // namespace detail
+
+/// Decodes a hexadecimal string written the usual way, as pairs of digits that a ">" follows at once, from
+/// the text after its "<", and returns how many bytes it has; nothing for any other string, or one longer
+/// than `output`.
+[[gnu::always_inline]] inline std::optional<size_t> DecodePairedHexString(ByteSpan text,
+                                                                          std::span<uint8_t> output) {
+  const uint8_t* next = text.data();
+  // Room for the pairs that fit and the ">".
+  const uint8_t* const end = next + std::min(text.size(), 2 * output.size() + 1);
+  const size_t length = static_cast<size_t>(detail::DecodeHexPairs(next, end, output.data()) - output.data());
+  if (next == end || *next != '>') return std::nullopt;
+  return length;
+}
 
 /// The token at the start of `text` as a number, which is 0 when it has no digits.
 [[gnu::always_inline]] inline ParsedNumber ParseNumber(ByteSpan text) {
