@@ -48,14 +48,6 @@ bool LiesBetween(Fixed16_16 value, Fixed16_16 a, Fixed16_16 b) {
   return value >= std::min(a, b) && value <= std::max(a, b);
 }
 
-/// A curve whose control points lie in the box of its ends cannot turn back.
-bool IsPlainlyMonotonic(const FixedCubic& curve) {
-  const auto in_box = [&](FixedPoint p) {
-    return LiesBetween(p.x, curve[0].x, curve[3].x) && LiesBetween(p.y, curve[0].y, curve[3].y);
-  };
-  return in_box(curve[1]) && in_box(curve[2]);
-}
-
 /// The sum, saturating, in which halves go up. The distance is one between two points.
 Fixed16_16 Moved(Fixed16_16 from, double distance) {
   const double steps = distance * Fixed16_16::kOneRaw + 0.5;
@@ -83,14 +75,7 @@ Cubic CubicSubrange(const Cubic& curve, double t0, double t1) {
   return {start, start + third * curve.Derivative(t0), end - third * curve.Derivative(t1), end};
 }
 
-bool IsStraight(const FixedCubic& curve) {
-  const auto on_an_end = [&](FixedPoint p) { return p == curve[0] || p == curve[3]; };
-  return on_an_end(curve[1]) && on_an_end(curve[2]);
-}
-
-void SplitCubicMonotonic(const FixedCubic& curve, FunctionRef<void(const FixedCubic&)> take) {
-  if (IsPlainlyMonotonic(curve)) return take(curve);
-
+void SplitTurningCubic(const FixedCubic& curve, FunctionRef<void(const FixedCubic&)> take) {
   // Working from the first point makes the rounding the same wherever the curve lies.
   const Vector2 origin = Vector2::From(curve[0]);
   const Cubic local = {{},
