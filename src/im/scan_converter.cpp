@@ -5,9 +5,56 @@
 namespace qv::im {
 namespace {
 
-/// Orders the heap of a row's events. At one height vertices come before crossings, whose heights were
-/// rounded towards the top: so the order of the edges is exact whenever a vertex consults it.
-constexpr auto kLater = [](const auto& a, const auto& b) { return a.order > b.order; };
+// The heap of a row's events, earliest first. At one height vertices come before crossings, whose heights
+// were rounded towards the top: so the order of the edges is exact whenever a vertex consults it.
+//
+// These take the very steps of std::push_heap and std::pop_heap, so that events due together come out in the
+// same order as ever; only the choice between two children takes no branch, for the sweep spent much of its
+// time mispredicting it.
+
+/// Moves a hole up from `hole` to where `event` belongs, and puts it there.
+template <class Event>
+void SiftUp(Event* heap, size_t hole, Event event) {
+  for (size_t parent; hole > 0 && heap[parent = (hole - 1) / 2].order > event.order; hole = parent) {
+    heap[hole] = heap[parent];
+  }
+  heap[hole] = event;
+}
+
+template <class Event>
+void PushEvent(SmallVector<Event, 16>& heap, Event event) {
+  heap.PushBack(event);
+  SiftUp(heap.data(), heap.size() - 1, event);
+}
+
+/// Takes the earliest event off the heap, which is not empty.
+template <class Event>
+Event PopEvent(SmallVector<Event, 16>& heap) {
+  const Event earliest = heap.Front();
+  const Event last = heap.Back();
+  heap.PopBack();
+  const size_t size = heap.size();
+  if (size == 0) return earliest;
+
+  // The hole left at the top goes down by the earlier child to the bottom, and the last event rises into it
+  // from there.
+  Event* const events = heap.data();
+  size_t hole = 0;
+  size_t child = 0;
+  while (child < (size - 1) / 2) {
+    child = 2 * (child + 1);
+    child -= events[child].order > events[child - 1].order;
+    events[hole] = events[child];
+    hole = child;
+  }
+  if (size % 2 == 0 && child == (size - 2) / 2) {
+    child = 2 * (child + 1);
+    events[hole] = events[child - 1];
+    hole = child - 1;
+  }
+  SiftUp(events, hole, last);
+  return earliest;
+}
 
 IntRect VisiblePixels(const FixedRect& box, const IntRect& clip) {
   const IntRect pixels = IntersectRect(FixedRectToIntRect(box), clip);
@@ -87,9 +134,7 @@ void ScanConverter::Sweep() {
     }
     if (row_events_.empty()) return;
 
-    const RowEvent event = row_events_.Front();
-    std::pop_heap(row_events_.begin(), row_events_.end(), kLater);
-    row_events_.PopBack();
+    const RowEvent event = PopEvent(row_events_);
     State& state = *event.state;
     // Crossings, and the events that they overtake, are what edges do to one another.
     if (state.left && event.GetKind() == RowEvent::EdgeEnd && state.edge.Bottom().y == event.Y()) {
@@ -183,8 +228,7 @@ inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
 }
 
 void ScanConverter::AddRowEvent(RowEvent event) {
-  row_events_.PushBack(event);
-  std::push_heap(row_events_.begin(), row_events_.end(), kLater);
+  PushEvent(row_events_, event);
 }
 
 void RenderCoverageBitmap(ScanConverter& converter, std::span<uint8_t> bitmap) {
