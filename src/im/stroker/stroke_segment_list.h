@@ -99,7 +99,9 @@ class ContourRange {
   bool IsClosed() const { return closed_; }
 
   StrokeSegment operator[](size_t index) const {
-    StrokeSegment segment = list_[(from_.segment + index) % list_.size()];
+    // A dash runs on past the end of a closed contour once round at most, so the division is rare.
+    const size_t at = from_.segment + index;
+    StrokeSegment segment = list_[at < list_.size() ? at : at % list_.size()];
     if (index == 0) segment.t0 = from_.t;
     if (index == size() - 1) segment.t1 = to_.t;
     return segment;
