@@ -87,8 +87,8 @@ void ActiveEdgeTable::InsertEdgePair(State& first, State& second) {
 
   // Wherever the search began, it ends after the last edge that is not to the right.
   uint32_t passed = 0;
-  for (; left->ChordXAt(y) > x; ++passed) left = left->left;
-  for (; left->right != End() && left->right->ChordXAt(y) <= x; ++passed) left = left->right;
+  for (; left->ChordRightOf(y, x); ++passed) left = left->left;
+  for (; left->right != End() && !left->right->ChordRightOf(y, x); ++passed) left = left->right;
 
   for (State* state : {&first, &second}) {
     InsertActiveEdge(*left, *state);
@@ -102,8 +102,8 @@ void ActiveEdgeTable::InsertEdgePair(State& first, State& second) {
 
 void ActiveEdgeTable::Slide(State& state) {
   const auto [x, y] = state.start;
-  while (state.right->ChordXAt(y) < x) SwapCrossingEdges(state, y);
-  while (state.left->ChordXAt(y) > x) SwapCrossingEdges(*state.left, y);
+  while (state.right->ChordLeftOf(y, x)) SwapCrossingEdges(state, y);
+  while (state.left->ChordRightOf(y, x)) SwapCrossingEdges(*state.left, y);
 }
 
 ActiveEdgeState& ActiveEdgeTable::MeetPartner(State& state) {

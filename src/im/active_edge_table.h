@@ -1,6 +1,7 @@
 // The edges under the scan converter's sweep line, left to right, with their winding sums.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "im/coverage_row.h"
@@ -20,6 +21,23 @@ struct ActiveEdgeState {
     const int64_t run =
         (int64_t{end.x.raw} - start.x.raw) * (y.raw - start.y.raw) / (end.y.raw - start.y.raw);
     return Fixed16_16::FromRaw(static_cast<int32_t>(start.x.raw + run));
+  }
+
+  // Whether the chord lies left or right of x at height y. Within its rows a chord lies between the x of its
+  // ends, which settles most of these without the division.
+  bool ChordLeftOf(Fixed16_16 y, Fixed16_16 x) const {
+    if (start.y <= y && y <= end.y) {
+      if (std::max(start.x, end.x) < x) return true;
+      if (std::min(start.x, end.x) >= x) return false;
+    }
+    return ChordXAt(y) < x;
+  }
+  bool ChordRightOf(Fixed16_16 y, Fixed16_16 x) const {
+    if (start.y <= y && y <= end.y) {
+      if (std::min(start.x, end.x) > x) return true;
+      if (std::max(start.x, end.x) <= x) return false;
+    }
+    return ChordXAt(y) > x;
   }
 
   ActiveEdgeState* left;  ///< Null while the record is not in use.
