@@ -22,8 +22,8 @@ class SkimmingParser final : public Parser {
     return true;
   }
 
-  static constexpr KeywordTrie kTrie =
-      Lexer::ObjectSyntax().WithKeywords({{"l", Drop}, {"Td", Drop}, {"Tf", Drop}, {"TJ", Drop}});
+  static constexpr KeywordTrie kTrie = Lexer::ObjectSyntax().WithKeywords(
+      {{"l", Drop}, {"Td", Drop}, {"Tf", Drop}, {"TJ", Drop}, {"endobj", Drop}});
 };
 
 std::string PathSegment(std::minstd_rand& random) {
@@ -32,6 +32,14 @@ std::string PathSegment(std::minstd_rand& random) {
 
 std::string TextLine(std::minstd_rand& random) {
   return "/F1 10 Tf 0 -12 Td [(The)-250(tide)" + std::to_string(random() % 90) + "(turned) <00410042>] TJ\n";
+}
+
+/// A page object, of names, references and small collections.
+std::string PageObject(std::minstd_rand& random) {
+  const std::string number = std::to_string(random() % 9000 + 1);
+  return number + " 0 obj\n<< /Contents " + number +
+         " 0 R /MediaBox [ 0 0 612 792 ] /Parent 4 0 R /Resources << " +
+         "/Font 2010 0 R /ProcSet [ /PDF /Text /ImageB /ImageC ] >> /Rotate 0 /Type /Page >>\nendobj\n";
 }
 
 void Lex(benchmark::State& state, std::string (*make_piece)(std::minstd_rand&)) {
@@ -53,6 +61,7 @@ void Lex(benchmark::State& state, std::string (*make_piece)(std::minstd_rand&)) 
 
 BENCHMARK_CAPTURE(Lex, paths, PathSegment);
 BENCHMARK_CAPTURE(Lex, text, TextLine);
+BENCHMARK_CAPTURE(Lex, objects, PageObject);
 
 }  // namespace
 }  // namespace qv::pdf::store

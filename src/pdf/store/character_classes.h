@@ -12,6 +12,7 @@ inline constexpr uint8_t kDelimiter = 1 << 1;
 inline constexpr uint8_t kEndOfLine = 1 << 2;
 inline constexpr uint8_t kStringSpecial = 1 << 3;
 inline constexpr uint8_t kEndsHexString = 1 << 4;  ///< Neither a hexadecimal digit nor white space.
+inline constexpr uint8_t kNameEscape = 1 << 5;     ///< The "#" before two hexadecimal digits in a name.
 inline constexpr uint8_t kEndsToken = kWhiteSpace | kDelimiter;
 
 inline constexpr data_io::CharClassTable kCharacterClasses = [] {
@@ -26,6 +27,7 @@ inline constexpr data_io::CharClassTable kCharacterClasses = [] {
   toggle("%()/<>[]{}", kDelimiter);
   toggle("\r\n", kEndOfLine);
   toggle("()\\", kStringSpecial);
+  toggle("#", kNameEscape);
   return classes;
 }();
 

@@ -1,6 +1,7 @@
 #include "pdf/store/lexer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "pdf/store/literals.h"
 #include "pdf/store/security_handler.h"
@@ -96,10 +97,6 @@ void Lexer::SkipToEndOfLine(BufferedStream& input) {
   input.SkipUntilClass(kCharacterClasses, kEndOfLine);
   if (input.Peek() == '\r') input.Advance(1);
   if (input.Peek() == '\n') input.Advance(1);
-}
-
-void Lexer::ExpectKeyword(BufferedStream& input, std::string_view keyword) {
-  Require(input.Context(), AsText(input.Take(keyword.size())) == keyword);
 }
 
 int64_t Lexer::SkipValue(BufferedStream& input) {
@@ -206,10 +203,22 @@ bool Lexer::OnNumber(Parser& parser) {
 }
 
 bool Lexer::OnName(Parser& parser) {
-  const ByteSpan token = parser.Input().ReadUntilClass(1, kCharacterClasses, kEndsToken);
-  const ByteSpan written = token.subspan(1);
-  const ByteSpan name = DecodeName(written, NewBytes(parser, written.size()));
-  parser.Input().Advance(token.size());
+  BufferedStream& input = parser.Input();
+  // Few names have an escape, so the bytes up to the first "#" are looked at once, and are the name itself
+  // when no "#" follows.
+  const size_t plain = input.ReadUntilClass(1, kCharacterClasses, kEndsToken | kNameEscape).size();
+  ByteSpan token = input.Read(plain + 1);
+  std::span<uint8_t> name;
+  if (plain < token.size() && token[plain] == '#') [[unlikely]] {
+    token = input.ReadUntilClass(plain, kCharacterClasses, kEndsToken);
+    const ByteSpan written = token.subspan(1);
+    name = DecodeName(written, NewBytes(parser, written.size()));
+  } else {
+    token = token.first(plain);
+    name = NewBytes(parser, plain - 1);
+    if (!name.empty()) std::memcpy(name.data(), &token[1], name.size());
+  }
+  input.Advance(token.size());
   return Produce(parser, Value::MakeName(AsText(name)));
 }
 

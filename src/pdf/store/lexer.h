@@ -48,7 +48,10 @@ class Lexer {
   static void SkipRestOfToken(data_io::BufferedStream& input) {
     input.SkipUntilClass(kCharacterClasses, kEndsToken);
   }
-  static void ExpectKeyword(data_io::BufferedStream& input, std::string_view keyword);
+  /// Inline, so that the comparison is made for the keyword's own length.
+  static void ExpectKeyword(data_io::BufferedStream& input, std::string_view keyword) {
+    Require(input.Context(), AsText(input.Take(keyword.size())) == keyword);
+  }
   /// Moves past the value at the input, keeping nothing of it, so that neither its depth nor its length costs
   /// stack or memory, and returns its depth: 0 for a string, 1 for a flat array. Brackets are counted rather
   /// than matched.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -39,6 +41,41 @@ inline uint64_t ParseDigits(const uint8_t*& next, const uint8_t* end) {
   return value;
 }
 
+// The decimals of a real are often more than the five that count, and are taken eight bytes at a time where
+// eight are at hand: the bytes as one word, the first in its lowest byte.
+
+inline constexpr size_t kWordDigits = 8;
+
+inline uint64_t LoadWord(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+/// How many of the word's bytes, from the first, are digits.
+inline size_t CountWordDigits(uint64_t word) {
+  constexpr uint64_t kHighHalves = 0xF0F0'F0F0'F0F0'F0F0;
+  constexpr uint64_t kThrees = 0x3030'3030'3030'3030;
+  constexpr uint64_t kSixes = 0x0606'0606'0606'0606;
+  // A digit's high half is 3, and stays 3 when 6 is added. Adding carries out of a byte only above 0xF9, into
+  // the bytes after it, which no longer count.
+  const uint64_t others = ((word & kHighHalves) ^ kThrees) | (((word + kSixes) & kHighHalves) ^ kThrees);
+  return others == 0 ? kWordDigits : static_cast<size_t>(std::countr_zero(others)) / 8;
+}
+
+/// The value of the first `count` bytes of the word, which are digits; `count` is 1 to 8.
+inline uint64_t WordDigitsValue(uint64_t word, size_t count) {
+  constexpr uint64_t kThrees = 0x3030'3030'3030'3030;
+  constexpr uint64_t kEveryFourth = 0x0000'00FF'0000'00FF;
+  // The digits move to the top of the word, behind zeros, and pairs, fours and then all eight are joined.
+  uint64_t digits = (word - kThrees) << (8 * (kWordDigits - count));
+  digits = digits * 10 + (digits >> 8);
+  return ((digits & kEveryFourth) * (100 + (uint64_t{1'000'000} << 32)) +
+          ((digits >> 16) & kEveryFourth) * (1 + (uint64_t{10'000} << 32))) >>
+         32;
+}
+
 /// Whether the digits, for which `ParseDigits` gave `value`, fit a 32-bit integer.
 inline bool FitsSigned32(const uint8_t* first, const uint8_t* last, uint64_t value) {
   constexpr ptrdiff_t kMaxDigits = 10;
@@ -48,14 +85,28 @@ inline bool FitsSigned32(const uint8_t* first, const uint8_t* last, uint64_t val
   return value <= INT32_MAX;
 }
 
-/// The first five decimals as 16 fraction bits, never rounded up.
+/// The first five decimals as 16 fraction bits, never rounded up. Moves past those five, or past all the
+/// digits when eight bytes are at hand.
 inline int32_t ParseFraction(const uint8_t*& next, const uint8_t* end) {
   constexpr int64_t kOne = int64_t{1} << 32;
   static constexpr int64_t kDecimalUnit[] = {
       0, kOne / 10, kOne / 100, kOne / 1'000, kOne / 10'000, kOne / 100'000};
-  const uint8_t* const first = next;
-  const int64_t decimals = ParseDigits(next, first + std::min(end - first, std::ssize(kDecimalUnit) - 1));
-  return static_cast<int32_t>(decimals * kDecimalUnit[next - first] >> Fixed16_16::kFractionBits);
+  constexpr size_t kMaxDecimals = std::size(kDecimalUnit) - 1;
+  size_t count = 0;
+  int64_t decimals = 0;
+  if (end - next >= static_cast<ptrdiff_t>(kWordDigits)) {
+    const uint64_t word = LoadWord(next);
+    const size_t digits = CountWordDigits(word);
+    count = std::min(digits, kMaxDecimals);
+    if (count > 0) decimals = static_cast<int64_t>(WordDigitsValue(word, count));
+    next += digits;
+  } else {
+    const uint8_t* const first = next;
+    decimals =
+        static_cast<int64_t>(ParseDigits(next, first + std::min<ptrdiff_t>(end - first, kMaxDecimals)));
+    count = static_cast<size_t>(next - first);
+  }
+  return static_cast<int32_t>(decimals * kDecimalUnit[count] >> Fixed16_16::kFractionBits);
 }
 
 /// The value of each hexadecimal digit, and 16 for any other byte.

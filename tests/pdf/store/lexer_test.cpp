@@ -69,6 +69,9 @@ TEST_F(LexerTest, ReadsNumbers) {
       {"32767.99999 32768.5 -40000.0", "r7ffffffe r80007fff r-9c400000"},
       {"-52017.711 2147483647.5", "r-cb31b604 r7fffffff7fff"},
       {"1.12345 1.123459999", "r11f9a r11f9a"},
+      // Decimals beyond the fifth are skipped, however many and whatever follows them.
+      {"0.999999999 -1.0000099 3.14159265358 12.5e3 .12345678x -7.1234567 0.0000099999",
+       "rfffe r-10000 r3243f rc7fff r1f9a r-71f9a r0"},
       {"1e5 1.2.3 4-5/N", "1 r13333 4 /N"},
   });
 }
@@ -83,6 +86,7 @@ TEST_F(LexerTest, ReadsStringsAndNames) {
       // Pairs that spaces split, and a last digit without its pair.
       {"<41424 34 4><414>", "(ABCD) (A@)"},
       {"/A#20B/A#2 /A#G/ /#", "/A B /A\x02 /A\0G / /\0"sv},
+      {"/ProcSet/a#41[/Font1]/Type#", "/ProcSet /aA [/Font1] /Type\0"sv},
       {"1%(comment\r2% c\r\n3%", "1 2 3"},
   });
 }
