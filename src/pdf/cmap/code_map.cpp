@@ -38,12 +38,14 @@ void CodeMap::AddCodespace(CodeMapNode& node, uint32_t level, uint32_t index) {
   const CodeRange range = codespaces_[index];
   const uint32_t next_level = level + 1;
   const ByteRange bytes = BytesAt(range, level);
+  // The last byte of a code ends it whatever it is, so no branch can follow it.
+  const bool is_last_byte = range.length == next_level;
   for (uint32_t byte = bytes.low; byte <= bytes.high; ++byte) {
     Entry& entry = node[byte];
-    if (range.length > next_level && MustBranch(entry, range, next_level)) {
+    if (!is_last_byte && MustBranch(entry, range, next_level)) {
       AddCodespace(ChildOf(entry, next_level), next_level, index);
     } else if (entry.tag == Tag::Unmapped) {
-      entry.payload = index + 1;
+      entry = Entry{Tag::Unmapped, index + 1};
     }
   }
 }
