@@ -1,9 +1,11 @@
 #include "pdf/store/xref_section.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "pdf/store/document_store.h"
 #include "pdf/store/lexer.h"
+#include "pdf/store/literals.h"
 #include "pdf/store/object_parsers.h"
 #include "runtime/stack_guard.h"
 
@@ -39,6 +41,35 @@ int64_t MeasureLine(BufferedStream& input) {
   if (input.Peek() == '\n') input.Advance(1);
   const int64_t length = input.Position() - start;
   return length >= kShortest && length <= kLongest ? length : XRefSection::kLineLength;
+}
+
+struct WrittenEntry {
+  int32_t offset;
+  int32_t generation;
+  uint8_t state;
+};
+
+/// Reads an entry that is spelled as nearly all are, "0000012345 00000 n": an offset of ten digits that fits
+/// 32 bits, a generation of five and the state, with one space between. Any other spelling is left to the
+/// tokens, which read the same entry from these bytes.
+std::optional<WrittenEntry> ReadUsualEntry(BufferedStream& input) {
+  constexpr size_t kOffsetDigits = 10;
+  constexpr size_t kGenerationStart = kOffsetDigits + 1;
+  constexpr size_t kStateAt = kGenerationStart + 6;
+  const ByteSpan bytes = input.Available();
+  if (bytes.size() <= kStateAt || bytes[kOffsetDigits] != ' ' || bytes[kStateAt - 1] != ' ')
+    return std::nullopt;
+  const auto digits = [&](size_t from, size_t to) -> std::optional<uint64_t> {
+    const uint8_t* next = &bytes[from];
+    const uint64_t value = detail::ParseDigits(next, &bytes[to]);
+    return next == &bytes[to] ? std::optional(value) : std::nullopt;
+  };
+  const std::optional<uint64_t> offset = digits(0, kOffsetDigits);
+  const std::optional<uint64_t> generation = digits(kGenerationStart, kStateAt - 1);
+  const uint8_t state = bytes[kStateAt];
+  if (!offset || *offset > INT32_MAX || !generation || (state != 'n' && state != 'f')) return std::nullopt;
+  input.Advance(kStateAt + 1);
+  return WrittenEntry{static_cast<int32_t>(*offset), static_cast<int32_t>(*generation), state};
 }
 
 }  // namespace
@@ -123,12 +154,17 @@ XRefNormalSection::XRefNormalSection(DocumentStore& store, BufferedStream& input
 void XRefNormalSection::DecodeEntries(int64_t start, std::span<XRefEntry> entries) const {
   data_io::BufferedDataStore input(ctx_, store_.Data(), start);
   for (XRefEntry& entry : entries) {
-    const int32_t offset = Lexer::ReadInteger(input);
-    const int32_t generation = Lexer::ReadInteger(input);
-    Lexer::SkipWhitespace(input);
-    const uint8_t state = input.ReadByte();
-    Require(ctx_, state == 'n' || state == 'f');
-    entry = state == 'n' ? MakeInUseEntry(offset, generation) : XRefEntry{XRefEntry::Kind::Free};
+    Lexer::SkipWhitespaceAndComments(input);
+    std::optional<WrittenEntry> written = ReadUsualEntry(input);
+    if (!written) {
+      const int32_t offset = Lexer::ReadInteger(input);
+      const int32_t generation = Lexer::ReadInteger(input);
+      Lexer::SkipWhitespace(input);
+      written = WrittenEntry{offset, generation, input.ReadByte()};
+      Require(ctx_, written->state == 'n' || written->state == 'f');
+    }
+    entry = written->state == 'n' ? MakeInUseEntry(written->offset, written->generation)
+                                  : XRefEntry{XRefEntry::Kind::Free};
   }
 }
 

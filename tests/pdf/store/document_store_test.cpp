@@ -117,12 +117,22 @@ TEST_F(DocumentStoreTest, RefusesDamagedFiles) {
       {"/Key 0", "/Prev 1.0"},
       {" n ", " x "},
       {"0000000009", "-000000009"},
+      {"0000000009", "9999999999"},
       {"1 0 obj", "2 0 obj"},
       {"1 0 obj", "1 0 job"},
       {"true", "frue"},
   };
   for (const auto& [from, to] : kDamages) {
     EXPECT_EQ(ErrorReading(Replaced(file.bytes, from, to), 1), kMalformed) << from << " -> " << to;
+  }
+}
+
+TEST_F(DocumentStoreTest, ReadsAnEntryWhateverSpacesItsParts) {
+  RawFile file;
+  file.AddTable("1 1\n" + Line(file.AddObject(1, "true")));
+  for (const char* spelling :
+       {"000000009  00000 n", "0000000009\t00000 n", "+000000009 00000 n", "0000000009 00000\tn"}) {
+    EXPECT_EQ(Read(Replaced(file.bytes, "0000000009 00000 n", spelling), {1}), "true ") << spelling;
   }
 }
 
