@@ -134,6 +134,23 @@ TEST(ScanConverter, DescribesARowAsRuns) {
   EXPECT_EQ(runs_of(-5, 40), "E0 F30 E2147483647 ");
 }
 
+TEST(ActiveEdgeState, TellsTheSideOfAPointAsItsChordThere) {
+  // Chords that are level, upright or a point, and heights and columns beyond their ends and on them.
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int32_t> coordinate(-6, 6);
+  const auto raw = [&] { return Fixed16_16::FromRaw(coordinate(random) * 0x4000); };
+  for (int round = 0; round < 20000; ++round) {
+    ActiveEdgeState state;
+    state.start = {raw(), raw()};
+    state.end = {round % 4 == 0 ? state.start.x : raw(), round % 5 == 0 ? state.start.y : raw()};
+    // A level chord is only asked about at its own height.
+    const Fixed16_16 y = state.start.y == state.end.y ? state.start.y : raw(), x = raw();
+    const Fixed16_16 at = state.ChordXAt(y);
+    ASSERT_EQ(state.ChordLeftOf(y, x), at < x) << round;
+    ASSERT_EQ(state.ChordRightOf(y, x), at > x) << round;
+  }
+}
+
 TEST(ScanConverter, PathsWithoutAreaInTheClipHaveNoBounds) {
   test::TestContext ctx;
   const auto bounds = [&](PathRange path, IntRect clip = {0, 0, 20, 20}) {
