@@ -227,9 +227,7 @@ inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
   AddRowEvent({RowEvent::Crossing, left.crossing_y, left});
 }
 
-void ScanConverter::AddRowEvent(RowEvent event) {
-  PushEvent(row_events_, event);
-}
+void ScanConverter::AddRowEvent(RowEvent event) { PushEvent(row_events_, event); }
 
 void RenderCoverageBitmap(ScanConverter& converter, std::span<uint8_t> bitmap) {
   const IntRect box = converter.Bounds();
