@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
 
 #include "im/scan_converter.h"
 #include "im/stroker/stroke_path.h"
@@ -52,6 +53,47 @@ BENCHMARK(StrokePlot)
     ->Range(1'000, 100'000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+/// A scatter plot: a marker three pixels wide, filled and stroked round at as many places as asked for. What
+/// a small path costs before its first row counts here as much as its rows.
+void Markers(benchmark::State& state) {
+  CTessikAppBase host;
+  AppContext ctx{host};
+  ctx.Budget().SetLimits(kViewerLimits);
+  PathPoints marker(ctx, 40);
+  constexpr double kRadius = 1.5, kHandle = 0.5522847498;
+  AppendPathPoint(marker, PathCode::MoveTo, Vector2{kRadius, 0}.ToFixed());
+  for (Vector2 from : {Vector2{kRadius, 0}, {0, kRadius}, {-kRadius, 0}, {0, -kRadius}}) {
+    const Vector2 to = from.TurnedLeft();
+    for (Vector2 p : {from + kHandle * to, to + kHandle * from, to})
+      AppendPathPoint(marker, PathCode::Curve, p.ToFixed());
+  }
+  AppendPathPoint(marker, PathCode::Close);
+
+  std::mt19937 random(1);
+  std::normal_distribution<double> x(300, 80), y(400, 100);
+  std::vector<Matrix> places;
+  for (int64_t i = 0; i < state.range(); ++i) {
+    places.push_back(
+        Matrix::Translation(Fixed16_16::FromDouble(x(random)), Fixed16_16::FromDouble(y(random))));
+  }
+  StrokeParams params(ctx);
+  params.join = LineJoin::Round;
+  const auto scan = [&](PathRange shape, const Matrix& matrix) {
+    ScanConverter converter(ctx, shape, kPage, matrix, FillRule::NonZero);
+    for (int32_t row = converter.Bounds().y0; row < converter.Bounds().y1; ++row) converter.ScanRow(row);
+  };
+  for (auto _ : state) {
+    for (const Matrix& place : places) {
+      scan(marker.All(), place);
+      PathPoints outline(ctx, 120);
+      stroker::StrokePath(ctx, params, kPage, place, marker.All(), outline);
+      scan(outline.All(), place);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range());
+}
+BENCHMARK(Markers)->Arg(4'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::im
