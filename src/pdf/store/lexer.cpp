@@ -167,6 +167,12 @@ inline bool Lexer::MatchKeyword(Parser& parser, BufferedStream& input) {
   return handler ? handler(parser) : parser.OnUnknownToken();
 }
 
+[[gnu::always_inline]] inline bool Lexer::ReadNumberToken(Parser& parser) {
+  return ConsumeNumber(parser.Input(), [&](Value number) { return Produce(parser, number); });
+}
+
+bool Lexer::OnNumber(Parser& parser) { return ReadNumberToken(parser); }
+
 inline bool Lexer::MatchToken(Parser& parser, BufferedStream& input) {
   SkipWhitespace(input);
   const int first = input.Peek();
@@ -175,6 +181,8 @@ inline bool Lexer::MatchToken(Parser& parser, BufferedStream& input) {
     return false;
   }
   const TokenHandler handler = parser.trie_.CharacterHandler(first);
+  // Numbers are the most common tokens by far, and are read here rather than through a call.
+  if (handler == &OnNumber) return ReadNumberToken(parser);
   return handler ? handler(parser) : MatchKeyword(parser, input);
 }
 
@@ -196,10 +204,6 @@ bool Lexer::SkipByte(Parser& parser) {
 bool Lexer::OnComment(Parser& parser) {
   SkipToEndOfLine(parser.Input());
   return true;
-}
-
-bool Lexer::OnNumber(Parser& parser) {
-  return ConsumeNumber(parser.Input(), [&](Value number) { return Produce(parser, number); });
 }
 
 bool Lexer::OnName(Parser& parser) {

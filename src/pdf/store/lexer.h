@@ -92,6 +92,7 @@ class Lexer {
   static void TokenLoop(Parser& parser);
   static bool MatchToken(Parser& parser, data_io::BufferedStream& input);
   static bool MatchKeyword(Parser& parser, data_io::BufferedStream& input);
+  static bool ReadNumberToken(Parser& parser);
   static bool ReadLiteralString(Parser& parser);
   static bool ReadHexString(Parser& parser);
   static bool ReadAvailableHexString(Parser& parser);
