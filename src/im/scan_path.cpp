@@ -62,6 +62,7 @@ class ScanPath::Builder {
       : path_(path),
         points_(path.points_),
         matrix_(matrix),
+        upright_(matrix.b == 0_fx && matrix.c == 0_fx),
         clip_(IntRectToFixed(clip)),
         far_box_(clip_),
         work_(work) {}
@@ -106,6 +107,11 @@ class ScanPath::Builder {
   FarPoint ToFarDevice(FixedPoint p) const {
     constexpr int kShift = Fixed16_16::kFractionBits;
     const Matrix& m = matrix_;
+    // Nearly every path is drawn upright, where the terms that mix x and y are zero.
+    if (upright_) [[likely]] {
+      return {(int64_t{m.a.raw} * p.x.raw >> kShift) + m.e.raw,
+              (int64_t{m.d.raw} * p.y.raw >> kShift) + m.f.raw};
+    }
     return {(int64_t{m.a.raw} * p.x.raw >> kShift) + (int64_t{m.c.raw} * p.y.raw >> kShift) + m.e.raw,
             (int64_t{m.b.raw} * p.x.raw >> kShift) + (int64_t{m.d.raw} * p.y.raw >> kShift) + m.f.raw};
   }
@@ -224,6 +230,7 @@ class ScanPath::Builder {
   ScanPath& path_;
   decltype(ScanPath::points_)& points_;
   const Matrix& matrix_;
+  const bool upright_;
   FixedRect clip_;
   FarBox far_box_;
   WorkCounter& work_;
