@@ -21,12 +21,6 @@ void SiftUp(Event* heap, size_t hole, Event event) {
   heap[hole] = event;
 }
 
-template <class Event>
-void PushEvent(SmallVector<Event, 16>& heap, Event event) {
-  heap.PushBack(event);
-  SiftUp(heap.data(), heap.size() - 1, event);
-}
-
 /// Takes the earliest event off the heap, which is not empty.
 template <class Event>
 Event PopEvent(SmallVector<Event, 16>& heap) {
@@ -227,7 +221,10 @@ inline void ScanConverter::FindCrossing(State& left, Fixed16_16 y) {
   AddRowEvent({RowEvent::Crossing, left.crossing_y, left});
 }
 
-void ScanConverter::AddRowEvent(RowEvent event) { PushEvent(row_events_, event); }
+void ScanConverter::AddRowEvent(RowEvent event) {
+  row_events_.PushBack(event);
+  SiftUp(row_events_.data(), row_events_.size() - 1, event);
+}
 
 void RenderCoverageBitmap(ScanConverter& converter, std::span<uint8_t> bitmap) {
   const IntRect box = converter.Bounds();
