@@ -1,6 +1,7 @@
 #include "pdf/store/lexer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "pdf/store/literals.h"
@@ -81,6 +82,26 @@ void SkipLiteralString(BufferedStream& input) {
 /// Apart, so that the cipher's room on the stack is not set up for every string.
 [[gnu::noinline]] void Decrypt(const security::Decrypter& decrypter, std::span<uint8_t> bytes) {
   if (auto cipher = decrypter.NewStringCipher()) cipher->Crypt(bytes, bytes.data());
+}
+
+constexpr uint8_t kEndsPlainName = kEndsToken | kNameEscape;
+
+/// The length of the name at the start of `text`, its "/" included, up to its end or its first "#"; all of
+/// `text` when neither lies within. The name is taken eight bytes at a time, of which only those that could
+/// end it are looked up: the bytes below "0" or above 0x7F, and those whose low five bits are a bracket's.
+size_t MeasurePlainName(ByteSpan text) {
+  constexpr uint64_t kHighBits = 0x8080'8080'8080'8080;
+  size_t length = 1;
+  for (; text.size() - length >= sizeof(uint64_t); length += sizeof(uint64_t)) {
+    const uint64_t word = detail::LoadWord(&text[length]);
+    const uint64_t below_digits = ~((word & ~kHighBits) + 0x5050'5050'5050'5050);
+    const uint64_t like_brackets = ((word & 0x1F1F'1F1F'1F1F'1F1F) + 0x0505'0505'0505'0505) << 2;
+    for (uint64_t maybe = (word | below_digits | like_brackets) & kHighBits; maybe != 0; maybe &= maybe - 1) {
+      const size_t at = length + static_cast<size_t>(std::countr_zero(maybe)) / 8;
+      if (IsInClass(text[at], kEndsPlainName)) return at;
+    }
+  }
+  return length + data_io::FindCharInClass(text.subspan(length), kCharacterClasses, kEndsPlainName);
 }
 
 std::span<uint8_t> NewBytes(Parser& parser, size_t count) {
@@ -210,8 +231,12 @@ bool Lexer::OnName(Parser& parser) {
   BufferedStream& input = parser.Input();
   // Few names have an escape, so the bytes up to the first "#" are looked at once, and are the name itself
   // when no "#" follows.
-  const size_t plain = input.ReadUntilClass(1, kCharacterClasses, kEndsToken | kNameEscape).size();
-  ByteSpan token = input.Read(plain + 1);
+  ByteSpan token = input.Available();
+  size_t plain = MeasurePlainName(token);
+  if (plain == token.size()) [[unlikely]] {
+    plain = input.ReadUntilClass(plain, kCharacterClasses, kEndsPlainName).size();
+    token = input.Read(plain + 1);
+  }
   std::span<uint8_t> name;
   if (plain < token.size() && token[plain] == '#') [[unlikely]] {
     token = input.ReadUntilClass(plain, kCharacterClasses, kEndsToken);

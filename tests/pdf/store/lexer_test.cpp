@@ -87,6 +87,9 @@ TEST_F(LexerTest, ReadsStringsAndNames) {
       {"<41424 34 4><414>", "(ABCD) (A@)"},
       {"/A#20B/A#2 /A#G/ /#", "/A B /A\x02 /A\0G / /\0"sv},
       {"/ProcSet/a#41[/Font1]/Type#", "/ProcSet /aA [/Font1] /Type\0"sv},
+      // Bytes that share a bracket's low bits, or lie below the digits or above 0x7F, all within a name.
+      {"/ABCDEF+Sans-Bold;x=1|~_^?\\\x7F\xE9\xFF(s)/Next.Name<</K[/Long_Name.With+Marks]>>",
+       "/ABCDEF+Sans-Bold;x=1|~_^?\\\x7F\xE9\xFF (s) /Next.Name {/K [/Long_Name.With+Marks]}"},
       {"1%(comment\r2% c\r\n3%", "1 2 3"},
   });
 }
