@@ -3,11 +3,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string_view>
 
 #include "platform/system/clock.h"
+#include "platform/system/host_memory.h"
 #include "platform/system/program_folder.h"
 #include "platform/system/system_fonts.h"
 
@@ -17,9 +17,9 @@ class CTessikAppBase {
  public:
   virtual ~CTessikAppBase() = default;
 
-  /// Null when there is no memory.
-  virtual void* AllocateMemory(size_t size) { return std::malloc(size); }
-  virtual void FreeMemory(void* block) { std::free(block); }
+  /// Null when there is no memory. Freed large blocks stay with the host for the next request.
+  virtual void* AllocateMemory(size_t size) { return platform::AllocateMemory(size); }
+  virtual void FreeMemory(void* block) { platform::FreeMemory(block); }
 
   virtual std::chrono::nanoseconds Now() { return platform::MonotonicTime(); }
 
