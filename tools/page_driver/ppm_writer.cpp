@@ -85,7 +85,12 @@ void PpmWriter::Begin(headless::viewer::ViewSize size) {
   if (block_size_ < std::max(kBlockSize, row_size)) {
     // Left undefined: every byte is written before it goes to the file.
     block_size_ = std::max(kBlockSize, row_size);
-    block_.reset(new uint8_t[block_size_]);
+    block_.reset(static_cast<uint8_t*>(platform::AllocateMemory(block_size_)));
+    if (!block_) {
+      block_size_ = 0;
+      errno = ENOMEM;
+      return Fail();
+    }
   }
   const int header = std::snprintf(reinterpret_cast<char*>(block_.get()), block_size_, "P6\n%d %d\n255\n",
                                    size.width, size.height);

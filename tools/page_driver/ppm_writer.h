@@ -5,6 +5,7 @@
 #include <string>
 
 #include "headless/page_picture.h"
+#include "platform/system/host_memory.h"
 
 namespace page_driver {
 
@@ -35,7 +36,11 @@ class PpmWriter final : public headless::PictureSink {
 
   std::string path_;
   std::FILE* file_ = nullptr;
-  std::unique_ptr<uint8_t[]> block_;  ///< Kept from one picture to the next.
+  struct FreeBlock {
+    void operator()(uint8_t* block) const { platform::FreeMemory(block); }
+  };
+
+  std::unique_ptr<uint8_t[], FreeBlock> block_;  ///< From the host, and kept from one picture to the next.
   size_t block_size_ = 0;
   size_t filled_ = 0;
   bool failed_ = false;
