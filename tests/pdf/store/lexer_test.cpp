@@ -85,6 +85,10 @@ TEST_F(LexerTest, ReadsStringsAndNames) {
       {"<4142", "(AB)"},
       // Pairs that spaces split, and a last digit without its pair.
       {"<41424 34 4><414>", "(ABCD) (A@)"},
+      // Strings of pairs, which are decoded at once up to 32 bytes, and otherwise in full.
+      {"<6c6C><4142434445464748494A4B4C4D4E4F505152535455565758595A616263646566>"
+       "<4142434445464748494A4B4C4D4E4F505152535455565758595A61626364656667>",
+       "(ll) (ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef) (ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg)"},
       {"/A#20B/A#2 /A#G/ /#", "/A B /A\x02 /A\0G / /\0"sv},
       {"/ProcSet/a#41[/Font1]/Type#", "/ProcSet /aA [/Font1] /Type\0"sv},
       // Bytes that share a bracket's low bits, or lie below the digits or above 0x7F, all within a name.
