@@ -1,16 +1,26 @@
 #include "pdf/render/placed_path.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "runtime/arithmetic.h"
 
 namespace qv::pdf::render {
 namespace {
 
-/// The whole number nearest to `wanted` that keeps every number in low..high within 16.16 of it.
+/// The whole number nearest `wanted` from which every point between `low` and `high` lies within 16.16. A
+/// path that spans nearly all of 16.16 leaves no such number: it is seen from within the unit or two between
+/// the two bounds, and the points at its very ends saturate.
 Fixed16_16 RebasedOrigin(double wanted, Fixed16_16 low, Fixed16_16 high) {
   constexpr int32_t kLargest = 32767;
-  const double nearest = std::clamp(std::round(wanted), static_cast<double>(high.Ceil() - kLargest),
-                                    static_cast<double>(low.Floor() + kLargest));
+  const auto first = static_cast<double>(high.Ceil() - kLargest);
+  const auto last = static_cast<double>(low.Floor() + kLargest);
+  const double nearest = std::clamp(std::round(wanted), std::min(first, last), std::max(first, last));
   return Fixed16_16::FromInt(static_cast<int32_t>(nearest));
+}
+
+Fixed16_16 SaturatingSub(Fixed16_16 a, Fixed16_16 b) {
+  return Fixed16_16::FromRaw(Saturate32(int64_t{a.raw} - b.raw));
 }
 
 }  // namespace
@@ -41,7 +51,8 @@ PlacedPath PlaceNear(AppContext& ctx, PathRange points, const WideMatrix& m, con
     if (point.Code() == PathCode::Close) {
       rebased_points.Push(point);
     } else {
-      rebased_points.Push({point.Code(), point.Position() - origin});
+      const FixedPoint at = point.Position();
+      rebased_points.Push({point.Code(), {SaturatingSub(at.x, origin.x), SaturatingSub(at.y, origin.y)}});
     }
   }
   return {rebased_points.All(), rebased.Narrow()};
