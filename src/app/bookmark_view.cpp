@@ -1,7 +1,7 @@
 #include "app/bookmark_view.h"
 
 #include "app/frame.h"
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 
 namespace qv::app {
 namespace {

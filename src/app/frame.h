@@ -6,8 +6,8 @@
 #include "app/frame_base.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
-#include "app/split_pane.h"
-#include "app/toolbar.h"
+#include "app/classic_slider_wnd.h"
+#include "app/classic_tool_bar.h"
 #include "app/view_manager.h"
 #include "platform/ui/frame_window.h"
 

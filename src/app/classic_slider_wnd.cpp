@@ -1,9 +1,9 @@
-#include "app/split_pane.h"
+#include "app/classic_slider_wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/toolbar.h"
+#include "app/classic_tool_bar.h"
 #include "platform/ui/device.h"
 #include "platform/ui/top_level_window.h"
 #include "runtime/scope_guards.h"

@@ -1,4 +1,4 @@
-#include "app/toolbar.h"
+#include "app/classic_tool_bar.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "app/dialogs/zoom_dialog.h"
 #include "app/document.h"
 #include "app/frame.h"
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 #include "app/text_functions.h"
 
 namespace qv::app {
