@@ -116,7 +116,12 @@ void CTessikContentDisplayView::RefreshPageIndicator() {
 
 void CTessikContentDisplayView::GoToTypedPage() {
   const int page = GetFrame().GetToolBar().GetPageNumber();
-  if (!GetFrame().CheckPageNumber(page, *m_pageView ? (*m_pageView)->Layout().PageCount() : 0)) return;
+  if (!GetFrame().CheckPageNumber(page, *m_pageView ? (*m_pageView)->Layout().PageCount() : 0)) {
+    // The refused number would otherwise stay until the focus moves, as if it had been taken.
+    RefreshPageIndicator();
+    GetFrame().GetToolBar().SelectPageText();
+    return;
+  }
   WithPageView([page](PageViewContext& view) { view.Navigation().GoToPage(page - 1); });
   RefreshPageIndicator();
   SetFocus();

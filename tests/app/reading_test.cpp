@@ -62,6 +62,8 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
       enter(text);
       EXPECT_THAT(user.Message(), ElementsAre("Orvex", message)) << text;
       user.Press(Qt::Key_Return);
+      // The box names the page shown again, not the number that it refused.
+      EXPECT_EQ(PageShown(user), 1) << text;
     }
     for (const char* text : {"2/12", "2"}) {
       enter(text);
