@@ -76,6 +76,28 @@ TEST_F(Opening, BrowserListsFoldersAndPdfFilesLazily) {
   });
 }
 
+TEST_F(Opening, TheBackKeyInTheFirstScreenEndsTheProgramAsExitDoes) {
+  Start({}, [](User& user) {
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    user.Press(Qt::Key_Right);
+    user.Press(Qt::Key_Escape);
+    EXPECT_FALSE(user.IsRunning());
+  });
+  Start({WriteBook("book.pdf")}, [](User&) {});
+  Start({}, [](User& user) {
+    EXPECT_EQ(user.Title(), "Recent Files");
+    user.Press(Qt::Key_Escape);
+    EXPECT_FALSE(user.IsRunning());
+  });
+  // From Browse it leads back to the list, as Cancel does.
+  Start({}, [](User& user) {
+    user.Tap("Browse");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Cancel"));
+    user.Press(Qt::Key_Escape);
+    EXPECT_EQ(user.Title(), "Recent Files");
+  });
+}
+
 TEST_F(Opening, BrowserScrollsToWhatAFolderHolds) {
   for (char name = 'a'; name < 'z'; ++name) home.Write(name + std::string("/notes"));
   WriteBook("z/book.pdf");
