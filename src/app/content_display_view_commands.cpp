@@ -111,7 +111,10 @@ void CTessikContentDisplayView::RefreshPageIndicator() {
     page = view.UpdateLayout().CurrentPage() + 1;
     count = view.Layout().PageCount();
   });
-  GetFrame().GetToolBar().SetPageText(FormatInt64(page) + u'/' + FormatInt64(count));
+  CClassicToolBar& toolbar = GetFrame().GetToolBar();
+  toolbar.SetPageText(FormatInt64(page) + u'/' + FormatInt64(count));
+  // Whether its buttons can be used goes with the page and the document.
+  toolbar.Invalidate();
 }
 
 void CTessikContentDisplayView::GoToTypedPage() {
