@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyleOptionFrame>
+#include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <future>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -95,6 +97,8 @@ class Courier final : public QObject {
 void PrepareQt() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qAddPreRoutine(Courier::Install);
+  // A prefix typed into a list or a tree is one, however long a busy machine takes between its keys.
+  qAddPreRoutine([] { QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max()); });
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
     if (!message.startsWith("This plugin does not support")) std::cerr << message.toStdString() << '\n';
   });

@@ -132,10 +132,14 @@ class TreePeer final : public ItemPeer {
     if (event->type() == QEvent::Resize && watched == Widget().viewport()) {
       Widget().header()->setMinimumSectionSize(Widget().viewport()->width());
     }
-    // The phone has no keys that would expand an item behind the window's back.
+    // The phone has no keys that would expand an item behind the window's back: these are characters of the
+    // name that is being typed, as any other.
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Asterisk) return true;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus || key->key() == Qt::Key_Asterisk) {
+        Widget().keyboardSearch(key->text());
+        return true;
+      }
     }
     return ItemPeer::eventFilter(watched, event);
   }
