@@ -120,6 +120,20 @@ TEST_F(Opening, BrowserFindsTheTypedPrefixFromTheCurrentItemOn) {
   }
 }
 
+TEST_F(Opening, BrowserShortensALongNameWithinTheWindow) {
+  const std::string name = "blue one of the proceedings of the annual meeting of the society.pdf";
+  WriteBook("Docs/" + name);
+  for (const char* screen : {"480x640", "240x320"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({}, [&](User& user) {
+      for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right}) user.Press(key);
+      EXPECT_THAT(user.Rows(), ElementsAre("My Device", "Docs", name));
+      // Only a name that its column cuts is drawn with an ellipsis; the window would cut it without one.
+      EXPECT_THAT(user.CutTexts(), ElementsAre(name)) << screen;
+    });
+  }
+}
+
 TEST_F(Opening, BrowserScrollsToWhatAFolderHolds) {
   for (char name = 'a'; name < 'z'; ++name) home.Write(name + std::string("/notes"));
   WriteBook("z/book.pdf");
