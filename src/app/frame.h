@@ -77,6 +77,7 @@ class CTessikFrame final : public ui::CFrameWnd, public CTessikViewManager, publ
   void OnFileChosenFromFrame(const std::optional<CString>& path);
   void OnOpenPendingFile();
 
+  bool PreTranslateMessage(const ui::Message& message) override;
   bool OnCreate() override;
   void OnPaint(ui::CDC& dc) override;
   void OnSize(CSize client) override;

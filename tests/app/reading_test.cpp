@@ -177,7 +177,7 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
   StartWithBook([](User& user) {
     user.Choose({"Tools", "View", "Continuous"});
     EXPECT_THAT(user.MenuItems({"Tools", "View"}),
-                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous"));
+                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous", "(Bookmarks)"));
     const auto bottom = [&] { return user.AreaOf(Qt::red).bottom(); };
     const int start = bottom();
     user.Drag({240, 400}, {240, 300});
