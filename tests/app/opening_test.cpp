@@ -231,6 +231,9 @@ TEST_F(Opening, AFileThatFailsAtStartUpLeavesTheUserWhereAStartWithoutOneDoes) {
     user.HandOver("/no/such.pdf");
     user.Tap("OK");
     EXPECT_GT(user.AreaOf(QColor(128, 128, 128)).height(), 480);
+    for (const QPoint button : {toolbar::kFitScreen, toolbar::kFirst, toolbar::kNext, toolbar::kFind,
+                                toolbar::kZoomOut, toolbar::kZoomIn})
+      EXPECT_TRUE(IsFaint(user, button)) << button.x();
     for (const QPoint button : {toolbar::kFind, toolbar::kNext, toolbar::kZoomIn}) user.Tap(button);
     EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
     EXPECT_THAT(user.MenuItems({"Menu"}), ElementsAre("Open", "(Details)", "About Velmora", "Exit"));

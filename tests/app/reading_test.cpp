@@ -36,6 +36,18 @@ TEST_F(Reading, TurnsPagesByToolbarMenuKeysAndWheel) {
   });
 }
 
+TEST_F(Reading, TheToolbarShowsWhichButtonsDoNothing) {
+  StartWithBook([](User& user) {
+    const auto faint = [&](QPoint button) { return IsFaint(user, button); };
+    using namespace toolbar;
+    EXPECT_TRUE(faint(kFirst) && faint(kPrevious));
+    EXPECT_FALSE(faint(kNext) || faint(kLast) || faint(kFind) || faint(kZoomIn) || faint(kFitWidth));
+    user.Press(Qt::Key_End);
+    EXPECT_TRUE(faint(kNext) && faint(kLast));
+    EXPECT_FALSE(faint(kFirst) || faint(kPrevious));
+  });
+}
+
 TEST_F(Reading, SoftKeyMenusTakeTheArrowsAndReturnAtOnce) {
   StartWithBook([](User& user) {
     for (const Qt::Key key : {Qt::Key_F3, Qt::Key_Down, Qt::Key_Return}) user.Press(key);

@@ -449,6 +449,18 @@ Texts User::Help() {
   });
 }
 
+int User::Darkness(QRect area) {
+  return Courier::Ask([=] {
+    const QImage image =
+        Screen().screen()->grabWindow(Screen().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    int darkness = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) darkness = std::max(darkness, 255 - qGray(image.pixel(x, y)));
+    }
+    return darkness;
+  });
+}
+
 QRect User::AreaOf(QColor color) {
   return Courier::Ask([=] {
     constexpr int kTolerance = 12;
