@@ -37,11 +37,12 @@ ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange
   return im::MakeClipRegionFromPath(arena, region, placed.points, placed.matrix, rule);
 }
 
-void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
+void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                                     content::TextObjectStart start) {
   // Each object has its own collector, or the text in a glyph procedure would clip to the glyphs around it.
   im::TextClipCollector collector(Context());
   const ScopedValue current(text_clip_, &collector);
-  GStateConsumer::BeginTextObject(segment, cursors);
+  GStateConsumer::BeginTextObject(segment, cursors, start);
 }
 
 void RenderConsumer::EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {

@@ -35,14 +35,14 @@ void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors
   EndEntry();
 }
 
-void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
-  // The matrices start afresh when an object ends rather than when one begins, so that text positioned before
-  // its BT, as some writers place it, is shown where they meant it. An object that no ET ends is empty, and
-  // its text is shown after it, from where the positioning left it.
-  const bool ends = segment.open;
+void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                                     content::TextObjectStart start) {
+  // A BT starts afresh even where a Tm stood before it, as every reader places that text. Text shown without
+  // a BT goes on from the matrices that positioning has left. An object that no ET ends is empty, and its
+  // text is shown after it.
+  if (start == content::TextObjectStart::AtIdentity) text_matrix_ = line_matrix_ = {};
   OnBeginText();
   PlaySegment(segment, *this, cursors);
-  if (ends) text_matrix_ = line_matrix_ = {};
   EndTextObject(segment, cursors);
   EndEntry();
 }

@@ -36,8 +36,10 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
 
   void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
-  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
-  /// The form's box does not clip.
+  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                       content::TextObjectStart start) override;
+  void PassOver() override {}
+  /// The form's box clips where `ClipToFormBox` says so.
   void DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) override;
   void PlayNestedList(content::DisplayList& list) override;
   int64_t DecodeAllowance() const final;

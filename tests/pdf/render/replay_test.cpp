@@ -39,6 +39,13 @@ TEST_F(Replay, SegmentsRestoreTheState) {
   for (const auto& [content, bounds] : cases) EXPECT_EQ(Paint(content).InkBounds(), bounds) << content;
 }
 
+TEST_F(Replay, AnOperatorPassedOverIsReportedAndTheRestDraws) {
+  const Drawing drawing = Draw("0 0 5 5 re f ETBT 10 0 5 5 re 3 J f SCN q BT q 20 0 5 5 re f Q Q ET f");
+  EXPECT_EQ(drawing.error, std::nullopt);
+  EXPECT_EQ(drawing.events, std::vector(3, pdf::render::kPassedOverEvent));
+  EXPECT_EQ(drawing.picture, Paint("0 0 5 5 re 10 0 5 5 re 20 0 5 5 re f"));
+}
+
 TEST_F(Replay, FormInheritsTheStateAndIsNotClippedToItsBox) {
   const std::string form =
       Form("0 0 5 5 re f 0 0 1 rg 3 0 0 3 0 0 cm Q 0 0 99 99 re f", "/Matrix [2 0 0 2 10 0]");

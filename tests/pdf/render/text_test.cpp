@@ -51,16 +51,21 @@ TEST_F(TextDrawing, SetsGlyphsWhereTheTextStateSays) {
   }
 }
 
-TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
+// A BT starts at the origin whatever stood before it, as every reader places that text; text shown without a BT
+// goes on from where positioning left it.
+TEST_F(TextDrawing, ABTStartsAtTheOriginAndTextWithoutOneWhereItWasPlaced) {
   const struct {
     std::string content;
     std::string rectangles;
   } cases[] = {
-      {"10 50 Td BT (a) Tj ET", "10 50 4 4 re"},
-      {"1 0 0 1 10 50 Tm 2 -10 Td BT (a) Tj ET", "12 40 4 4 re"},
-      {"20 TL 1 0 0 1 10 50 Tm T* BT (a) Tj ET", "10 30 4 4 re"},
+      {"10 50 Td BT (a) Tj ET", "0 0 4 4 re"},
+      {"1 0 0 1 10 50 Tm 2 -10 Td BT (a) Tj ET", "0 0 4 4 re"},
+      {"20 TL 1 0 0 1 10 50 Tm T* BT (a) Tj ET", "0 0 4 4 re"},
+      {"1 0 0 1 10 50 Tm 2 -10 Td (a) Tj", "12 40 4 4 re"},
+      {"20 TL 1 0 0 1 10 50 Tm T* (a) Tj", "10 30 4 4 re"},
       {"10 50 Td (a) Tj ET BT (a) Tj ET", "10 50 4 4 re 0 0 4 4 re"},
-      {"BT 10 50 Td (a) Tj ET 20 30 Td BT (a) Tj ET", "10 50 4 4 re 20 30 4 4 re"},
+      {"BT 10 50 Td (a) Tj ET 20 30 Td BT (a) Tj ET", "10 50 4 4 re 0 0 4 4 re"},
+      {"BT 10 50 Td (a) Tj ET 1 0 0 1 20 30 Tm (a) Tj", "10 50 4 4 re 20 30 4 4 re"},
       {"10 50 Td [(a)] TJ", "10 50 4 4 re"},
       {"ET 10 50 Td ET (a) Tj ET", "10 50 4 4 re"},
   };
