@@ -22,9 +22,9 @@ class ContentParser final : private store::Parser {
   /// unknown operator and for operands that are missing, mistyped or out of range.
   void Run();
 
-  /// The same, except that an operator that raises `Malformed`, as its operands or its client find it, is passed
-  /// over with its operands: `passed_over` hears of it, and the parse goes on after it. Raises any other error,
-  /// and `Malformed` where the content does not move on past what raised it.
+  /// The same, except that an operator that raises `Malformed`, as its operands or its client find it, is
+  /// passed over with its operands: `passed_over` hears of it, and the parse goes on after it. Raises any
+  /// other error, and `Malformed` where the content does not move on past what raised it.
   void Run(FunctionRef<void()> passed_over);
 
   Position Tell() const { return {input_.Position(), compatibility_depth_}; }

@@ -41,7 +41,8 @@ class DLPopulator final : private ContentParserClient {
 
   /// All that changes between two records, apart from the parser's position.
   struct State {
-    GraphicsObject object = kPage;  ///< A path within a text object is `kPath`, and the object `kText` after it.
+    GraphicsObject object =
+        kPage;  ///< A path within a text object is `kPath`, and the object `kText` after it.
     std::optional<FillRule> clip;
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.

@@ -193,7 +193,7 @@ concept IsImplied = requires {
 template <auto kOperation, class... Kinds>
 concept Plays = requires(DLOperandReader& reader) {
   requires std::is_invocable_v<decltype(kOperation), DLConsumer&, const decltype(Kinds::Read(reader))&...> ||
-               std::is_invocable_v<decltype(kOperation), DLPlayer&, const decltype(Kinds::Read(reader))&...>;
+      std::is_invocable_v<decltype(kOperation), DLPlayer&, const decltype(Kinds::Read(reader))&...>;
 };
 
 }  // namespace dl_operands

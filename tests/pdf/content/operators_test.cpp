@@ -130,16 +130,10 @@ TEST_F(Operators, SavesNestAndAStrayRestoreEndsTheReplay) {
 }
 
 TEST_F(Operators, ABadOperatorIsPassedOverWithItsOperands) {
-  for (const std::string bad : {"xyz",         "ID",
-                                "w",           "(a) w",
-                                "-1 w",        "-1 i",
-                                "3 J",         "1.0 J",
-                                "-1 j",        "8 Tr",
-                                "[0 0] 0 d",   "[3 -1] 0 d",
-                                "1 2 rg",      "1 2 3 4 5 6 c",
-                                "/Missing gs", "/Missing sh",
-                                "1 1 m 1 i",   "1 1 m 2 Tc",
-                                "BX EX xyz",   "ETBT"}) {
+  for (const std::string bad :
+       {"xyz",         "ID",          "w",         "(a) w",      "-1 w",       "-1 i",   "3 J",
+        "1.0 J",       "-1 j",        "8 Tr",      "[0 0] 0 d",  "[3 -1] 0 d", "1 2 rg", "1 2 3 4 5 6 c",
+        "/Missing gs", "/Missing sh", "1 1 m 1 i", "1 1 m 2 Tc", "BX EX xyz",  "ETBT"}) {
     Check({{"5 w " + bad + " 6 w", "5 w passed over 6 w"}});
   }
   Check({

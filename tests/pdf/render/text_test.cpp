@@ -51,8 +51,8 @@ TEST_F(TextDrawing, SetsGlyphsWhereTheTextStateSays) {
   }
 }
 
-// A BT starts at the origin whatever stood before it, as every reader places that text; text shown without a BT
-// goes on from where positioning left it.
+// A BT starts at the origin whatever stood before it, as every reader places that text; text shown without a
+// BT goes on from where positioning left it.
 TEST_F(TextDrawing, ABTStartsAtTheOriginAndTextWithoutOneWhereItWasPlaced) {
   const struct {
     std::string content;
