@@ -47,14 +47,17 @@ void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLRep
   EndEntry();
 }
 
-void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& /*bbox*/) {
+void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) {
   const content::Resources& resources = scope_->record.GetResources();
   const store::Dictionary form = content::FindResourceObject(ctx_, resources, "XObject", name);
   content::DisplayList list(ctx_, New<content::FormXObjectContentRecord>(ctx_, resources, form),
                             caches_.color_spaces, nullptr, DecodeAllowance());
   GState copy = *state_;
   if (matrix != WideMatrix{}) copy.ConcatMatrix(matrix);
-  PlayContent(list, copy, copy.WideCtm());
+  {
+    const ScopedValue current(state_, &copy);
+    ClipToFormBox(bbox, [&] { PlayContent(list, copy, copy.WideCtm()); });
+  }
   EndEntry();
 }
 

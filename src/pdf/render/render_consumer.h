@@ -98,6 +98,9 @@ class RenderConsumer : public GStateConsumer {
                                    FillRule rule);
   void PlayClipped(const im::ClipRegion& region, content::DLSegment& segment,
                    content::DLReplayCursors& cursors);
+  /// Within the region, and its bounds as the state's clip box.
+  void PlayWithin(const im::ClipRegion& region, FunctionRef<void()> play);
+  void ClipToFormBox(const Rect<WideFixed>& box, FunctionRef<void()> play) final;
 
   // Text, in text_marks.cpp.
 
