@@ -240,6 +240,9 @@ TEST_F(Images, MasksNeedNotHaveTheImagesSize) {
   const PdfRef soft = pdf.AddStream(Size(3, 1) + kGray8 + "/Decode [1 0]", Bytes({255, 204, 0}));
   EXPECT_EQ(over_blue("/Mask " + stencil), (std::vector{kGreen, kBlue, kGreen}));
   EXPECT_EQ(over_blue("/Mask " + stencil + " /SMask " + soft), (std::vector{kBlue, {0, 51, 204}, kGreen}));
+  // A soft mask named None is none.
+  EXPECT_EQ(over_blue("/SMask /None"), (std::vector{kGreen, kGreen, kGreen}));
+  EXPECT_EQ(over_blue("/Mask " + stencil + " /SMask /None"), (std::vector{kGreen, kBlue, kGreen}));
 }
 
 TEST_F(Images, ColourKeysAreInTheImagesOwnDepth) {
