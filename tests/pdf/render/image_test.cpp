@@ -291,8 +291,7 @@ TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
   const std::string flate = "/Filter /FlateDecode ";
   const std::string images[] = {
       Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
-      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
-      Image(Size(203, 151) + kRGB8 + dct, jpeg),
+      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)), Image(Size(203, 151) + kRGB8 + dct, jpeg),
       Image(Size(203, 151) + kRGB8 + dct + soft_jpeg, jpeg),
       Image(Size(203, 151) + kRGB8 + dct + "/Mask [0 99 0 255 0 255]", jpeg),
       // Rows of four bytes a pixel from blocks of three, and the data ends at three quarters.

@@ -90,7 +90,7 @@ TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
       "/Subtype /Type1 /BaseFont [/Helvetica]",
       "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 97 /Widths [500] /FontDescriptor << /FontFile "
       "5 >>",
-      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 98 /Widths [500] /FontDescriptor << /Flags 32 "
+      "/Subtype /Type1 /BaseFont /Any /FirstChar 98 /LastChar 97 /Widths [500] /FontDescriptor << /Flags 32 "
       ">>",
       composite + "[null]",
       composite +
