@@ -133,6 +133,39 @@ TEST_F(TextDrawing, WritesDownwardsFromTheVerticalOrigin) {
                             font("/Identity-H")));
 }
 
+// A program whose glyf table is cut short, by its own directory or where the data ends, draws the glyphs that
+// lie within it; the others are blank, and the rest of the page draws.
+TEST_F(TextDrawing, AGlyfTableCutShortDrawsTheGlyphsWithinIt) {
+  const std::string whole = ReadFile(VELMORA_FONT_PROGRAMS "/seed.ttf");
+  // The directory's record of glyf, and where 'a' (glyph 4) begins in the table and where it ends.
+  constexpr size_t kGlyfRecord = 12 + 16 * 5;
+  constexpr uint32_t kStartOfA = 504;
+  const auto read32 = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(whole.at(at + i));
+    return value;
+  };
+  ASSERT_EQ(whole.substr(kGlyfRecord, 4), "glyf");
+  const uint32_t glyf_offset = read32(kGlyfRecord + 8);
+  std::string shortened = whole;
+  for (size_t i = 0; i < 4; ++i)
+    shortened[kGlyfRecord + 12 + i] = static_cast<char>((kStartOfA + 100) >> (24 - 8 * i));
+  const std::string truncated = whole.substr(0, glyf_offset + kStartOfA + 100);
+
+  const auto font = [&](const std::string& program) {
+    return Fonts(
+        "<< /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [<< /Subtype /CIDFontType2 /BaseFont "
+        "/Seed /CIDSystemInfo << /Registry (Test) /Ordering (Identity) /Supplement 0 >> /FontDescriptor << "
+        "/FontFile2 " +
+        pdf.AddStream("", program) + " >> >>] >>");
+  };
+  const Picture expected = Paint("BT /F 40 Tf 10 50 Td <0003> Tj ET 0 0 5 5 re f", font(whole));
+  EXPECT_GT(expected.Ink(), 100);
+  for (const std::string& cut : {shortened, truncated}) {
+    EXPECT_EQ(Paint("BT /F 40 Tf 10 50 Td <00030004> Tj ET 0 0 5 5 re f", font(cut)), expected);
+  }
+}
+
 TEST_F(TextDrawing, MovesToTheNextPixelAtThreeQuarters) {
   EXPECT_EQ(Paint("BT /F 8 Tf 10.74 50.4 Td (a) Tj ET", Squares()).InkBounds(), (IntRect{10, 50, 14, 54}));
   EXPECT_EQ(Paint("BT /F 8 Tf 10.76 50.6 Td (a) Tj ET", Squares()).InkBounds(), (IntRect{11, 51, 15, 55}));
