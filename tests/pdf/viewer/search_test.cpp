@@ -475,7 +475,9 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
 }
 
 TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
+  AddPage(TextLine(700, "(ab) Tj"));
+  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
+  ShowPages({"ab"});
   EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
   EXPECT_THAT(host.log, ElementsAre("error 2"));
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
