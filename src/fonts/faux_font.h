@@ -36,11 +36,14 @@ class FauxFont final : public parsers::CFF {
   /// The master glyph, and the scale, that stand for a glyph.
   std::pair<uint32_t, Fixed16_16> Drawn(uint32_t glyph) const;
   Matrix GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix);
+  void Thicken(PathPoints& path, PathPoints::Cursor first, Fixed16_16 scale) const;
 
   const resources::MasterMetrics& metrics_;
   resources::GlyphWidths widths_;
   LigatureWidths ligature_widths_;
+  /// The stem that the masters are blended to, and what a broader pen adds to it.
   int32_t stem_;
+  int32_t pen_;
   bool capitals_only_;
   Fixed16_16 slant_;
   /// What brings the master's capitals and its lowercase letters down to the font's.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
 
 #include "fonts/design_space.h"
@@ -33,9 +34,19 @@ Ink InkOf(Font& font, uint32_t glyph) {
   return ink;
 }
 
-Ink InkOf(Font& font, std::string_view name) {
-  return InkOf(font,
-               std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin());
+uint32_t MasterGlyph(std::string_view name) {
+  return std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin();
+}
+
+Ink InkOf(Font& font, std::string_view name) { return InkOf(font, MasterGlyph(name)); }
+
+/// The area that a glyph covers, in thousandths of the em squared.
+double InkAreaOf(Font& font, uint32_t glyph) {
+  constexpr int32_t kScale = 8;
+  const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
+  const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
+  const std::span<const uint8_t> coverage = cache->GetGlyph(glyph, font, {}, {}).Coverage();
+  return std::accumulate(coverage.begin(), coverage.end(), 0.0) / 255 * kScale * kScale;
 }
 
 Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view name,
@@ -45,8 +56,8 @@ Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view na
 
 TEST(FauxFont, StandardFontsHaveTheirStemsAndKeepWithinTheirAdvances) {
   test::TestContext ctx;
-  for (const auto& [name, stem] : {std::pair{"Courier", 55},
-                                   {"Courier-Bold", 93},
+  for (const auto& [name, stem] : {std::pair{"Courier", 51},
+                                   {"Courier-Bold", 106},
                                    {"Helvetica", 88},
                                    {"Helvetica-Bold", 140},
                                    {"Times-Roman", 84},
@@ -65,6 +76,23 @@ TEST(FauxFont, StandardFontsHaveTheirStemsAndKeepWithinTheirAdvances) {
           << name << " " << glyph_name << " " << box.x0 << " " << box.x1;
     }
   }
+}
+
+TEST(FauxFont, StandardFontsCarryTheInkOfTheirOwnDesigns) {
+  // A word's ink in faces of the standard fonts' designs, as make_fonts.py measured their outlines.
+  std::ifstream reference(VELMORA_FONT_REFERENCES "/standard_ink.txt");
+  std::string word;
+  ASSERT_TRUE(std::getline(reference, word));
+  test::TestContext ctx;
+  size_t fonts = 0;
+  std::string name;
+  for (double area; reference >> name >> area; ++fonts) {
+    const SharedRef<Font> font = MakeStandardFont(ctx, StandardFontIndex(name));
+    double ink = 0;
+    for (const char letter : word) ink += InkAreaOf(*font, MasterGlyph(std::string_view(&letter, 1)));
+    EXPECT_NEAR(ink / area, 1, 0.08) << name << " " << ink / area;
+  }
+  EXPECT_EQ(fonts, 12u);
 }
 
 TEST(FauxFont, DescriptorsAreBroughtIntoRange) {

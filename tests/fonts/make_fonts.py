@@ -20,6 +20,22 @@ from fontTools.ttLib import TTCollection, TTFont
 TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
 SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 NAME_KEYED = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf"
+# Faces of the standard fonts' own designs, by their standard names.
+STANDARD_TWINS = {
+    "Courier": "NimbusMonoPS-Regular",
+    "Courier-Bold": "NimbusMonoPS-Bold",
+    "Courier-Oblique": "NimbusMonoPS-Italic",
+    "Courier-BoldOblique": "NimbusMonoPS-BoldItalic",
+    "Helvetica": "NimbusSans-Regular",
+    "Helvetica-Bold": "NimbusSans-Bold",
+    "Helvetica-Oblique": "NimbusSans-Italic",
+    "Helvetica-BoldOblique": "NimbusSans-BoldItalic",
+    "Times-Roman": "NimbusRoman-Regular",
+    "Times-Bold": "NimbusRoman-Bold",
+    "Times-Italic": "NimbusRoman-Italic",
+    "Times-BoldItalic": "NimbusRoman-BoldItalic",
+}
+INKED_WORD = "Hamburgefonstiv"
 
 
 def load_subset(path, text, names=False, desubroutinize=False):
@@ -73,6 +89,20 @@ def write_reference(path, output):
             print(key, name, area.value, len(points), *(value for point in points for value in point), file=out)
 
 
+def write_standard_ink(output):
+    """The ink of a word in each standard font's twin, in thousandths of the em squared."""
+    with open(output, "w") as out:
+        print(INKED_WORD, file=out)
+        for standard, twin in STANDARD_TWINS.items():
+            font = TTFont(f"/usr/share/fonts/opentype/urw-base35/{twin}.otf")
+            glyphs, cmap = font.getGlyphSet(), font.getBestCmap()
+            scale = 1000 / font["head"].unitsPerEm
+            area = AreaPen(glyphs)
+            for letter in INKED_WORD:
+                glyphs[cmap[ord(letter)]].draw(area)
+            print(standard, abs(area.value) * scale * scale, file=out)
+
+
 def save_tangled(path):
     """Glyphs whose edges pass one another far more often than their number: 1 a square, 2 that square 2,500
     times over, and 3 a scribble of 10,000 random points."""
@@ -114,6 +144,7 @@ def make_references():
     write_reference(NAME_KEYED, "name_keyed.txt")
     write_reference("cid_keyed.otf", "cid_keyed.txt")
     save_tangled("tangled.ttf")
+    write_standard_ink("standard_ink.txt")
 
 
 def drop_private(path):
