@@ -15,11 +15,11 @@ constexpr int32_t kThickestStem = 300;
 constexpr int32_t kLowestXHeight = 300;
 constexpr int32_t kSteepestAngle = 45;
 
-constexpr int32_t kThinnestStem = 20;
-
+/// Writers' StemV says little of a face's weight when it is small (ArialMT's is often 50), and a substitute
+/// drawn thinner than the regular face of its kind reads as hairlines.
 int32_t StemOf(const FontDescriptor& descriptor, int32_t default_stem) {
   if (descriptor.stem_v == 0) return default_stem;
-  return std::clamp<int32_t>(descriptor.stem_v, kThinnestStem, kThickestStem);
+  return std::clamp<int32_t>(descriptor.stem_v, RegularStemOf(descriptor.flags), kThickestStem);
 }
 
 /// A typewriter face is drawn as with one pen, its level strokes nearly as heavy as its upright ones, while the

@@ -98,11 +98,29 @@ TEST(FauxFont, StandardFontsCarryTheInkOfTheirOwnDesigns) {
 TEST(FauxFont, DescriptorsAreBroughtIntoRange) {
   test::TestContext ctx;
   EXPECT_NEAR(InkOf(ctx, {.stem_v = 0}, "l").across, 88, 3);
-  EXPECT_NEAR(InkOf(ctx, {.stem_v = 5}, "l").across, 20, 3);
   EXPECT_NEAR(InkOf(ctx, {.x_height = 250}, "x").box.y1, 300, 9);
   EXPECT_NEAR(InkOf(ctx, {.flags = kSerif}, "H").box.y1, 662, 9);
   EXPECT_NEAR(InkOf(ctx, {.italic_angle = -60}, "I").box.x1 - InkOf(ctx, {}, "I").box.x1, 709, 9);
   EXPECT_LT(InkOf(ctx, {.italic_angle = 12}, "I").box.x0, 0);
+}
+
+TEST(FauxFont, AStemBelowTheRegularFaceOfItsKindDrawsThatFace) {
+  test::TestContext ctx;
+  struct Case {
+    uint32_t flags;
+    uint16_t stem_v;
+    double stem;
+  };
+  for (const Case& c : {Case{kNonsymbolic, 50, 88},
+                        {kItalic, 20, 88},
+                        {kSerif, 50, 84},
+                        {kSerif | kItalic, 50, 76},
+                        {kSerif | kFixedPitch, 30, 51},
+                        {kNonsymbolic, 140, 140},
+                        {kSerif, 120, 120}}) {
+    EXPECT_NEAR(InkOf(ctx, {.flags = c.flags, .stem_v = c.stem_v}, "l").across, c.stem, 5)
+        << c.flags << " " << c.stem_v;
+  }
 }
 
 TEST(FauxFont, SmallCapitalsTakeTheWidthOfTheLowercaseLetter) {
