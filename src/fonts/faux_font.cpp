@@ -98,26 +98,35 @@ std::pair<uint32_t, Fixed16_16> FauxFont::Drawn(uint32_t glyph) const {
 }
 
 Matrix FauxFont::GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) {
-  if (glyph >= widths_.size()) return GetLigatureOutline(path, glyph - widths_.size(), matrix);
-  if (widths_[glyph] == 0) return matrix;
+  return MatrixConcat(AppendFitted(path, glyph), matrix);
+}
+
+Matrix FauxFont::GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) {
+  const PathPoints::Cursor first = path.end();
+  const Matrix shape = AppendFitted(path, glyph);
+  return PlaceOnDevice(path, first, shape, ExactFontMatrix(), to_device);
+}
+
+Matrix FauxFont::AppendFitted(PathPoints& path, uint32_t glyph) {
+  if (glyph >= widths_.size()) return AppendLigature(path, glyph - widths_.size());
+  if (widths_[glyph] == 0) return {};
 
   const auto [drawn, scale] = Drawn(glyph);
   const resources::MasterGlyph& masters = metrics_.glyphs[drawn];
   const GlyphFit fit =
       FitGlyph({Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_,
                widths_[glyph]);
-  const Matrix shape = {.a = scale * fit.compression, .c = scale * slant_, .d = scale};
   const PathPoints::Cursor first = path.end();
-  const Matrix to_device = GetBlendedOutline(path, drawn, MatrixConcat(shape, matrix), &fit.weights);
+  AppendGlyph(path, drawn, &fit.weights);
   Thicken(path, first, scale);
-  return to_device;
+  return {.a = scale * fit.compression, .c = scale * slant_, .d = scale};
 }
 
 /// Each letter gets the share of the ligature's width that its own width has of theirs together, and is
 /// fitted to it like a glyph of its own. Letters of the same case share a scale, so one matrix maps them all
 /// once each letter's points are moved along and compressed.
-Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix) {
-  if (ligature >= kLigatureCount || ligature_widths_[ligature] == 0) return matrix;
+Matrix FauxFont::AppendLigature(PathPoints& path, uint32_t ligature) {
+  if (ligature >= kLigatureCount || ligature_widths_[ligature] == 0) return {};
 
   const auto master_glyph = [](char letter) {
     const std::string_view name(&letter, 1);
@@ -134,8 +143,6 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
   for (const char letter : letters) total += natural_width(master_glyph(letter));
 
   const Fixed16_16 scale = Drawn(master_glyph(letters[0])).second;
-  const Matrix common = MatrixConcat({.a = scale, .c = scale * slant_, .d = scale}, matrix);
-  Matrix to_device = common;
   const PathPoints::Cursor ligature_start = path.end();
   int64_t offset = 0;
   for (const char letter : letters) {
@@ -148,7 +155,7 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
         {Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_, share);
 
     const auto first = static_cast<ptrdiff_t>(path.size());
-    to_device = GetBlendedOutline(path, drawn, common, &fit.weights);
+    AppendGlyph(path, drawn, &fit.weights);
     const Fixed16_16 shift = Fixed16_16::FromInt(static_cast<int32_t>(offset)) / scale;
     for (auto point = path.begin() + first; point != path.end(); ++point) {
       if (point->Code() == PathCode::Close) continue;
@@ -158,7 +165,7 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
     offset += share;
   }
   Thicken(path, ligature_start, scale);
-  return to_device;
+  return {.a = scale, .c = scale * slant_, .d = scale};
 }
 
 }  // namespace qv::fonts::substitution

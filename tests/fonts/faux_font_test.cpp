@@ -13,6 +13,9 @@
 namespace qv::fonts::substitution {
 namespace {
 
+/// That of the masters, to which the substitutes' glyph units belong.
+constexpr int32_t kUnitsPerEm = 1000;
+
 /// A glyph's ink, in thousandths of the em.
 struct Ink {
   IntRect box;
@@ -22,7 +25,7 @@ struct Ink {
 
 Ink InkOf(Font& font, uint32_t glyph) {
   constexpr int32_t kScale = 8;
-  const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
+  const Fixed16_16 size = Fixed16_16::FromInt(kUnitsPerEm / kScale);
   const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
   const GlyphBitmap& bitmap = cache->GetGlyph(glyph, font, {}, {});
   const IntRect box = bitmap.Box();
@@ -43,7 +46,7 @@ Ink InkOf(Font& font, std::string_view name) { return InkOf(font, MasterGlyph(na
 /// The area that a glyph covers, in thousandths of the em squared.
 double InkAreaOf(Font& font, uint32_t glyph) {
   constexpr int32_t kScale = 8;
-  const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
+  const Fixed16_16 size = Fixed16_16::FromInt(kUnitsPerEm / kScale);
   const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
   const std::span<const uint8_t> coverage = cache->GetGlyph(glyph, font, {}, {}).Coverage();
   return std::accumulate(coverage.begin(), coverage.end(), 0.0) / 255 * kScale * kScale;

@@ -122,7 +122,7 @@ TEST(RealFonts, GlyphNamesAgreeWithTheReference) {
 /// The area of a glyph's outline in pixels, by Green's theorem.
 double OutlineArea(AppContext& ctx, Font& font, uint32_t glyph, const Matrix& device_matrix) {
   PathPoints path(ctx, 32);
-  const Matrix matrix = font.GetGlyphOutline(path, glyph, MatrixConcat(font.GetFontMatrix(), device_matrix));
+  const Matrix matrix = font.GetTextSpaceOutline(path, glyph, device_matrix);
   const auto cross = [](FixedPoint a, FixedPoint b) {
     return a.x.ToDouble() * b.y.ToDouble() - a.y.ToDouble() * b.x.ToDouble();
   };
@@ -149,7 +149,8 @@ double OutlineArea(AppContext& ctx, Font& font, uint32_t glyph, const Matrix& de
 TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
   // Upright and turned, both at 65 pixels.
   const Matrix matrices[] = {Matrix::Scale(65_fx, -65_fx), {52_fx, 39_fx, 39_fx, -52_fx}};
-  for (const char* name : {"truetype", "name_keyed", "cid_keyed"}) {
+  for (const auto& [name, units_per_em] :
+       {std::pair{"truetype", 2048}, {"name_keyed", 1000}, {"cid_keyed", 1000}}) {
     const Reference reference(name);
     test::TestContext ctx;
     const SharedRef<Font> font = LoadFont(ctx, reference.font);
@@ -163,7 +164,7 @@ TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
         EXPECT_NEAR(ink, OutlineArea(ctx, *font, glyph.key, matrix), 3 + ink / 100)
             << name << ' ' << glyph.name;
         total_ink += ink;
-        total_design += std::abs(glyph.area) * std::pow(65 * font->GetFontMatrix().a.ToDouble(), 2);
+        total_design += std::abs(glyph.area) * std::pow(65.0 / units_per_em, 2);
       }
       EXPECT_NEAR(total_ink / total_design, 1, 0.02) << name;
     }
@@ -247,7 +248,8 @@ TEST(RealFonts, FibersThatShareAFontEachGetTheirOwnSize) {
 }
 
 TEST(RealFonts, SurviveRunningOutOfMemoryAnywhere) {
-  for (const char* name : {"truetype", "name_keyed", "cid_keyed"}) {
+  for (const auto& [name, units_per_em] :
+       {std::pair{"truetype", 2048}, {"name_keyed", 1000}, {"cid_keyed", 1000}}) {
     const Reference reference(name);
     test::TestContext ctx;
     test::SweepAllocations(ctx, [&] {
