@@ -77,11 +77,11 @@ TEST_F(TextDrawing, ABTStartsAtTheOriginAndTextWithoutOneWhereItWasPlaced) {
 }
 
 TEST_F(TextDrawing, ZapfDingbatsFillsThePublishedBoxesOfItsGlyphs) {
-  // The black square, a73, whose box is 35 0 726 691 in thousandths of the em. The font matrix of 1/1000 is
-  // 65/65536 in 16.16, so the square is 0.99182 of that.
+  // The black square, a73, whose box is 35 0 726 691 in thousandths of the em: the font matrix of 1/1000
+  // keeps its precision, where 16.16 would hold it as 65/65536 and draw the square 0.99182 of that.
   const Picture square =
       Paint("BT /F 100 Tf 0 10 Td (n) Tj ET", Fonts("<< /Subtype /Type1 /BaseFont /ZapfDingbats >>"));
-  EXPECT_LE(LargestDifference(square, Paint("3.4714 10 68.535 68.535 re f")), 8);
+  EXPECT_LE(LargestDifference(square, Paint("3.5 10 69.1 69.1 re f")), 8);
 }
 
 TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
