@@ -34,7 +34,7 @@ DLPopulator::DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpac
 
 bool DLPopulator::Step() {
   if (std::exchange(interrupted_, true)) Resume();
-  parser_.Run([this] { PassOver(); });
+  parser_.Run();
   const bool more_to_come = !parser_.AtEnd();
   interrupted_ = false;
   return more_to_come;
@@ -59,10 +59,17 @@ size_t DLPopulator::MemorySize() const {
   return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
 }
 
-void DLPopulator::PassOver() {
-  // Every operation raises before it changes the state, so only what it has written is undone.
+bool DLPopulator::PassOver() {
+  // Every slip consumes at least its keyword, so a raise where the last one stood comes from the stream.
+  const int64_t after = parser_.Tell().offset;
+  if (after <= last_passed_over_) return false;
+  last_passed_over_ = after;
+  // Every operation raises before it changes the state, so only what it has written is undone, and the
+  // parse goes on from where it stands.
   writer_.Rollback();
   Commit<Opcode::PassedOver>();
+  interrupted_ = false;
+  return true;
 }
 
 // Writing records

@@ -30,6 +30,11 @@ class DLPopulator final : private ContentParserClient {
   /// serves one caller at a time. After a raise the next step goes on from the last whole record.
   bool Step();
 
+  /// After a step that raised `Malformed`: leaves out the operator that raised it, with its operands, says so
+  /// in the list, and returns true, so that the next step goes on after it. False where the content has not
+  /// moved on since the last one passed over, as when its stream raises: the error then stands.
+  bool PassOver();
+
   /// See `DisplayList::TakeLongPathPoints`.
   bool TakeLongPathPoints(int64_t offset, PathPoints& points);
 
@@ -100,9 +105,6 @@ class DLPopulator final : private ContentParserClient {
   bool BeginMarkedContent() override;
   bool EndMarkedContent() override;
 
-  /// Leaves out what the parser has passed over, and says so in the list.
-  void PassOver();
-
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
 
@@ -147,6 +149,7 @@ class DLPopulator final : private ContentParserClient {
   State committed_state_;
   ContentParser::Position committed_position_;
   bool interrupted_ = false;
+  int64_t last_passed_over_ = -1;  ///< Where the content stood after it.
 
   PathPoints overflow_;                      ///< The points of the latest long path.
   std::optional<int64_t> long_path_offset_;  ///< Set while they are complete and nobody has taken them.
