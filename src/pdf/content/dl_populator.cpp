@@ -253,8 +253,8 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   const Optional<store::Array> given = object.GetOptionalArray("Matrix");
   const WideMatrix m = given ? store::ReadWideMatrix(*given) : WideMatrix();
   const store::Array box = object.GetArray("BBox");
-  return EndStep<Opcode::Form>(name, m,
-                               Rect<WideFixed>{box.GetWide(0), box.GetWide(1), box.GetWide(2), box.GetWide(3)});
+  return EndStep<Opcode::Form>(
+      name, m, Rect<WideFixed>{box.GetWide(0), box.GetWide(1), box.GetWide(2), box.GetWide(3)});
 }
 
 bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {
@@ -352,7 +352,9 @@ void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 cha
 
 // Marked content
 
-bool DLPopulator::BeginMarkedContent() { return EndStep<Opcode::BeginMarkedContent>(); }
+bool DLPopulator::BeginMarkedContent(std::string_view /*tag*/, const store::Value* /*properties*/) {
+  return EndStep<Opcode::BeginMarkedContent>();
+}
 bool DLPopulator::EndMarkedContent() { return EndStep<Opcode::EndMarkedContent>(); }
 
 }  // namespace qv::pdf::content

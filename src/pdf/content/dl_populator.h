@@ -94,7 +94,7 @@ class DLPopulator final : private ContentParserClient {
   void NextLineAndShowText(store::ByteSpan text) override;
   void NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character, store::ByteSpan text) override;
 
-  bool BeginMarkedContent() override;
+  bool BeginMarkedContent(std::string_view tag, const store::Value* properties) override;
   bool EndMarkedContent() override;
 
   /// Raises `Malformed` unless one of these objects is under construction.
