@@ -7,6 +7,7 @@
 #include "pdf/content/content_record.h"
 #include "pdf/content/dl_writer.h"
 #include "pdf/content/path_builder.h"
+#include "pdf/document/optional_content.h"
 #include "runtime/map.h"
 
 namespace qv::pdf::content {
@@ -39,12 +40,20 @@ class DLPopulator final : private ContentParserClient {
   /// What is under construction. Sets of these say where an operator is allowed.
   enum GraphicsObject : uint8_t { kPage = 1, kPath = 2, kClip = 4, kText = 8 };
 
+  /// How deep the content lies in marked content, and from which depth on optional content hides it, if it
+  /// does (0 when it does not).
+  struct MarkedContent {
+    int32_t depth = 0;
+    int32_t hidden_from = 0;
+  };
+
   /// All that changes between two records, apart from the parser's position.
   struct State {
     GraphicsObject object = kPage;
     std::optional<FillRule> clip;
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.
+    MarkedContent marked;
   };
 
   bool Save() override;
@@ -97,6 +106,14 @@ class DLPopulator final : private ContentParserClient {
   bool BeginMarkedContent(std::string_view tag, const store::Value* properties) override;
   bool EndMarkedContent() override;
 
+  // Optional content: what it hides paints nothing, and its text moves the text matrix and nothing else.
+  // The rest of the state changes as it would.
+
+  bool IsHidden() const { return state_.marked.hidden_from != 0; }
+  /// Whether content governed by this object, the value of an OC entry or a property list, is hidden.
+  bool Hides(const store::Object& governor);
+  void RecordHiddenText(std::span<const store::Value> elements);
+
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
 
@@ -132,7 +149,8 @@ class DLPopulator final : private ContentParserClient {
   DLStorage& storage_;
   ContentParser parser_;
   DLWriter writer_;
-  Map<std::string_view, int32_t> ext_gstates_;  ///< The entry of each name that gs has used.
+  Map<std::string_view, int32_t> ext_gstates_;            ///< The entry of each name that gs has used.
+  Optional<document::OptionalContent> optional_content_;  ///< Read once it is first asked about.
 
   State state_;
   State committed_state_;
