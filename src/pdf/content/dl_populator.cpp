@@ -259,7 +259,7 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   Allow(kPage | kPath);
   if (IsHidden()) return true;
   const store::Dictionary object = FindResourceObject(ctx_, record_.GetResources(), "XObject", name);
-  if (Hides(object.Get("OC"))) return true;
+  if (!object.GetRaw("OC").IsNull() && Hides([&] { return object.Get("OC"); })) return true;
   const store::Name subtype = object.GetName("Subtype");
   if (subtype == "Image") return EndStep<Opcode::Image>(name);
   if (subtype != "Form") return true;
@@ -402,10 +402,11 @@ bool DLPopulator::BeginMarkedContent(std::string_view tag, const store::Value* p
   MarkedContent& marked = state_.marked;
   ++marked.depth;
   if (IsHidden()) return true;
-  if (tag == "OC" && properties) {
+  const auto find_list = [&] {
     const Optional<store::Dictionary> list = FindPropertyList(ctx_, record_.GetResources(), *properties);
-    if (list && Hides(*list)) marked.hidden_from = marked.depth;
-  }
+    return list ? store::Object(*list) : store::Object(ctx_);
+  };
+  if (tag == "OC" && properties && Hides(find_list)) marked.hidden_from = marked.depth;
   return EndStep<Opcode::BeginMarkedContent>();
 }
 
@@ -419,11 +420,17 @@ bool DLPopulator::EndMarkedContent() {
   return EndStep<Opcode::EndMarkedContent>();
 }
 
-bool DLPopulator::Hides(const store::Object& governor) {
-  store::DocumentStore* const store = governor.Store();
-  if (!store || !governor.IsDictionary()) return false;
-  if (!optional_content_) optional_content_.Set(*store);
-  return optional_content_->Hides(governor);
+bool DLPopulator::Hides(FunctionRef<store::Object()> find) {
+  bool hides = false;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] {
+    const store::Object governor = find();
+    store::DocumentStore* const store = governor.Store();
+    if (!store || !governor.IsDictionary()) return;
+    if (!optional_content_) optional_content_.Set(*store);
+    hides = optional_content_->Hides(governor);
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return hides;
 }
 
 }  // namespace qv::pdf::content

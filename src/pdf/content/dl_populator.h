@@ -8,6 +8,7 @@
 #include "pdf/content/dl_writer.h"
 #include "pdf/content/path_builder.h"
 #include "pdf/document/optional_content.h"
+#include "runtime/function_ref.h"
 #include "runtime/map.h"
 
 namespace qv::pdf::content {
@@ -110,8 +111,9 @@ class DLPopulator final : private ContentParserClient {
   // The rest of the state changes as it would.
 
   bool IsHidden() const { return state_.marked.hidden_from != 0; }
-  /// Whether content governed by this object, the value of an OC entry or a property list, is hidden.
-  bool Hides(const store::Object& governor);
+  /// Whether optional content hides what the object that `find` reads governs: the value of an OC entry, or
+  /// a property list. One that cannot be read hides nothing.
+  bool Hides(FunctionRef<store::Object()> find);
   void RecordHiddenText(std::span<const store::Value> elements);
 
   /// Raises `Malformed` unless one of these objects is under construction.

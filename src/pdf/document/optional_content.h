@@ -16,7 +16,8 @@ class OptionalContent {
   /// Reads the catalog's OCProperties. May yield, and raises what reading the file raises, but `Malformed`.
   explicit OptionalContent(store::DocumentStore& store);
 
-  /// Whether content governed by this object, an OC entry or the property list of BDC /OC, is hidden.
+  /// Whether content governed by this object, an OC entry or the property list of BDC /OC, is hidden. May
+  /// yield, and raises what reading the file raises.
   bool Hides(const store::Object& governor) const;
 
   size_t MemorySize() const { return sizeof(*this) + (on_.size() + off_.size()) * sizeof(Key); }

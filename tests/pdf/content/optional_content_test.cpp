@@ -110,8 +110,13 @@ TEST_F(OptionalContent, OnlyAPropertyListOfAGroupHides) {
   for (const auto& c : cases) {
     EXPECT_EQ(TraceContent(c.content + " " + kSquare + " EMC"), Shown(c.shown)) << c.content;
   }
-  properties += " /NotAList 5";
-  EXPECT_EQ(TraceContent("/OC /NotAList BDC " + kSquare + " EMC"), Shown(true));
+  // One that cannot be read loses only itself.
+  const std::string broken = pdf.Add("<< /Type /OCG /Name <4> /Intent [/View >>").Text();
+  properties += " /NotAList 5 /Broken " + broken + " /BrokenGroups " +
+                pdf.Add("<< /Type /OCMD /OCGs [" + broken + "] >>");
+  for (const char* name : {"NotAList", "Broken", "BrokenGroups"}) {
+    EXPECT_EQ(TraceContent("/OC /" + std::string(name) + " BDC " + kSquare + " EMC"), Shown(true)) << name;
+  }
 }
 
 // What hidden content paints is left out, and text moves the text matrix still; the rest of the state
