@@ -11,14 +11,18 @@ function(velmora_add_folders)
   endforeach()
 endfunction()
 
-# velmora_layer(name [EXCEPTIONS] [DEPENDS targets...] [EXCLUDE files...])
+# velmora_layer(name [EXCEPTIONS] [DEPENDS targets...] [EXCLUDE files...] [ONLY files...])
 #
-# One layer, from every source at or below the current folder. Its test links nothing but the layer and what
-# that depends on, so a call into a higher layer fails to link. Only a layer outside the library may ask for
-# C++ EXCEPTIONS.
+# One layer, from every source at or below the current folder, or from ONLY the files named. Its test links
+# nothing but the layer and what that depends on, so a call into a higher layer fails to link. Only a layer
+# outside the library may ask for C++ EXCEPTIONS.
 function(velmora_layer name)
-  cmake_parse_arguments(arg "EXCEPTIONS" "" "DEPENDS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp *.h)
+  cmake_parse_arguments(arg "EXCEPTIONS" "" "DEPENDS;EXCLUDE;ONLY" ${ARGN})
+  if(arg_ONLY)
+    set(sources ${arg_ONLY})
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp *.h)
+  endif()
   list(REMOVE_ITEM sources "" ${arg_EXCLUDE})
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX EXCLUDE_FROM_ALL ${VELMORA_FUZZ})
