@@ -68,7 +68,7 @@ class FreeTypeFonts final : public SystemFonts {
   }
 
  private:
-  FontCatalog& Catalog() { return catalog_ ? *catalog_ : catalog_.emplace(); }
+  FontCatalog& Catalog() { return catalog_ ? *catalog_ : catalog_.emplace(FontCatalog::UserRecord()); }
 
   /// What the glyph slot of a face holds, as `LoadOutline` left it.
   struct LoadedOutline {
