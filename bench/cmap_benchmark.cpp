@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "pdf/cmap/compiled_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "runtime/app_context.h"
 #include "runtime/new.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/dialogs/find_dialog.h"
 #include "app/page_scroll_bars.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/host_interfaces.h"
 #include "pdf/viewer/page_view_context.h"
-#include "pdf/viewer/searcher.h"
 #include "platform/ui/view.h"
 
 namespace qv::app {

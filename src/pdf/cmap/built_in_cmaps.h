@@ -4,7 +4,7 @@
 #include "pdf/cmap/built_in_data.h"
 
 // The predefined CMaps of the Japan1, GB1 and CNS1 collections, which the program carries packed as text and
-// compiled for use (compiled_cmaps.h).
+// compiled for use (compiled/compiled_cmaps.h).
 namespace qv::pdf::cmap {
 
 using BuiltInCMap = resources::PackedCMapEntry;
@@ -17,7 +17,8 @@ const BuiltInCMap* FindBuiltInCMap(CIDCollection collection, std::string_view na
 /// The collection's map from CIDs, as codes of two bytes, to Unicode; null when it has none.
 const BuiltInCMap* FindUCS2CMap(CIDCollection collection);
 
-/// The text of the CMap, to be read once. `FindOrCreateCMap` (compiled_cmaps.h) gives it ready to use.
+/// The text of the CMap, to be read once. `FindOrCreateCMap` (compiled/compiled_cmaps.h) gives it ready to
+/// use.
 data_io::StreamRef OpenBuiltInCMap(AppContext& ctx, const BuiltInCMap& cmap);
 
 }  // namespace qv::pdf::cmap

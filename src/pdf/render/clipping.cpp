@@ -1,9 +1,9 @@
 #include "im/bezier_raster_painter.h"
+#include "im/text/text_clip_collector.h"
 #include "pdf/content/replay.h"
 #include "pdf/render/placed_path.h"
 #include "pdf/render/rect_path.h"
 #include "pdf/render/render_consumer.h"
-#include "pdf/render/text_clip_collector.h"
 #include "runtime/stack_guard.h"
 
 namespace qv::pdf::render {

@@ -6,7 +6,7 @@
 #include "fonts/system_font_faces.h"
 #include "fonts/win_font.h"
 #include "pdf/cmap/cmap_char_code_map.h"
-#include "pdf/cmap/compiled_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "pdf/store/stream_data.h"
 #include "pdf/text/base_font_name.h"
 #include "pdf/text/cid_collection.h"

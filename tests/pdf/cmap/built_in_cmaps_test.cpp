@@ -4,7 +4,7 @@
 #include <fstream>
 #include <map>
 
-#include "pdf/cmap/compiled_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "pdf/cmap/packed_cmap.h"
 #include "runtime/new.h"
 #include "support/mapped_text.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pdf/cmap/cmap_char_code_map.h"
-#include "pdf/cmap/compiled_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "runtime/new.h"
 #include "support/mapped_text.h"
 #include "support/test_context.h"

@@ -1,4 +1,4 @@
-#include "pdf/cmap/compiled_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 
 #include "runtime/app_context.h"
 #include "runtime/new.h"
