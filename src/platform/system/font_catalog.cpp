@@ -77,11 +77,9 @@ FT_Face FontCatalog::FaceWith(std::string_view face, Charset charset, char16_t c
 
 std::string FontCatalog::FileWith(std::string_view face, Charset charset, char16_t character) {
   FcPattern* font = FontWith(face, charset, character);
-  FcChar8* path = nullptr;
-  int index = 0;
-  if (!font || fontconfig_.FcPatternGetString(font, FC_FILE, 0, &path) != FcResultMatch) return {};
-  fontconfig_.FcPatternGetInteger(font, FC_INDEX, 0, &index);
-  return std::string(reinterpret_cast<char*>(path)).append(":").append(std::to_string(index));
+  if (!font) return {};
+  const auto [path, index] = FileOf(font);
+  return std::string(path).append(":").append(std::to_string(index));
 }
 
 FcPattern* FontCatalog::FontWith(std::string_view face, Charset charset, char16_t character) {

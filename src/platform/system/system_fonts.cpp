@@ -119,9 +119,7 @@ class FreeTypeFonts final : public SystemFonts {
 }  // namespace
 
 SystemFonts& InstalledFonts() {
-  // Never torn down: taking fontconfig's catalogue apart costs more than the rest of a page, and the process
-  // that leaves gives its memory back whole.
-  static FreeTypeFonts& fonts = *new FreeTypeFonts;
+  static FreeTypeFonts fonts;
   return fonts;
 }
 
