@@ -73,7 +73,7 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
 }
 
 TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
-  // The page tree shares its nodes: 999,999 pages in a few objects.
+  // The page tree shares its nodes: 999,999 pages in a few objects, of a file that lists as many.
   PdfBuilder book;
   PdfRef node = book.AddPage("1 0 0 rg 0 0 200 300 re f", "", "/MediaBox [0 0 200 300]");
   const auto times = [](int n, PdfRef ref) {
@@ -88,6 +88,7 @@ TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
                     "] /Count " + std::to_string(count * 10) + " >>");
   }
   book.Set(PdfBuilder::kPages, "<< /Type /Pages /Kids [" + kids + "] /Count 999999 >>");
+  book.AddFreeEntries(999'999);
   const std::string path = home.Write("long.pdf", book.Build());
 
   for (const char* screen : {"240x320", "480x640"}) {

@@ -102,6 +102,21 @@ XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
   }
 }
 
+bool DocumentStore::DeclaresObjects(int64_t count) {
+  int64_t offset = startxref_;
+  int64_t marker = offset;
+  int64_t declared = 0;
+  for (uint64_t steps = 1;; ++steps) {
+    const SharedRef<XRefSection> section = GetXRefSection(offset);
+    declared += section->DeclaredEntries();
+    offset = section->Prev();
+    if (declared >= count) return true;
+    if (offset == 0 || offset == marker) return false;
+    if (std::has_single_bit(steps)) marker = offset;
+    YieldIfAllowed(ctx_);
+  }
+}
+
 Object DocumentStore::GetObject(Reference reference) {
   return MakeHandle(GetCachedObject(reference.number), reference);
 }

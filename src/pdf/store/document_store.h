@@ -56,6 +56,8 @@ class DocumentStore {
   struct KeptPageTreeCounts {
     Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>> values;
     size_t kids = 0;
+    /// The pages of the document, once they have been counted.
+    std::optional<int32_t> page_count;
   };
   KeptPageTreeCounts& KeptCounts() { return kept_counts_; }
 
@@ -66,8 +68,13 @@ class DocumentStore {
   SharedRef<XRefSection> GetNewestSection();
   /// The newest entry for an object number.
   XRefEntry FindXRefEntry(int32_t number);
+  /// Whether the cross-reference data declares at least `count` objects, which it has the bytes for. It
+  /// reads the sections from the newest until they do.
+  bool DeclaresObjects(int64_t count);
   /// Null unless the file is linearized, and has not been added to since.
   store::Linearization* Linearization() const { return linearization_.Get(); }
+  /// Takes the file as an ordinary one, for a linearization that the rest of the file belies.
+  void DisownLinearization() { linearization_.Reset(); }
 
   // Encryption.
 
