@@ -252,7 +252,7 @@ TEST_F(Reading, FindHeedsItsOptionsAndRemembersThem) {
   });
 }
 
-TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
+TEST_F(Reading, SearchesPastAPageThatCannotBeReadAndCanExitFromItsQuestion) {
   ColoredBook book;
   book.AddBarePage("/MediaBox [0 0 9 9] /Resources << >> /Contents " +
                    book.AddStream("/Filter /Unknown", "x"));
@@ -260,7 +260,7 @@ TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
     user.Tap(toolbar::kFind);
     user.Type("absent");
     user.Tap("Find");
-    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Fatal error while searching."));
+    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Found 0 match(es)"));
     user.Choose({"OK", "Tools", "Find", "Text", "Backwards", "Find"});
     EXPECT_THAT(user.Message(), Contains(testing::StartsWith("Reached the beginning")));
   });

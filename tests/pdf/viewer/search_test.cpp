@@ -29,6 +29,9 @@ class SearchHost final : public headless::HeadlessHost {
   bool wraps = false;
 
  private:
+  void OnSearchPageError(int32_t page, const ErrorRecord& error) override {
+    log.push_back("page " + std::to_string(page) + " error " + std::to_string(error.code));
+  }
   void OnSearchError(const ErrorRecord& error) override {
     log.push_back("error " + std::to_string(error.code));
   }
@@ -470,10 +473,22 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   }
 }
 
-TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
-  EXPECT_THAT(host.log, ElementsAre("error 2"));
+TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
+  // Each ends the middle page after its "ab".
+  const std::string breaks[] = {"[/broken] TJ", "ET [0.000001] 0 d 0 0 m 500 500 l S BT",
+                                "ET " + std::string(100'000, 'q') + " BT"};
+  for (const std::string& broken : breaks) {
+    host.Close();
+    pdf = {};
+    const test::PdfRef added_font = test::AddTextFont(pdf);
+    ASSERT_EQ(added_font.number, font.number);
+    ShowPages({"ab", "ab) Tj " + broken + " (ab", "ab"});
+    EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0") << broken.substr(0, 20);
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3")) << broken.substr(0, 20);
+    EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0") << broken.substr(0, 20);
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  }
+  // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
 }
