@@ -122,11 +122,17 @@ Object DocumentStore::GetObject(Reference reference) {
 }
 
 Object DocumentStore::GetObjectInPassing(Reference reference) {
-  const ObjectHeapRef cached = objects_.Find(reference.number);
-  return MakeHandle(cached ? cached : LoadObject(reference.number), reference);
+  ObjectHeapRef block = objects_.Find(reference.number);
+  if (!block) {
+    block = LoadOrRecordFailure(reference.number);
+    // A failure is small, and remembered whoever met it.
+    if (block->failure) objects_.Insert(reference.number, block, {});
+  }
+  return MakeHandle(block, reference);
 }
 
 Object DocumentStore::MakeHandle(const ObjectHeapRef& block, Reference reference) const {
+  if (block->failure) ThrowError(ctx_, *block->failure);
   return block->generation == reference.generation ? Object(ctx_, block->value, block) : Object(ctx_);
 }
 
@@ -140,7 +146,22 @@ ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
   CheckStack(ctx_);
   // Loading yields anyway. This is for every loop that runs over references to objects at hand.
   lookup_pacer_.Step(ctx_);
-  return objects_.FindOrCreate(number, [&] { return LoadObject(number); });
+  ObjectHeapRef block = objects_.FindOrCreate(number, [&] { return LoadOrRecordFailure(number); });
+  if (block->failure) ThrowError(ctx_, *block->failure);
+  return block;
+}
+
+ObjectHeapRef DocumentStore::LoadOrRecordFailure(int32_t number) {
+  ObjectHeapRef block;
+  const auto error = Try(ctx_, [&] { block = LoadObject(number); });
+  if (!error) return block;
+  // The bytes stay what they are: these are what reading them again would meet again.
+  const bool lasting = error->Is(RuntimeCode::Malformed) || error->Is(RuntimeCode::StackExhausted) ||
+                       error->Is(RuntimeCode::Unsupported);
+  if (!lasting) ThrowError(ctx_, *error);
+  ObjectHeapRef failed = MakeNullObject();
+  failed->failure = *error;
+  return failed;
 }
 
 ObjectHeapRef DocumentStore::LoadObject(int32_t number) {

@@ -95,6 +95,9 @@ class DocumentStore {
   SharedRef<XRefSection> GetXRefSection(int64_t offset);
   Object MakeHandle(const ObjectHeapRef& block, Reference reference) const;
   ObjectHeapRef GetCachedObject(int32_t number);
+  /// The object, or else a block that records why it cannot be read, so that every later reader meets the
+  /// same error without parsing it again. What another attempt could mend, such as a lack of memory, raises.
+  ObjectHeapRef LoadOrRecordFailure(int32_t number);
   ObjectHeapRef LoadObject(int32_t number);
   ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
   ObjectHeapRef MakeNullObject();

@@ -127,6 +127,27 @@ TEST_F(DocumentStoreTest, RefusesDamagedFiles) {
   }
 }
 
+TEST_F(DocumentStoreTest, AnObjectThatCannotBeReadFailsOnceForEveryReader) {
+  const std::pair<std::string, ErrorRecord> cases[] = {
+      {std::string(100'000, '['), RuntimeCode::StackExhausted},
+      {"<< /Key ) >>", kMalformed},
+      {"<< /Key 1 " + std::string(30'000, ' '), kMalformed},
+  };
+  for (const auto& [source, error] : cases) {
+    PdfBuilder pdf;
+    const PdfRef broken = pdf.Add(source);
+    const PdfRef fine = pdf.Add("[" + broken + "]");
+    TestDocument document(ctx, pdf);
+    EXPECT_EQ(ErrorOf([&] { document.GetObject({broken.number, 0}); }), error) << source.substr(0, 12);
+    const int64_t read = document.BytesRead();
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_EQ(ErrorOf([&] { document.GetObjectInPassing({broken.number, 0}); }), error);
+      ASSERT_EQ(ErrorOf([&] { document.Get(fine).AsArray().Get(0); }), error);
+    }
+    EXPECT_LT(document.BytesRead() - read, 10'000) << source.substr(0, 12);
+  }
+}
+
 TEST_F(DocumentStoreTest, ReadsAnEntryWhateverSpacesItsParts) {
   RawFile file;
   file.AddTable("1 1\n" + Line(file.AddObject(1, "true")));
