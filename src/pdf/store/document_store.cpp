@@ -7,6 +7,7 @@
 #include "pdf/store/object_parsers.h"
 #include "pdf/store/object_stream_index.h"
 #include "pdf/store/stream_data.h"
+#include "pdf/store/xref_chain.h"
 #include "pdf/store/xref_section.h"
 #include "runtime/stack_guard.h"
 
@@ -88,8 +89,16 @@ SharedRef<XRefSection> DocumentStore::GetNewestSection() { return GetXRefSection
 
 Dictionary DocumentStore::GetTrailer() { return GetNewestSection()->Trailer(); }
 
+SharedRef<XRefSection> DocumentStore::GetXRefSectionInPassing(int64_t offset) {
+  const SharedRef<CacheValue> cached = sections_.Find(offset);
+  return cached ? StaticRefCast<XRefSection>(cached) : XRefSection::Create(*this, offset);
+}
+
 // A chain that runs in a circle is found out by leaving a marker behind at ever longer intervals.
 XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
+  // Files saved a few times have a few sections; a chain longer than this is read once into runs.
+  constexpr uint64_t kLongChain = 64;
+  if (chain_) return chain_->FindEntry(number);
   int64_t offset = startxref_;
   int64_t marker = offset;
   for (uint64_t steps = 1;; ++steps) {
@@ -98,6 +107,13 @@ XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
     offset = section->Prev();
     if (entry.kind != XRefEntry::Kind::Absent || offset == 0 || offset == marker) return entry;
     if (std::has_single_bit(steps)) marker = offset;
+    if (steps == kLongChain && !chain_tried_) {
+      chain_tried_ = true;
+      // Without the memory for the runs, the walk goes on as before.
+      const auto error = Try(ctx_, [&] { chain_ = New<XRefChain>(ctx_, *this, startxref_); });
+      if (error && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
+      if (chain_) return chain_->FindEntry(number);
+    }
     YieldIfAllowed(ctx_);
   }
 }
@@ -107,7 +123,7 @@ bool DocumentStore::DeclaresObjects(int64_t count) {
   int64_t marker = offset;
   int64_t declared = 0;
   for (uint64_t steps = 1;; ++steps) {
-    const SharedRef<XRefSection> section = GetXRefSection(offset);
+    const SharedRef<XRefSection> section = GetXRefSectionInPassing(offset);
     declared += section->DeclaredEntries();
     offset = section->Prev();
     if (declared >= count) return true;

@@ -14,6 +14,7 @@
 namespace qv::pdf::store {
 
 class Linearization;
+class XRefChain;
 class XRefSection;
 struct XRefEntry;
 
@@ -66,6 +67,8 @@ class DocumentStore {
   /// Where in the data an offset lies that the file states: those count from the header, not from byte 0.
   int64_t FileOffset(int64_t stated) const { return header_offset_ + stated; }
   SharedRef<XRefSection> GetNewestSection();
+  /// The section at that offset, which a walk of the whole chain reads without adding it to the cache.
+  SharedRef<XRefSection> GetXRefSectionInPassing(int64_t offset);
   /// The newest entry for an object number.
   XRefEntry FindXRefEntry(int32_t number);
   /// Whether the cross-reference data declares at least `count` objects, which it has the bytes for. It
@@ -114,6 +117,8 @@ class DocumentStore {
   CacheSet<RepresentationCacheKey> page_tree_cache_;
   CacheSet<RepresentationCacheKey> image_data_cache_;
   KeptPageTreeCounts kept_counts_;
+  Owned<XRefChain> chain_;  ///< Once a look-up has walked a long chain of sections.
+  bool chain_tried_ = false;
   Owned<store::Linearization> linearization_;
   Owned<security::SecurityHandler> security_handler_;
   std::array<char, 100> security_filter_name_{};

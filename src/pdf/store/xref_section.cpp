@@ -121,6 +121,17 @@ XRefEntry XRefSection::FindEntry(int32_t number) {
   return {};
 }
 
+std::pair<int32_t, int32_t> XRefSection::NumbersListed() const {
+  if (subsections_.empty()) return {0, 0};
+  std::pair<int32_t, int32_t> listed = {INT32_MAX, 0};
+  for (const XRefSubsectionRecord& subsection : subsections_) {
+    listed.first = std::min(listed.first, subsection.first);
+    // Subsections are checked to end within 32 bits.
+    listed.second = std::max(listed.second, static_cast<int32_t>(int64_t{subsection.first} + subsection.count));
+  }
+  return listed;
+}
+
 int64_t XRefSection::DeclaredEntries() {
   const int64_t length = EntryDataLength();
   int64_t total = 0;

@@ -47,6 +47,8 @@ class XRefSection : public CacheValue {
   Dictionary Trailer() const;
   /// The offset of the next older section; 0 when there is none.
   int64_t Prev() const { return prev_; }
+  /// The smallest and one past the largest object number that the section lists; two zeros for none.
+  std::pair<int32_t, int32_t> NumbersListed() const;
   /// The entries that the section lists and has the bytes for: a subsection that claims more than its data
   /// holds declares only what is there.
   int64_t DeclaredEntries();

@@ -165,6 +165,36 @@ TEST_F(DocumentStoreTest, ACircleOfSectionsEndsTheSearch) {
   EXPECT_EQ(Read(Replaced(file.bytes, "???", std::to_string(1000 + second).substr(1)), {1, 2}), "true null ");
 }
 
+TEST_F(DocumentStoreTest, ALongChainOfSectionsIsReadOnceForAllItsObjects) {
+  constexpr int kObjects = 100;
+  RawFile file;
+  std::string lines;
+  for (int number = 1; number <= kObjects; ++number) lines += Line(file.AddObject(number, std::to_string(number)));
+  size_t table = file.AddTable("1 " + std::to_string(kObjects) + "\n" + lines);
+  const size_t oldest = table;
+  // Most list nothing, or only the free object 0; now and then one lists an object anew.
+  for (int i = 1; i < 4'000; ++i) {
+    const std::string listed = i % 1'000 == 0   ? "7 1\n" + Line(oldest, 0, 'f')
+                               : i % 2 == 0     ? "0 1\n" + Line(0, 65'535, 'f')
+                                                : "";
+    table = file.AddTable(listed, "/Prev " + std::to_string(table));
+  }
+  TestDocument document(ctx, file.bytes);
+  ASSERT_EQ(Spell(document.Get({kObjects})), std::to_string(kObjects));
+  // Reading the whole chain once, which every later look-up spares.
+  const int64_t once = document.BytesRead();
+  std::string expected;
+  std::string found;
+  for (int number = 0; number <= kObjects + 1; ++number) {
+    expected += number == 0 || number == 7 || number > kObjects ? "null " : std::to_string(number) + " ";
+    // Memory is short: the sections do not stay cached.
+    ctx.PurgeCaches();
+    found += Spell(document.Get({number})) + " ";
+  }
+  EXPECT_EQ(found, expected);
+  EXPECT_LT(document.BytesRead(), 2 * once);
+}
+
 TEST_F(DocumentStoreTest, DecodesCrossReferenceStreams) {
   RawFile base;
   const size_t five = base.AddObject(5, "/five");
