@@ -171,6 +171,43 @@ TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
   }
 }
 
+TEST(RealFonts, PlacesTheDieresisOfAnAWhereTheFormatPutsIt) {
+  // A-dieresis of DejaVu Sans, with its components placed by a rounded offset, by matching points and by
+  // offsets that a scale does and does not scale. Its own program sets the dieresis over the a across, so
+  // only the heights are the format's.
+  test::TestContext ctx;
+  const Bytes bytes = ReadFontFile(VELMORA_FONT_REFERENCES "/composites.ttf");
+  const SharedRef<Font> font = LoadFont(ctx, bytes);
+  std::ifstream reference(VELMORA_FONT_REFERENCES "/composites.txt");
+  std::string name;
+  uint32_t glyph;
+  size_t base_contours;
+  size_t glyphs = 0;
+  for (Rect<double> design; reference >> name >> glyph >> base_contours >> design.x0 >> design.y0 >>
+                            design.x1 >> design.y1;
+       ++glyphs) {
+    for (const int size : {12, 50, 150, 200}) {
+      PathPoints path(ctx, 32);
+      const Fixed16_16 scale = Fixed16_16::FromInt(size);
+      const Matrix to_device = font->GetTextSpaceOutline(path, glyph, Matrix::Scale(scale, -scale));
+      size_t contour = 0;
+      double top = 1e9, bottom = -1e9;
+      for (const PackedPoint point : path) {
+        contour += point.Code() == PathCode::MoveTo;
+        if (point.Code() == PathCode::Close || contour <= base_contours) continue;
+        const double y = TransformPoint(point.Position(), to_device).y.ToDouble();
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      // Hinting moves an edge by less than a pixel.
+      const double pixels_per_unit = size / 2048.0;
+      EXPECT_NEAR(top, -design.y1 * pixels_per_unit, 1) << name << " at " << size;
+      EXPECT_NEAR(bottom, -design.y0 * pixels_per_unit, 1) << name << " at " << size;
+    }
+  }
+  EXPECT_EQ(glyphs, 5u);
+}
+
 class DejaVu : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(, DejaVu, ::testing::Values("Sans", "Serif", "SansMono"));
 
