@@ -139,9 +139,17 @@ struct ContentParser::Operators {
   static bool InlineImage(Parser& parser) {
     Self(parser).BeginDictionary(DictionaryKind::InlineImage);
     const store::Dictionary dictionary(store::Object(parser.Context(), parser.Values().Pop()));
-    SkipToInlineImageData(dictionary, parser.Input());
     ClearOperands(parser);
-    return ClientOf(parser).DrawInlineImage(dictionary, parser.Input());
+    bool go_on = true;
+    const std::optional<ErrorRecord> error = Try(parser.Context(), [&] {
+      SkipToInlineImageData(dictionary, parser.Input());
+      go_on = ClientOf(parser).DrawInlineImage(dictionary, parser.Input());
+    });
+    if (!error) return go_on;
+    // Whoever passes over a faulty image goes on after its EI, not among its samples.
+    if (error->Is(RuntimeCode::Malformed) || error->Is(RuntimeCode::Unsupported))
+      Try(parser.Context(), [&] { SkipPastInlineImage(parser.Input()); });
+    ThrowError(parser.Context(), *error);
   }
 
   template <int kChange>
@@ -252,14 +260,27 @@ void ContentParser::Run() {
   Parse(input_, operands);
 }
 
+void ContentParser::Run(FunctionRef<void()> passed_over) {
+  // Every slip consumes at least its keyword, so a raise where the last one stood comes from the stream.
+  int64_t last_slip = -1;
+  for (;;) {
+    const std::optional<ErrorRecord> error = Try(Context(), [&] { Run(); });
+    if (!error) return;
+    if (!error->Is(RuntimeCode::Malformed) || input_.Position() <= last_slip) ThrowError(Context(), *error);
+    last_slip = input_.Position();
+    passed_over();
+  }
+}
+
 void ContentParser::Seek(const Position& position) {
   input_.Seek(position.offset);
   compatibility_depth_ = position.compatibility_depth;
 }
 
 bool ContentParser::OnUnknownToken() {
-  Require(Context(), compatibility_depth_ > 0);
+  // Skipped first, so that a parse that passes over the operator goes on after all of it.
   Lexer::SkipRestOfToken(input_);
+  Require(Context(), compatibility_depth_ > 0);
   return true;
 }
 

@@ -88,7 +88,10 @@ class DLConsumer {
 
   /// BT: the consumer plays the segment with `render::PlaySegment`. The object has been parsed to its end by
   /// now. One that has no end arrives empty, and its records follow in the segment around it.
-  virtual void BeginTextObject(DLSegment& segment, DLReplayCursors& cursors) = 0;
+  virtual void BeginTextObject(DLSegment& segment, DLReplayCursors& cursors, TextObjectStart start) = 0;
+
+  /// Where the content had an operator that made no sense, which the list left out with its operands.
+  virtual void PassOver() = 0;
 
  protected:
   ~DLConsumer() = default;

@@ -41,10 +41,13 @@ class DLPopulator final : private ContentParserClient {
 
   /// All that changes between two records, apart from the parser's position.
   struct State {
-    GraphicsObject object = kPage;
+    GraphicsObject object =
+        kPage;  ///< A path within a text object is `kPath`, and the object `kText` after it.
     std::optional<FillRule> clip;
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.
+    bool in_text = false;
+    int32_t text_saves = 0;  ///< The q that the text object holds open.
   };
 
   bool Save() override;
@@ -97,6 +100,9 @@ class DLPopulator final : private ContentParserClient {
   bool BeginMarkedContent() override;
   bool EndMarkedContent() override;
 
+  /// Leaves out what the parser has passed over, and says so in the list.
+  void PassOver();
+
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
 
@@ -110,8 +116,11 @@ class DLPopulator final : private ContentParserClient {
   template <Opcode kOpcode, class... Values>
   void Record(int allowed, const Values&... values);
   void Resume();
-  /// Records a BT, as the operator or as what a showing operator outside a text object stands for.
-  void OpenTextObject();
+  /// Records a BT, as the operator or as what a showing operator outside a text object stands for, after
+  /// closing the object that it interrupts.
+  void OpenTextObject(TextObjectStart start);
+  /// Records an ET, after a Q for each q that the object holds open.
+  void CloseTextObject();
 
   template <class Entry, class... Args>
   int32_t AddEntry(Args&&... args);

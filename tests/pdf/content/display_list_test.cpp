@@ -295,7 +295,7 @@ TEST_F(DisplayLists, ACachedFormSeesOnlyItsOwnResources) {
   test::TestDocument store(ctx, FileWith("/G gs"));
   test::DeviceSpaces spaces;
   document::DLRepresentationCache<document::FormDisplayList> cache(ctx, spaces);
-  EXPECT_EQ(Trace(*cache.Lookup(store.Get(form))), "1 w !2");
+  EXPECT_EQ(Trace(*cache.Lookup(store.Get(form))), "1 w passed over");
 }
 
 }  // namespace

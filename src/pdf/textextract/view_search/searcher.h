@@ -1,5 +1,4 @@
-// One search through a view's document, on a fiber of its own: `qv::pdf::textextract::Searcher`, which
-// stands here beside the view that it searches, since text extraction lies below the viewer.
+// One search through a view's document, on a fiber of its own.
 #pragma once
 
 #include <string_view>

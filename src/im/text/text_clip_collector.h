@@ -1,8 +1,8 @@
-// The glyphs of a text object that clips; `qv::im`, with the painters, lives in src/im.
+// The glyphs of a text object that clips.
 #pragma once
 
 #include "im/clip_region.h"
-#include "pdf/render/text_raster_painter.h"
+#include "im/text/text_raster_painter.h"
 #include "runtime/vector.h"
 
 namespace qv::im {

@@ -1,4 +1,4 @@
-#include "pdf/content/page_content_record.h"
+#include "pdf/document/display_lists/page_content_record.h"
 
 #include "pdf/document/page_tree.h"
 #include "pdf/store/stream_data.h"

@@ -1,4 +1,4 @@
-#include "pdf/render/text_raster_painter.h"
+#include "im/text/text_raster_painter.h"
 
 #include <cstring>
 

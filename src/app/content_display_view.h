@@ -5,9 +5,9 @@
 
 #include "app/dialogs/find_dialog.h"
 #include "app/page_scroll_bars.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/host_interfaces.h"
 #include "pdf/viewer/page_view_context.h"
-#include "pdf/viewer/searcher.h"
 #include "platform/ui/view.h"
 
 namespace qv::app {
@@ -18,8 +18,8 @@ class CTessikFrame;
 /// The window in which the pages are shown, and through which every command of a document runs.
 ///
 /// It owns the library's view of the document and the running search. An error that the library raises for
-/// one of its requests is dropped, and the view stays as it was. Its commands are in page_view_commands.cpp
-/// and its search in page_view_search.cpp.
+/// one of its requests is dropped, and the view stays as it was. Its commands are in content_display_view_commands.cpp
+/// and its search in content_display_view_search.cpp.
 class CTessikContentDisplayView final : public ui::CView, private CTessikViewBase {
  public:
   explicit CTessikContentDisplayView(AppContext& ctx);

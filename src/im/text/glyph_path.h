@@ -1,7 +1,7 @@
-// The outlines of a run of glyphs in device space; `qv::im`, with the painters, lives in src/im.
+// The outlines of a run of glyphs in device space.
 #pragma once
 
-#include "pdf/render/text_raster_painter.h"
+#include "im/text/text_raster_painter.h"
 #include "runtime/packed_point.h"
 
 namespace qv::im {

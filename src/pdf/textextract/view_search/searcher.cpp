@@ -1,4 +1,4 @@
-#include "pdf/viewer/searcher.h"
+#include "pdf/textextract/view_search/searcher.h"
 
 #include <algorithm>
 

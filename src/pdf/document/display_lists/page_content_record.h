@@ -1,4 +1,4 @@
-// A page's content with its resources; `qv::pdf::document` lives in src/pdf/document.
+// A page's content with its resources.
 #pragma once
 
 #include "pdf/content/content_record.h"

@@ -1,4 +1,4 @@
-#include "data_io/filters/fax_row_decoder.h"
+#include "data_io/fax/row_decoder.h"
 
 namespace qv::data_io::fax {
 

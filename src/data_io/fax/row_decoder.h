@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_io/filters/fax_bit_reader.h"
-#include "data_io/filters/fax_row.h"
+#include "data_io/fax/bit_reader.h"
+#include "data_io/fax/row.h"
 
 namespace qv::data_io::fax {
 

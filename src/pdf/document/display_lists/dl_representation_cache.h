@@ -1,8 +1,8 @@
-// The caches of a document's display lists; `qv::pdf::document` lives in src/pdf/document.
+// The caches of a document's display lists.
 #pragma once
 
 #include "pdf/content/display_list.h"
-#include "pdf/content/page_content_record.h"
+#include "pdf/document/display_lists/page_content_record.h"
 #include "pdf/store/representation_cache.h"
 #include "runtime/new.h"
 

@@ -1,4 +1,4 @@
-#include "data_io/filters/fax_bit_reader.h"
+#include "data_io/fax/bit_reader.h"
 
 namespace qv::data_io::fax {
 

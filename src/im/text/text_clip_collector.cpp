@@ -1,4 +1,4 @@
-#include "pdf/render/text_clip_collector.h"
+#include "im/text/text_clip_collector.h"
 
 namespace qv::im {
 

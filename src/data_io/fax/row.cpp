@@ -1,4 +1,4 @@
-#include "data_io/filters/fax_row.h"
+#include "data_io/fax/row.h"
 
 #include <algorithm>
 

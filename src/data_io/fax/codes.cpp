@@ -1,4 +1,4 @@
-#include "data_io/filters/fax_codes.h"
+#include "data_io/fax/codes.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-// The coverage of a run of glyphs as a painter; `qv::im`, with the other painters, lives in src/im.
+// The coverage of a run of glyphs as a painter.
 #pragma once
 
 #include "fonts/font.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_io/filters/fax_codes.h"
+#include "data_io/fax/codes.h"
 #include "data_io/filters/filter_input.h"
 
 namespace qv::data_io::fax {

@@ -1,4 +1,4 @@
-#include "pdf/render/glyph_path.h"
+#include "im/text/glyph_path.h"
 
 namespace qv::im {
 namespace {
