@@ -376,6 +376,19 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
   EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
 }
 
+TEST_F(Search, FindsNoTextThatTheDocumentHides) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG /Name (Answers) >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const test::PdfRef form =
+      pdf.AddStream("/Subtype /Form /BBox [0 0 612 792] /OC " + off, TextLine(600, "(hidden) Tj"));
+  AddPage(TextLine(700, "(seen) Tj /OC /L BDC (hidden) Tj EMC (seen) Tj") + "/X Do",
+          "/Properties << /L " + off + " >> /XObject << /X " + form + " >>");
+  Show();
+  EXPECT_THAT(FindAll(u"hidden"), IsEmpty());
+  // The hidden word still moves the pen, and leaves the room of a word between the two.
+  EXPECT_EQ(Starts(FindAll(u"seen seen")), "0.0");
+}
+
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
   Navigator& navigator = ShowPages({"ab ab a-", "b ab", "ab"}).Navigation();
   const struct {
