@@ -152,6 +152,21 @@ struct ContentParser::Operators {
     ThrowError(parser.Context(), *error);
   }
 
+  /// BMC, or BDC with its properties. Their operands stay on the stack, as the operators after them expect.
+  template <bool kHasProperties>
+  static bool BeginMarked(Parser& parser) {
+    const std::span<const store::Value> operands = parser.Values().Values();
+    constexpr size_t kCount = kHasProperties ? 2 : 1;
+    if (operands.size() < kCount) return ClientOf(parser).BeginMarkedContent({}, nullptr);
+    const store::Value& tag = operands[operands.size() - kCount];
+    const store::Value& properties = operands.back();
+    if (!tag.IsName() || (kHasProperties && !properties.IsName() && !properties.IsDictionary())) {
+      return ClientOf(parser).BeginMarkedContent({}, nullptr);
+    }
+    return ClientOf(parser).BeginMarkedContent(tag.AsName(parser.Context()),
+                                               kHasProperties ? &properties : nullptr);
+  }
+
   template <int kChange>
   static bool Compatibility(Parser& parser) {
     Self(parser).compatibility_depth_ += kChange;
@@ -163,7 +178,6 @@ struct ContentParser::Operators {
     using enum PaintRole;
     using enum DeviceSpace;
     constexpr auto kClose = Bare<&Client::ClosePath>;
-    constexpr auto kBeginMarked = Bare<&Client::BeginMarkedContent>;
     constexpr auto kEndMarked = Bare<&Client::EndMarkedContent>;
     return Lexer::ObjectSyntax().WithKeywords({
         {"q", Bare<&Client::Save>},
@@ -235,11 +249,11 @@ struct ContentParser::Operators {
         {"d0", Lexer::Continue},
         {"d1", Lexer::Continue},
 
-        {"BMC", kBeginMarked},
-        {"BDC", kBeginMarked},
+        {"BMC", BeginMarked<false>},
+        {"BDC", BeginMarked<true>},
         {"EMC", kEndMarked},
-        {"MP", Both<kBeginMarked, kEndMarked>},
-        {"DP", Both<kBeginMarked, kEndMarked>},
+        {"MP", Both<BeginMarked<false>, kEndMarked>},
+        {"DP", Both<BeginMarked<true>, kEndMarked>},
         {"BX", Compatibility<1>},
         {"EX", Compatibility<-1>},
     });

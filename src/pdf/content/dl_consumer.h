@@ -85,6 +85,9 @@ class DLConsumer {
   virtual void ShowText(store::ByteSpan text, TextPositionRecord& position) = 0;
   /// Each element is a string or a real.
   virtual void ShowTextArray(std::span<const store::Value> elements, TextPositionRecord& position) = 0;
+  /// Text that optional content hides, as a TJ of its strings: it moves the text matrix past itself, and
+  /// neither shows, nor clips, nor is read.
+  virtual void PassHiddenText(std::span<const store::Value> elements) = 0;
 
   /// BT: the consumer plays the segment with `render::PlaySegment`. The object has been parsed to its end by
   /// now. One that has no end arrives empty, and its records follow in the segment around it.

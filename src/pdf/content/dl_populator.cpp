@@ -1,6 +1,7 @@
 #include "pdf/content/dl_populator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "data_io/bounded_stream.h"
@@ -56,7 +57,8 @@ bool DLPopulator::TakeLongPathPoints(int64_t offset, PathPoints& points) {
 }
 
 size_t DLPopulator::MemorySize() const {
-  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
+  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize() +
+         (optional_content_ ? optional_content_->MemorySize() : 0);
 }
 
 bool DLPopulator::PassOver() {
@@ -208,6 +210,16 @@ void DLPopulator::Clip(FillRule rule) {
 
 bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   Allow(kPage | kPath | kClip | kText);
+  if (IsHidden()) {
+    if (!state_.clip) {
+      state_.path.Discard();
+      EndPathObject();
+      return true;
+    }
+    // A clip is state like any other, and stays.
+    stroke = false;
+    fill.reset();
+  }
   const int64_t offset = state_.path_offset;
   const bool is_long = state_.path.IsIn(overflow_);
   if (!is_long && state_.path.size() > PathHeader::kMaxPayload) ThrowError(ctx_, RuntimeCode::Unsupported);
@@ -228,15 +240,19 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   };
   group_is_framed_ = !frame.IsIdentity();
   WritePath(header, state_.path.Bounds());
-  state_.object = state_.in_text ? kText : kPage;
-  state_.clip.reset();
-  state_.path = PathBuilder(storage_.points);
-  state_.path_offset = 0;
+  EndPathObject();
   Commit<Opcode::Path>();
 
   ++path_count_;
   if (is_long) long_path_offset_ = offset;
   return false;
+}
+
+void DLPopulator::EndPathObject() {
+  state_.object = state_.in_text ? kText : kPage;
+  state_.clip.reset();
+  state_.path = PathBuilder(storage_.points);
+  state_.path_offset = 0;
 }
 
 void DLPopulator::WritePath(const PathHeader& header, const FixedRect& bounds) {
@@ -269,11 +285,13 @@ void DLPopulator::WidenGroupBox(const FixedRect& bounds) {
 
 bool DLPopulator::DrawXObject(std::string_view name) {
   Allow(kPage | kPath | kText);
+  if (IsHidden()) return true;
   // What the resources lack, or hold as a bare dictionary, draws nothing.
   const Optional<store::Dictionary> found =
       FindOptionalResourceDictionary(record_.GetResources(), "XObject", name);
   if (!found || !found->IsStream()) return true;
   const store::Dictionary& object = *found;
+  if (!object.GetRaw("OC").IsNull() && Hides([&] { return object.Get("OC"); })) return true;
   const store::Name subtype = object.GetName("Subtype");
   if (subtype == "Image") return EndStep<Opcode::Image>(name);
   if (subtype != "Form") return true;
@@ -286,11 +304,19 @@ bool DLPopulator::DrawXObject(std::string_view name) {
 }
 
 bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {
+  if (IsHidden()) {
+    // Only its filters tell where the data ends, so it is decoded all the same, into the fiber's arena.
+    TransientHeap& arena = ctx_.Arena();
+    const TransientHeap::Frame frame(arena);
+    arena.New<InlineImageDLEntry>(arena, dictionary, content, record_.GetResources(), color_spaces_);
+    return true;
+  }
   return EndStep<Opcode::Entry>(
       AddEntry<InlineImageDLEntry>(dictionary, content, record_.GetResources(), color_spaces_));
 }
 
 bool DLPopulator::DrawShading(std::string_view name) {
+  if (IsHidden()) return true;
   // Looked up here too, so that a shading the resources lack is passed over rather than ending the replay.
   FindResource(ctx_, record_.GetResources(), "Shading", name);
   return EndStep<Opcode::Shading>(name);
@@ -382,20 +408,74 @@ void DLPopulator::SetTextMatrix(const WideMatrix& matrix) {
   Record<Opcode::TextMatrix>(kPage | kText, matrix);
 }
 void DLPopulator::NextLine() { Record<Opcode::NextLine>(kPage | kText); }
-void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
+
+void DLPopulator::ShowText(store::ByteSpan text) {
+  if (IsHidden()) return RecordHiddenText(std::array{store::Value::MakeString(text)});
+  RecordText<TextShowDLEntry>(text);
+}
+
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {
+  if (IsHidden()) return RecordHiddenText(elements);
   RecordText<TextArrayShowDLEntry>(elements);
 }
-void DLPopulator::NextLineAndShowText(store::ByteSpan text) { RecordText<TextNextLineAndShowDLEntry>(text); }
+
+void DLPopulator::NextLineAndShowText(store::ByteSpan text) {
+  if (!IsHidden()) return RecordText<TextNextLineAndShowDLEntry>(text);
+  if (!state_.in_text) OpenTextObject(TextObjectStart::WhereLeft);
+  Commit<Opcode::NextLine>();
+  ShowText(text);
+}
 
 void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character,
                                                  store::ByteSpan text) {
-  RecordText<TextNextLineAndShowWithSpacingDLEntry>(text, word, character);
+  if (!IsHidden()) return RecordText<TextNextLineAndShowWithSpacingDLEntry>(text, word, character);
+  if (!state_.in_text) OpenTextObject(TextObjectStart::WhereLeft);
+  Commit<Opcode::WordSpacing>(word);
+  Commit<Opcode::CharSpacing>(character);
+  NextLineAndShowText(text);
+}
+
+void DLPopulator::RecordHiddenText(std::span<const store::Value> elements) {
+  RecordText<HiddenTextDLEntry>(elements);
 }
 
 // Marked content
 
-bool DLPopulator::BeginMarkedContent() { return EndStep<Opcode::BeginMarkedContent>(); }
-bool DLPopulator::EndMarkedContent() { return EndStep<Opcode::EndMarkedContent>(); }
+// Marked content within hidden content is not recorded: it has nothing to say about what shows.
+
+bool DLPopulator::BeginMarkedContent(std::string_view tag, const store::Value* properties) {
+  MarkedContent& marked = state_.marked;
+  ++marked.depth;
+  if (IsHidden()) return true;
+  const auto find_list = [&] {
+    const Optional<store::Dictionary> list = FindPropertyList(ctx_, record_.GetResources(), *properties);
+    return list ? store::Object(*list) : store::Object(ctx_);
+  };
+  if (tag == "OC" && properties && Hides(find_list)) marked.hidden_from = marked.depth;
+  return EndStep<Opcode::BeginMarkedContent>();
+}
+
+bool DLPopulator::EndMarkedContent() {
+  MarkedContent& marked = state_.marked;
+  if (marked.depth <= 0) return EndStep<Opcode::EndMarkedContent>();
+  const bool is_within_hidden = IsHidden() && marked.depth > marked.hidden_from;
+  if (marked.depth == marked.hidden_from) marked.hidden_from = 0;
+  --marked.depth;
+  if (is_within_hidden) return true;
+  return EndStep<Opcode::EndMarkedContent>();
+}
+
+bool DLPopulator::Hides(FunctionRef<store::Object()> find) {
+  bool hides = false;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] {
+    const store::Object governor = find();
+    store::DocumentStore* const store = governor.Store();
+    if (!store || !governor.IsDictionary()) return;
+    if (!optional_content_) optional_content_.Set(*store);
+    hides = optional_content_->Hides(governor);
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return hides;
+}
 
 }  // namespace qv::pdf::content

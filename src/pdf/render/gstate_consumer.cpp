@@ -112,6 +112,12 @@ void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
   }
 }
 
+void GStateConsumer::PassHiddenText(std::span<const store::Value> elements) {
+  // Without a font there is nothing to move by, and nothing shows to say so.
+  if (state_->HasFont()) LayoutTextArray(elements);
+  AfterEntry(EntryKind::Text);
+}
+
 void GStateConsumer::SetExtGState(const content::ExtGState& parameters) {
   state_->Apply(parameters);
   if (const auto& font = parameters.font) {

@@ -72,6 +72,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// A name that the resources lack leaves the font and its size as they are.
   void SetFont(Fixed16_16 size, std::string_view name) override;
 
+  void PassHiddenText(std::span<const store::Value> elements) override;
   void BeginMarkedContent() override { EndEntry(); }
   void EndMarkedContent() override { EndEntry(); }
   bool IsPathVisible(const FixedRect& /*bounds*/, const PathFrame& /*frame*/, bool /*stroke*/) override {

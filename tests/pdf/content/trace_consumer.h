@@ -122,6 +122,12 @@ class TraceConsumer : public pdf::content::DLConsumer {
     }
     Log("TJ");
   }
+  void PassHiddenText(std::span<const pdf::store::Value> elements) override {
+    for (const pdf::store::Value& element : elements) {
+      element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
+    }
+    Log("hidden");
+  }
 
  protected:
   template <class... Items>
