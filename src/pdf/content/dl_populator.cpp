@@ -116,8 +116,9 @@ std::span<const Fixed16_16> DLPopulator::ReadOperands(std::span<const store::Val
 
 // Graphics state
 
-// Writers save and restore inside text objects as well, and a Q there that has no q within the object is
-// passed over: a text object's segment holds whole q segments only.
+// Writers save and restore inside text objects as well. A Q there that has no q within the object is passed
+// over, unless no BT opened the object: then the object ends where the q around it does. Either way a text
+// object's segment holds whole q segments only.
 
 bool DLPopulator::Save() {
   Allow(kPage | kPath | kClip | kText);
@@ -128,8 +129,13 @@ bool DLPopulator::Save() {
 bool DLPopulator::Restore() {
   Allow(kPage | kPath | kText);
   if (state_.in_text) {
-    if (state_.text_saves == 0) return true;
-    --state_.text_saves;
+    if (state_.text_saves > 0) {
+      --state_.text_saves;
+    } else if (state_.text_is_implied) {
+      CloseTextObject();
+    } else {
+      return true;
+    }
   }
   return EndStep<Opcode::Restore>();
 }
@@ -365,6 +371,7 @@ void DLPopulator::OpenTextObject(TextObjectStart start) {
   Allow(kPage | kPath);
   state_.object = kText;
   state_.in_text = true;
+  state_.text_is_implied = start == TextObjectStart::WhereLeft;
   state_.text_saves = 0;
   Commit<Opcode::BeginText>(start);
 }

@@ -61,7 +61,8 @@ class DLPopulator final : private ContentParserClient {
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.
     bool in_text = false;
-    int32_t text_saves = 0;  ///< The q that the text object holds open.
+    bool text_is_implied = false;  ///< Opened by text shown without a BT.
+    int32_t text_saves = 0;        ///< The q that the text object holds open.
     MarkedContent marked;
   };
 
