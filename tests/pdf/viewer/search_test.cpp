@@ -29,6 +29,9 @@ class SearchHost final : public headless::HeadlessHost {
   bool wraps = false;
 
  private:
+  void OnSearchPageError(int32_t page, const ErrorRecord& error) override {
+    log.push_back("page " + std::to_string(page) + " error " + std::to_string(error.code));
+  }
   void OnSearchError(const ErrorRecord& error) override {
     log.push_back("error " + std::to_string(error.code));
   }
@@ -487,12 +490,17 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   }
 }
 
-TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
+TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
+  // The middle page ends after its first "ab", at a font that is no dictionary.
   AddPage(TextLine(700, "(ab) Tj"));
   pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
-  ShowPages({"ab"});
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
-  EXPECT_THAT(host.log, ElementsAre("error 2"));
+  AddPage(TextLine(700, "(ab) Tj"));
+  Show();
+  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
 }
