@@ -57,8 +57,7 @@ bool DLPopulator::TakeLongPathPoints(int64_t offset, PathPoints& points) {
 }
 
 size_t DLPopulator::MemorySize() const {
-  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize() +
-         (optional_content_ ? optional_content_->MemorySize() : 0);
+  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
 }
 
 bool DLPopulator::PassOver() {
@@ -478,8 +477,11 @@ bool DLPopulator::Hides(FunctionRef<store::Object()> find) {
     const store::Object governor = find();
     store::DocumentStore* const store = governor.Store();
     if (!store || !governor.IsDictionary()) return;
-    if (!optional_content_) optional_content_.Set(*store);
-    hides = optional_content_->Hides(governor);
+    if (!has_asked_for_optional_content_) {
+      optional_content_ = document::OptionalContent::For(*store);
+      has_asked_for_optional_content_ = true;
+    }
+    hides = optional_content_ && optional_content_->Hides(governor);
   });
   if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
   return hides;

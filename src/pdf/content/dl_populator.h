@@ -165,8 +165,9 @@ class DLPopulator final : private ContentParserClient {
   DLStorage& storage_;
   ContentParser parser_;
   DLWriter writer_;
-  Map<std::string_view, int32_t> ext_gstates_;            ///< The entry of each name that gs has used.
-  Optional<document::OptionalContent> optional_content_;  ///< Read once it is first asked about.
+  Map<std::string_view, int32_t> ext_gstates_;             ///< The entry of each name that gs has used.
+  SharedRef<document::OptionalContent> optional_content_;  ///< Once it is first asked about; null for none.
+  bool has_asked_for_optional_content_ = false;
 
   State state_;
   State committed_state_;
