@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/page_view_context.h"
-#include "pdf/viewer/searcher.h"
 
 namespace headless {
 

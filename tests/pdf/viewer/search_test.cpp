@@ -3,7 +3,7 @@
 #include <random>
 
 #include "headless/headless_host.h"
-#include "pdf/viewer/searcher.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/text_selection.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
@@ -259,12 +259,14 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
   std::string widths = "200";
   for (char code = '!'; code <= 'z'; ++code) widths += " 500";
   const test::PdfRef narrow = pdf.Add(
-      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths [" +
+      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths "
+      "[" +
       widths + "] /FontDescriptor << /Flags 32 /FontBBox [0 -200 500 800] /ItalicAngle 0 /StemV 80 >> >>");
   const auto composite = [&](const std::string& encoding) {
-    return pdf.Add("<< /Subtype /Type0 /Encoding /" + encoding +
-                   " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
-                   "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
+    return pdf.Add(
+        "<< /Subtype /Type0 /Encoding /" + encoding +
+        " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
+        "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
   };
   const std::string fonts = "/Font << /F " + font + " /N " + narrow + " /V " + composite("UniJIS-UCS2-V") +
                             " /J " + composite("UniJIS-UCS2-H") + " >>";
@@ -349,10 +351,11 @@ TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
     return found;
   };
   // "of" is 20 points wide, the room after it 8.
-  EXPECT_THAT(boxes(u" the"),
-              ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}), ElementsAre(IntRect{100, 492, 130, 517})));
-  EXPECT_THAT(boxes(u"of the"), ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
-                                            ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u" the"), ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}),
+                                          ElementsAre(IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u"of the"),
+              ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
+                          ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
@@ -374,6 +377,19 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
   EXPECT_EQ(Starts(FindAll(u"fifty")), "0.10");
   host.Document().ClearSelection();
   EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
+}
+
+TEST_F(Search, FindsNoTextThatTheDocumentHides) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG /Name (Answers) >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const test::PdfRef form =
+      pdf.AddStream("/Subtype /Form /BBox [0 0 612 792] /OC " + off, TextLine(600, "(hidden) Tj"));
+  AddPage(TextLine(700, "(seen) Tj /OC /L BDC (hidden) Tj EMC (seen) Tj") + "/X Do",
+          "/Properties << /L " + off + " >> /XObject << /X " + form + " >>");
+  Show();
+  EXPECT_THAT(FindAll(u"hidden"), IsEmpty());
+  // The hidden word still moves the pen, and leaves the room of a word between the two.
+  EXPECT_EQ(Starts(FindAll(u"seen seen")), "0.0");
 }
 
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
@@ -456,7 +472,8 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   for (const bool backwards : {false, true}) {
     const SearchOptions options = {.backwards = backwards};
     Searcher searcher(ctx, view, backwards ? TextPosition{3} : TextPosition{0}, u"ab", options);
-    for (const int line : backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
+    for (const int line :
+         backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
       const int32_t shown = view.Layout().CurrentPage();
       ASSERT_TRUE(FindNext(searcher));
       const int32_t page = host.Document().Selection()->start.page;
@@ -474,18 +491,24 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
 }
 
 TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
-  // Each ends the middle page after its "ab".
-  const std::string breaks[] = {"[/broken] TJ", "ET [0.000001] 0 d 0 0 m 500 500 l S BT",
-                                "ET " + std::string(100'000, 'q') + " BT"};
-  for (const std::string& broken : breaks) {
+  // The middle page breaks after its first "ab": at a font that is no font, or at a stream that cannot be read.
+  for (const bool at_stream : {false, true}) {
+    SCOPED_TRACE(at_stream ? "stream" : "font");
     host.Close();
     pdf = {};
-    const test::PdfRef added_font = test::AddTextFont(pdf);
-    ASSERT_EQ(added_font.number, font.number);
-    ShowPages({"ab", "ab) Tj " + broken + " (ab", "ab"});
-    EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0") << broken.substr(0, 20);
-    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3")) << broken.substr(0, 20);
-    EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0") << broken.substr(0, 20);
+    ASSERT_EQ(test::AddTextFont(pdf).number, font.number);
+    AddPage(TextLine(700, "(ab) Tj"));
+    const std::string resources = "/Resources << /Font << /F " + font + " /N 5 >> >>";
+    if (at_stream) {
+      pdf.AddBarePage(resources + " /Contents [" + pdf.AddStream("", TextLine(700, "(ab) Tj")) + " " +
+                      pdf.AddStream("/Filter /Unknown", TextLine(600, "(ab) Tj")) + "]");
+    } else {
+      pdf.AddBarePage(resources + " /Contents " + pdf.AddStream("", TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj")));
+    }
+    ShowPages({"ab"});
+    EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+    EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
     EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
   }
   // A text that folds to nothing fails once, and not at each page.
