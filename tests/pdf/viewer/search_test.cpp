@@ -491,7 +491,8 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
 }
 
 TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
-  // The middle page breaks after its first "ab": at a font that is no font, or at a stream that cannot be read.
+  // The middle page breaks after its first "ab": at a font that is no font, or at a stream that cannot be
+  // read.
   for (const bool at_stream : {false, true}) {
     SCOPED_TRACE(at_stream ? "stream" : "font");
     host.Close();
@@ -503,7 +504,8 @@ TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
       pdf.AddBarePage(resources + " /Contents [" + pdf.AddStream("", TextLine(700, "(ab) Tj")) + " " +
                       pdf.AddStream("/Filter /Unknown", TextLine(600, "(ab) Tj")) + "]");
     } else {
-      pdf.AddBarePage(resources + " /Contents " + pdf.AddStream("", TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj")));
+      pdf.AddBarePage(resources + " /Contents " +
+                      pdf.AddStream("", TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj")));
     }
     ShowPages({"ab"});
     EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
