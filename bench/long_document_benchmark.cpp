@@ -119,7 +119,8 @@ void FarPageOfAFlatTree(benchmark::State& state) {
   for (auto _ : state) {
     headless::HeadlessApp app;
     headless::HeadlessHost host(app.Context());
-    if (host.Open(MakeMemoryFile(app.Context(), file))) return state.SkipWithError("the document does not open");
+    if (host.Open(MakeMemoryFile(app.Context(), file)))
+      return state.SkipWithError("the document does not open");
     Discard sink;
     if (headless::DrawPagePicture(host, kFarPage, 1_fx, sink)) return state.SkipWithError("the page failed");
   }

@@ -8,10 +8,10 @@ namespace qv::pdf::document {
 /// How many pages lie under each kid of a page-tree node, as far as anybody has had to know.
 ///
 /// Many writers put all their pages into one node, and only reading a kid tells what it is. So each is read
-/// once, when a question first reaches it, and nothing but its count is kept. A node whose Count is its number
-/// of kids is taken to hold pages alone, as such a flat node does: the one kid that a question reaches is read
-/// to be sure, and only one that turns out to be no page has the kids before it counted. Asking may yield,
-/// and raises `Malformed` for a kid on the way that makes no sense.
+/// once, when a question first reaches it, and nothing but its count is kept. A node whose Count is its
+/// number of kids is taken to hold pages alone, as such a flat node does: the one kid that a question reaches
+/// is read to be sure, and only one that turns out to be no page has the kids before it counted. Asking may
+/// yield, and raises `Malformed` for a kid on the way that makes no sense.
 class KidCounts final : public CacheValue {
  public:
   /// The counts that the document keeps for a Kids array, which the questions below are then given.

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/optional.h"
-
 #include "data_io/yield_pacer.h"
 #include "pdf/document/kid_counts.h"
 #include "pdf/store/document_store.h"
+#include "runtime/optional.h"
 
 namespace qv::pdf::document {
 namespace {
@@ -77,7 +76,8 @@ Kid ReadKid(const store::Array& kids, size_t kid, MetNumbers& met) {
 int32_t TakePageCensus(const store::Dictionary& catalog) {
   AppContext& ctx = catalog.Context();
   MetNumbers met(ctx);
-  if (const store::Object root = catalog.GetRaw("Pages"); root.IsReference()) met.Meet(root.AsReference().number);
+  if (const store::Object root = catalog.GetRaw("Pages"); root.IsReference())
+    met.Meet(root.AsReference().number);
   Vector<Level> levels(ctx);
   Vector<int64_t> totals(ctx);  // The running totals of every level on the way, one level after the other.
   const auto total_of = [&](const Level& level) {

@@ -38,10 +38,12 @@ void RefuseAes(const store::Dictionary& encrypt) {
   for (const std::string_view use : {"StmF", "StrF"}) {
     const store::Object name = encrypt.Get(use);
     if (!name.IsName()) continue;
-    const Optional<store::Dictionary> filter = store::OptionalAs<store::Dictionary>(filters->Get(name.AsName().Text()));
+    const Optional<store::Dictionary> filter =
+        store::OptionalAs<store::Dictionary>(filters->Get(name.AsName().Text()));
     if (!filter) continue;
     const store::Object method = filter->Get("CFM");
-    if (method.IsName("AESV2") || method.IsName("AESV3")) ThrowError(encrypt.Context(), RuntimeCode::Unsupported);
+    if (method.IsName("AESV2") || method.IsName("AESV3"))
+      ThrowError(encrypt.Context(), RuntimeCode::Unsupported);
   }
 }
 

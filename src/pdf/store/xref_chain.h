@@ -11,10 +11,10 @@ struct XRefEntry;
 
 /// A long chain of cross-reference sections, told in runs of sections that claim the same object numbers.
 ///
-/// Files that were saved again and again, or made to be slow, chain hundreds of thousands of sections, most of
-/// which list an object or none. Walking them all for every object costs the square of their number, and more
-/// when the sections do not stay cached. Read once into runs, the chain is passed over run by run, and only the
-/// sections of a run whose numbers take in the object are read again. It keeps 24 bytes a run.
+/// Files that were saved again and again, or made to be slow, chain hundreds of thousands of sections, most
+/// of which list an object or none. Walking them all for every object costs the square of their number, and
+/// more when the sections do not stay cached. Read once into runs, the chain is passed over run by run, and
+/// only the sections of a run whose numbers take in the object are read again. It keeps 24 bytes a run.
 class XRefChain {
  public:
   /// Reads the sections from `newest` on, each once, until the chain ends or runs in a circle. May yield;

@@ -127,7 +127,8 @@ std::pair<int32_t, int32_t> XRefSection::NumbersListed() const {
   for (const XRefSubsectionRecord& subsection : subsections_) {
     listed.first = std::min(listed.first, subsection.first);
     // Subsections are checked to end within 32 bits.
-    listed.second = std::max(listed.second, static_cast<int32_t>(int64_t{subsection.first} + subsection.count));
+    listed.second =
+        std::max(listed.second, static_cast<int32_t>(int64_t{subsection.first} + subsection.count));
   }
   return listed;
 }
@@ -137,7 +138,8 @@ int64_t XRefSection::DeclaredEntries() {
   int64_t total = 0;
   for (const XRefSubsectionRecord& subsection : subsections_) {
     // Entries of no width hold nothing.
-    const int64_t room = subsection.width > 0 ? std::max<int64_t>(length - subsection.start, 0) / subsection.width : 0;
+    const int64_t room =
+        subsection.width > 0 ? std::max<int64_t>(length - subsection.start, 0) / subsection.width : 0;
     total += std::min<int64_t>(subsection.count, room);
   }
   return total;

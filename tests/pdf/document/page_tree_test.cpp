@@ -113,14 +113,14 @@ TEST_F(PageTreeTest, TreesThatLieAnswerAsTheirKidsAreWhicheverPageIsAskedFirst) 
   };
   const Case cases[] = {
       {"a b c", 3, "abc-"},
-      {"a b c", 5, "abc-"},       // A Count too large: the kids are counted.
-      {"a b c d", 2, "abcd-"},    // Too small.
+      {"a b c", 5, "abc-"},     // A Count too large: the kids are counted.
+      {"a b c d", 2, "abcd-"},  // Too small.
       // A node where the Count has a page is looked into; each page stands for its own index; past the
       // kids, they are counted.
       {"a N e", 3, "abee"},
       {"a N e d", 4, "abedd-"},
-      {"a T b", 3, "abb-"},    // A kid that is neither holds no page.
-      {"N N", 2, "bcbc-"},     // Nodes alone: a walk.
+      {"a T b", 3, "abb-"},  // A kid that is neither holds no page.
+      {"N N", 2, "bcbc-"},   // Nodes alone: a walk.
   };
   for (const Case& c : cases) {
     PdfBuilder pdf;
@@ -137,7 +137,8 @@ TEST_F(PageTreeTest, TreesThatLieAnswerAsTheirKidsAreWhicheverPageIsAskedFirst) 
     for (const char name : std::string_view(c.root_kids)) {
       if (name != ' ') root_kids += kids[name] + " ";
     }
-    pdf.Set(pdf.kPages, "<< /Type /Pages /Count " + std::to_string(c.count) + " /Kids [" + root_kids + "] >>");
+    pdf.Set(pdf.kPages,
+            "<< /Type /Pages /Count " + std::to_string(c.count) + " /Kids [" + root_kids + "] >>");
     const std::string file = pdf.Build();
     const auto page_at = [&](TestDocument& document, int32_t i) {
       std::string name = "-";
@@ -182,10 +183,12 @@ TEST_F(PageTreeTest, CountsNoMorePagesThanObjectsAndEachPageOnce) {
     int count = 1;
     for (int level = 0; level < 5; ++level) {
       count *= 20;
-      node = pdf.Add("<< /Type /Pages /Count " + std::to_string(count) + " /Kids [" + times(20, node) + "] >>");
+      node =
+          pdf.Add("<< /Type /Pages /Count " + std::to_string(count) + " /Kids [" + times(20, node) + "] >>");
     }
     const PdfRef b = pdf.AddBarePage("");
-    pdf.Set(pdf.kPages, "<< /Type /Pages /Count " + std::to_string(count + 1) + " /Kids [" + node + " " + b + "] >>");
+    pdf.Set(pdf.kPages,
+            "<< /Type /Pages /Count " + std::to_string(count + 1) + " /Kids [" + node + " " + b + "] >>");
     TestDocument document(ctx, pdf);
     EXPECT_EQ(GetPageCount(document), 2);
     EXPECT_EQ(PageRefByIndex(document, 0), (Reference{a.number, 0}));
@@ -207,13 +210,14 @@ TEST_F(PageTreeTest, CountsNoMorePagesThanObjectsAndEachPageOnce) {
 
 /// A linearized file of four pages whose parameters claim `pages`, with no hints that can be read.
 std::string LinearizedFile(int pages) {
-  std::vector<std::string> objects = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Count 4 /Kids [3 0 R 4 0 R 5 0 R 6 0 R] >>"};
+  std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                      "<< /Type /Pages /Count 4 /Kids [3 0 R 4 0 R 5 0 R 6 0 R] >>"};
   for (int i = 0; i < 4; ++i) objects.push_back("<< /Type /Page /Parent 2 0 R >>");
   const auto parameters = [&](size_t length) {
     char text[160];
-    std::snprintf(text, sizeof text, "7 0 obj\n<< /Linearized 1 /L %010zu /N %d /O 3 /H [0 0] /E 0 /T 0 >>\nendobj\n",
-                  length, pages);
+    std::snprintf(text, sizeof text,
+                  "7 0 obj\n<< /Linearized 1 /L %010zu /N %d /O 3 /H [0 0] /E 0 /T 0 >>\nendobj\n", length,
+                  pages);
     return std::string(text);
   };
   const std::string head = "%PDF-1.4\n" + parameters(0);

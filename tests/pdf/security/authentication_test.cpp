@@ -134,8 +134,10 @@ TEST_F(AuthenticationTest, RefusesADocumentThatNeedsAesWhateverThePassword) {
   const std::pair<const char*, std::optional<ErrorRecord>> cases[] = {
       {"/CF << /StdCF << /CFM /AESV2 >> >> /StmF /StdCF /StrF /StdCF", RuntimeCode::Unsupported},
       {"/CF << /StdCF << /CFM /AESV3 >> >> /StmF /StdCF /StrF /StdCF", RuntimeCode::Unsupported},
-      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /A /StrF /StdCF", RuntimeCode::Unsupported},
-      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /StdCF /StrF /A", RuntimeCode::Unsupported},
+      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /A /StrF /StdCF",
+       RuntimeCode::Unsupported},
+      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /StdCF /StrF /A",
+       RuntimeCode::Unsupported},
       // A filter that only some streams name fails those alone.
       {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /StdCF /StrF /StdCF", std::nullopt},
       {"/CF << /StdCF << /CFM /AESV2 >> >> /StmF /Identity /StrF /Identity", std::nullopt},

@@ -169,14 +169,15 @@ TEST_F(DocumentStoreTest, ALongChainOfSectionsIsReadOnceForAllItsObjects) {
   constexpr int kObjects = 100;
   RawFile file;
   std::string lines;
-  for (int number = 1; number <= kObjects; ++number) lines += Line(file.AddObject(number, std::to_string(number)));
+  for (int number = 1; number <= kObjects; ++number)
+    lines += Line(file.AddObject(number, std::to_string(number)));
   size_t table = file.AddTable("1 " + std::to_string(kObjects) + "\n" + lines);
   const size_t oldest = table;
   // Most list nothing, or only the free object 0; now and then one lists an object anew.
   for (int i = 1; i < 4'000; ++i) {
-    const std::string listed = i % 1'000 == 0   ? "7 1\n" + Line(oldest, 0, 'f')
-                               : i % 2 == 0     ? "0 1\n" + Line(0, 65'535, 'f')
-                                                : "";
+    const std::string listed = i % 1'000 == 0 ? "7 1\n" + Line(oldest, 0, 'f')
+                               : i % 2 == 0   ? "0 1\n" + Line(0, 65'535, 'f')
+                                              : "";
     table = file.AddTable(listed, "/Prev " + std::to_string(table));
   }
   TestDocument document(ctx, file.bytes);

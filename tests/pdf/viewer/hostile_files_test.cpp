@@ -89,7 +89,8 @@ TEST_F(HostileFiles, ContentThatInflatesPastTheBoundEndsItsDrawingAndItsSearch) 
   EXPECT_EQ(host.TakeError(), RuntimeCode::LimitExceeded);
   const headless::SearchResult found = host.CountMatches(u"see");
   EXPECT_EQ(found.error, std::nullopt);
-  EXPECT_EQ(found.unread_pages, (std::vector<std::pair<int32_t, ErrorRecord>>{{0, RuntimeCode::LimitExceeded}}));
+  EXPECT_EQ(found.unread_pages,
+            (std::vector<std::pair<int32_t, ErrorRecord>>{{0, RuntimeCode::LimitExceeded}}));
   EXPECT_EQ(found.match_count, 1);
 }
 

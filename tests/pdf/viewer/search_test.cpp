@@ -491,15 +491,28 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
 }
 
 TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
-  // The middle page ends after its first "ab", at a font that is no dictionary.
-  AddPage(TextLine(700, "(ab) Tj"));
-  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
-  AddPage(TextLine(700, "(ab) Tj"));
-  Show();
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
-  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
-  EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
-  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  // The middle page breaks after its first "ab": at a font that is no font, or at a stream that cannot be
+  // read.
+  for (const bool at_stream : {false, true}) {
+    SCOPED_TRACE(at_stream ? "stream" : "font");
+    host.Close();
+    pdf = {};
+    ASSERT_EQ(test::AddTextFont(pdf).number, font.number);
+    AddPage(TextLine(700, "(ab) Tj"));
+    const std::string resources = "/Resources << /Font << /F " + font + " /N 5 >> >>";
+    if (at_stream) {
+      pdf.AddBarePage(resources + " /Contents [" + pdf.AddStream("", TextLine(700, "(ab) Tj")) + " " +
+                      pdf.AddStream("/Filter /Unknown", TextLine(600, "(ab) Tj")) + "]");
+    } else {
+      pdf.AddBarePage(resources + " /Contents " +
+                      pdf.AddStream("", TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj")));
+    }
+    ShowPages({"ab"});
+    EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+    EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  }
   // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
