@@ -98,9 +98,11 @@ void FontAnswerRecord::Read() {
       int charset = 0;
       size_t count = 0;
       line >> charset >> count;
-      std::vector<Place> answer(count);
-      for (Place& place : answer) line >> place.cache >> place.position;
-      if (!line) return;
+      // The count is not believed before the places are there.
+      std::vector<Place> answer;
+      for (Place place; answer.size() < count && line >> place.cache >> place.position;)
+        answer.push_back(place);
+      if (answer.size() != count) return;
       read.answers_[{Rest(line), static_cast<Charset>(charset)}] = std::move(answer);
     } else {
       return;

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +19,7 @@ namespace platform {
 class FontAnswerRecord {
  public:
   struct Place {
-    uint32_t cache;
+    uint32_t cache;  ///< The number of the folder whose cache holds the font.
     uint32_t position;
 
     bool operator==(const Place&) const = default;

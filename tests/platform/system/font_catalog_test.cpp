@@ -97,5 +97,18 @@ TEST_F(FontCatalogRecord, AsksFontconfigForARequestThatItLacks) {
   EXPECT_TRUE(partial.HasReadConfiguration());
 }
 
+TEST_F(FontCatalogRecord, AsksFontconfigWhenTheRecordIsDamaged) {
+  const std::string text = RecordText();
+  const size_t answer = text.find("\nanswer ") + 1;
+  for (const std::string& damaged :
+       {text.substr(0, answer) + "answer 128 4000000000 0 0 MS Gothic\n", text.substr(0, text.size() / 2),
+        text.substr(0, answer) + "answer 128 1 999 0 MS Gothic\n", std::string("\0\xFF", 2)}) {
+    std::ofstream(record_) << damaged;
+    FontCatalog read(record_);
+    EXPECT_EQ(Chosen(read), fresh_);
+    EXPECT_TRUE(read.HasReadConfiguration());
+  }
+}
+
 }  // namespace
 }  // namespace platform
