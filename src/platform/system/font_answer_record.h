@@ -1,8 +1,8 @@
 // A file that keeps fontconfig's answers to the font catalog's requests for later processes.
 #pragma once
 
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +28,7 @@ class FontAnswerRecord {
 
   /// Reads the file, and keeps nothing when it is missing, unreadable, or no longer current. `fontconfig`
   /// names the library's version. An empty path keeps no record at all.
-  FontAnswerRecord(std::filesystem::path file, std::string fontconfig);
+  FontAnswerRecord(std::string file, std::string fontconfig);
 
   /// The font folders whose caches places refer to, by number.
   const std::vector<std::string>& Folders() const { return folders_; }
@@ -58,7 +58,7 @@ class FontAnswerRecord {
   void Read();
   void Write() const;
 
-  std::filesystem::path file_;
+  std::string file_;
   std::string fontconfig_;
   std::vector<std::pair<std::string, std::string>> watched_;  ///< Path and state.
   std::vector<std::string> folders_;
