@@ -12,10 +12,9 @@ Matrix MoveToSnappedOrigin(FixedPoint origin) {
 }  // namespace
 
 void MakeGlyphPath(AppContext& ctx, const PlacedGlyphs& text, PathPoints& path) {
-  const Matrix units_to_device = MatrixConcat(text.font.GetFontMatrix(), text.glyph_to_device);
   for (const GlyphPlacement& placement : text.glyphs) {
     const PathPoints::Cursor first = path.end();
-    const Matrix to_device = text.font.GetGlyphOutline(path, placement.glyph, units_to_device);
+    const Matrix to_device = text.font.GetTextSpaceOutline(path, placement.glyph, text.glyph_to_device);
     const Matrix to_origin = MoveToSnappedOrigin(TransformPoint(placement.origin, text.ctm));
     TransformPackedPoints(MatrixConcat(to_device, to_origin), first, path.end());
     YieldIfAllowed(ctx);

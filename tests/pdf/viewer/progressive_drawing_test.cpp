@@ -136,7 +136,7 @@ TEST_F(Drawing, APatternOfCountlessCellsIsDrawnNoFurtherOnceItsPageLeavesTheView
 }
 
 TEST_F(Drawing, DamagedPagesShowWhatCameFirstAndThenRest) {
-  pdf.AddPage(Stripes(10) + "/Missing Do 0 0 99 99 re f", "", MediaBox(100, 100));
+  pdf.AddPage(Stripes(10) + "/Missing cs 0 0 99 99 re f", "", MediaBox(100, 100));
   pdf.AddBarePage("/MediaBox 7");
   ShowSmallPage();
   for (const size_t red : {1000, 0}) {

@@ -29,6 +29,9 @@ class SearchHost final : public headless::HeadlessHost {
   bool wraps = false;
 
  private:
+  void OnSearchPageError(int32_t page, const ErrorRecord& error) override {
+    log.push_back("page " + std::to_string(page) + " error " + std::to_string(error.code));
+  }
   void OnSearchError(const ErrorRecord& error) override {
     log.push_back("error " + std::to_string(error.code));
   }
@@ -376,6 +379,19 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
   EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
 }
 
+TEST_F(Search, FindsNoTextThatTheDocumentHides) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG /Name (Answers) >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const test::PdfRef form =
+      pdf.AddStream("/Subtype /Form /BBox [0 0 612 792] /OC " + off, TextLine(600, "(hidden) Tj"));
+  AddPage(TextLine(700, "(seen) Tj /OC /L BDC (hidden) Tj EMC (seen) Tj") + "/X Do",
+          "/Properties << /L " + off + " >> /XObject << /X " + form + " >>");
+  Show();
+  EXPECT_THAT(FindAll(u"hidden"), IsEmpty());
+  // The hidden word still moves the pen, and leaves the room of a word between the two.
+  EXPECT_EQ(Starts(FindAll(u"seen seen")), "0.0");
+}
+
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
   Navigator& navigator = ShowPages({"ab ab a-", "b ab", "ab"}).Navigation();
   const struct {
@@ -474,10 +490,17 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   }
 }
 
-TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
-  EXPECT_THAT(host.log, ElementsAre("error 2"));
+TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
+  // The middle page ends after its first "ab", at a font that is no dictionary.
+  AddPage(TextLine(700, "(ab) Tj"));
+  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
+  AddPage(TextLine(700, "(ab) Tj"));
+  Show();
+  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
 }

@@ -45,6 +45,7 @@ VirtualKey ToVirtualKey(int key) {
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Select: return VK_SELECT;
+    case Qt::Key_F4: return VK_F4;
     default: return VK_NONE;
   }
 }

@@ -4,7 +4,7 @@
 #include "app/dialogs/zoom_dialog.h"
 #include "app/document.h"
 #include "app/frame.h"
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 #include "app/text_functions.h"
 
 namespace qv::app {
@@ -111,12 +111,20 @@ void CTessikContentDisplayView::RefreshPageIndicator() {
     page = view.UpdateLayout().CurrentPage() + 1;
     count = view.Layout().PageCount();
   });
-  GetFrame().GetToolBar().SetPageText(FormatInt64(page) + u'/' + FormatInt64(count));
+  CClassicToolBar& toolbar = GetFrame().GetToolBar();
+  toolbar.SetPageText(FormatInt64(page) + u'/' + FormatInt64(count));
+  // Whether its buttons can be used goes with the page and the document.
+  toolbar.Invalidate();
 }
 
 void CTessikContentDisplayView::GoToTypedPage() {
   const int page = GetFrame().GetToolBar().GetPageNumber();
-  if (!GetFrame().CheckPageNumber(page, *m_pageView ? (*m_pageView)->Layout().PageCount() : 0)) return;
+  if (!GetFrame().CheckPageNumber(page, *m_pageView ? (*m_pageView)->Layout().PageCount() : 0)) {
+    // The refused number would otherwise stay until the focus moves, as if it had been taken.
+    RefreshPageIndicator();
+    GetFrame().GetToolBar().SelectPageText();
+    return;
+  }
   WithPageView([page](PageViewContext& view) { view.Navigation().GoToPage(page - 1); });
   RefreshPageIndicator();
   SetFocus();

@@ -1,4 +1,4 @@
-#include "app/toolbar.h"
+#include "app/classic_tool_bar.h"
 
 #include <algorithm>
 
@@ -108,9 +108,14 @@ void CClassicToolBar::OnPaint(ui::CDC& dc) {
   dc.StretchBlt(GetClientRect(), m_background);
   for (const Button& button : m_buttons) {
     const auto [width, height] = button.bitmap.GetSize();
-    dc.StretchBlt(
-        CRect::At(button.left, m_metrics.button_top, width * m_metrics.scale, height * m_metrics.scale),
-        button.bitmap);
+    const CRect place =
+        CRect::At(button.left, m_metrics.button_top, width * m_metrics.scale, height * m_metrics.scale);
+    // A button whose command does nothing now, as every one without a document, says so as its menu item does.
+    if (GetParent()->GetCommandState(button.command).enabled) {
+      dc.StretchBlt(place, button.bitmap);
+    } else {
+      dc.StretchBltDisabled(place, button.bitmap);
+    }
   }
 }
 

@@ -31,6 +31,8 @@ class CClassicToolBar final : public ui::CToolBar {
   /// The box grows into the room between the buttons for a text that is wider than it, and beyond that the
   /// text gets smaller, so that it shows whole.
   void SetPageText(CStringView text);
+  /// So that what is typed next replaces it.
+  void SelectPageText() { m_pageEdit.SelectAll(); }
 
   void Layout();
 

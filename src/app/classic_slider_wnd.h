@@ -19,10 +19,13 @@ class CClassicSliderWnd final : public ui::CWnd {
 
   /// A pane that is not shown takes no room, open or not. The change takes effect with the next `SetOpen`.
   void SetShown(bool shown) { m_shown = shown; }
+  bool IsShown() const { return m_shown; }
 
   /// Lays out the pane, the tree and the page view.
   void SetOpen(bool open);
   bool IsOpen() const { return m_open; }
+  /// Opens the pane with the focus in the tree, or closes it with the focus in the page view.
+  void Toggle();
 
   /// Whether a change of the page view's size is the pane's own doing.
   bool IsLayingOut() const { return m_layingOut; }

@@ -1,4 +1,4 @@
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 
 #include "app/document.h"
 #include "app/frame.h"

@@ -1,4 +1,4 @@
-#include "app/placeholder_view.h"
+#include "app/tessik_view.h"
 
 #include "app/frame.h"
 

@@ -1,9 +1,9 @@
-#include "app/split_pane.h"
+#include "app/classic_slider_wnd.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/toolbar.h"
+#include "app/classic_tool_bar.h"
 #include "platform/ui/device.h"
 #include "platform/ui/top_level_window.h"
 #include "runtime/scope_guards.h"
@@ -64,6 +64,11 @@ void CClassicSliderWnd::SetOpen(bool open) {
   m_pageView->MoveWindow(WithBorder({0, height, frame.right, frame.bottom - m_metrics.reserved_height}));
 }
 
+void CClassicSliderWnd::Toggle() {
+  SetOpen(!m_open);
+  (m_open ? m_tree : m_pageView)->SetFocus();
+}
+
 int CClassicSliderWnd::ClampHeight(int height) const {
   const int most = GetParent()->GetClientRect().bottom - kLeastRoomBelow * m_metrics.open_bar_height;
   return std::max(std::min(height, most), kLeastPaneHeight * m_metrics.open_bar_height);
@@ -96,8 +101,7 @@ void CClassicSliderWnd::OnPaint(ui::CDC& dc) {
 
 bool CClassicSliderWnd::OnLButtonDown(CPoint point) {
   if (GripRect().Contains(point)) {
-    SetOpen(!m_open);
-    (m_open ? m_tree : m_pageView)->SetFocus();
+    Toggle();
   } else if (m_open && BarRect().Contains(point)) {
     SetCapture();
     m_pressY = point.y;
