@@ -96,7 +96,7 @@ int main() {
              static_cast<std::streamsize>(all.size() * sizeof(uint32_t)));
 
   std::ofstream directory("compiled_cmap_directory.cpp");
-  directory << "#include \"pdf/cmap/built_in_data.h\"\nnamespace qv::resources {\n"
+  directory << "#include \"resources/cmap_data.h\"\nnamespace qv::resources {\n"
             << "constinit const CompiledCMapEntry kCompiledCMapDirectory[] = {\n";
   for (const CompiledCMapEntry& entry : entries) {
     directory << "{{";

@@ -1,4 +1,4 @@
-// The CMaps built in, packed and compiled, in `qv::resources` as the font data is; made in resources/cmaps.
+// The CMaps built in, packed and compiled, which the generators in resources/cmaps make.
 #pragma once
 
 #include <cstdint>
