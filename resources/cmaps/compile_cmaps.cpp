@@ -2,7 +2,7 @@
 //
 // Each CMap is read with the program's own parser, so that its image holds what reading its text at run time
 // would make. Writes compiled_cmaps.bin, in 32-bit words the pool of nodes that the images share and then the
-// images (see built_in_data.h), and compiled_cmap_directory.cpp, where they lie. A CMap is compiled in the
+// images (see src/resources/cmap_data.h), and compiled_cmap_directory.cpp, where they lie. A CMap is compiled in the
 // mode that its use asks for, and in the other mode only when it reads alike in both: then the two share an
 // image.
 
