@@ -101,12 +101,16 @@ std::string FontAnswerRecord::StateOf(const std::string& path) {
          std::to_string(state.st_mtim.tv_sec) + "." + std::to_string(state.st_mtim.tv_nsec);
 }
 
-std::string FontAnswerRecord::Environment() const {
-  std::string environment = fontconfig_;
+std::string FontAnswerRecord::ProgramName() {
   char program[4096];
   const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
   const std::string_view path(program, length > 0 ? length : 0);
-  environment.append(" program=").append(path.substr(path.rfind('/') + 1));
+  return std::string(path.substr(path.rfind('/') + 1));
+}
+
+std::string FontAnswerRecord::Environment() const {
+  std::string environment = fontconfig_;
+  environment.append(" program=").append(ProgramName());
   for (const char* variable : kVariables) {
     environment.append(" ").append(variable);
     if (const char* value = std::getenv(variable)) environment.append("=").append(value);

@@ -44,6 +44,9 @@ class FontAnswerRecord {
   void Renew(const std::vector<std::string>& watched, const std::vector<std::string>& folders,
              const std::vector<std::string>& cache_folders);
 
+  /// The name of the running program, as fontconfig takes it.
+  static std::string ProgramName();
+
   /// Keeps the answer and writes the record, whole, in place of the file. Failing to write loses nothing
   /// but the record's use to later processes.
   void Add(const Request& request, std::vector<Place> answer);

@@ -63,10 +63,12 @@ FontCatalog::~FontCatalog() {
 }
 
 std::string FontCatalog::UserRecord() {
+  // A record for each program, since fontconfig's rules may tell programs apart.
+  const std::string file = "/velmora/font-answers-" + FontAnswerRecord::ProgramName();
   const char* caches = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  if (caches && *caches) return std::string(caches).append("/velmora/font-answers");
-  if (home && *home) return std::string(home).append("/.cache/velmora/font-answers");
+  if (caches && *caches) return caches + file;
+  if (home && *home) return home + ("/.cache" + file);
   return {};
 }
 

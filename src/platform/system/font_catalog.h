@@ -26,7 +26,7 @@ class FontCatalog {
   FontCatalog& operator=(const FontCatalog&) = delete;
   ~FontCatalog();
 
-  /// Where the installed fonts keep theirs: in the user's cache folder.
+  /// Where the installed fonts keep theirs: in the user's cache folder, a file for each program.
   static std::string UserRecord();
 
   bool Covers(std::string_view face, Charset charset) { return !Candidates(face, charset).empty(); }
