@@ -39,7 +39,8 @@ struct CompiledCMapEntry {
 /// In the order of `kPackedCMapDirectory`.
 extern const CompiledCMapEntry kCompiledCMapDirectory[kPackedCMapCount];
 
-/// 32-bit words: the count of nodes in the pool that the images share, the pool, then the images.
+/// 32-bit words: the counts of nodes and of their words in the `CodeMap::Pool` that the images share, the
+/// pool's offsets and nodes, then the images.
 std::span<const uint8_t> CompiledCMaps();
 
 }  // namespace qv::resources

@@ -22,17 +22,13 @@ SharedRef<CMapCharCodeMap> Parse(AppContext& ctx, std::string_view source, CMapM
 
 /// The map as the program carries its built-in ones: compiled into an image, and read where that lies.
 struct Compiled {
-  Compiled(AppContext& ctx, const CMapCharCodeMap& map) {
-    map.WriteImage(
-        [&](CodeMap::Values node) {
-          pool.insert(pool.end(), node.begin(), node.end());
-          return static_cast<uint32_t>(pool.size() / node.size() - 1);
-        },
-        [&](CodeMap::Values part) { words.insert(words.end(), part.begin(), part.end()); });
-    read = New<CompiledCMap>(ctx, pool, words);
+  Compiled(AppContext& ctx, const CMapCharCodeMap& map) : pool(ctx) {
+    map.WriteImage([&](CodeMap::Values node) { return pool.Add(node); },
+                   [&](CodeMap::Values part) { words.insert(words.end(), part.begin(), part.end()); });
+    read = New<CompiledCMap>(ctx, pool.View(), words);
   }
 
-  std::vector<uint32_t> pool;
+  CodeMap::PoolBuilder pool;
   std::vector<uint32_t> words;
   SharedRef<CompiledCMap> read;
 };
