@@ -153,10 +153,12 @@ CharCodeMapRef MapByEncoding(const store::Dictionary& font) {
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
+/// Null when the stream maps no code, as one whose every section is damaged.
 CharCodeMapRef MapByStream(const store::Dictionary& font, const store::Object& stream) {
   AppContext& ctx = font.Context();
-  const CharCodeMapRef map =
+  const SharedRef<cmap::CMapCharCodeMap> map =
       New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
+  if (!map->MapsAnything()) return nullptr;
   if (font.Get("Subtype").IsName("Type0") || !HasLongCodes(*map)) return map;
   return New<NarrowedToUnicodeCharCodeMap>(ctx, map, MapByEncoding(font));
 }
@@ -180,7 +182,9 @@ CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
 CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx) { return MakeIdentityMap(ctx, false); }
 
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
-  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) return MapByStream(font, stream);
+  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) {
+    if (CharCodeMapRef map = MapByStream(font, stream)) return map;
+  }
   if (font.GetName("Subtype") == "Type0") return MapByCollection(font);
   // Text is extracted from fonts already made for its showing, so asking for the font first costs nothing.
   const PDFFontRef made = FindOrCreatePDFFont(fonts, font);

@@ -25,6 +25,12 @@ TEST_F(ToUnicode, AStreamComesFirst) {
   EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "(66 69) 0");
 }
 
+TEST_F(ToUnicode, AStreamThatMapsNothingLeavesTheFontToItsEncoding) {
+  const test::PdfRef stream =
+      pdf.AddFlateStream("", "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> endbfchar");
+  EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "41 42");
+}
+
 TEST_F(ToUnicode, TheCodesOfASimpleFontAreBytesWhateverItsStreamDeclares) {
   const auto with = [&](const std::string& mappings) {
     return " /ToUnicode " + pdf.AddStream("",
