@@ -145,9 +145,11 @@ CharCodeMapRef MapByEncoding(const store::Dictionary& font) {
 
   CodeCharacters characters = base ? *base : resources::kStandardCharacters;
   if (differences.IsArray()) {
+    const CodeCharacters by_code = characters;
     ForEachDifference(differences.AsArray(), [&](size_t code, std::string_view name) {
       Require(ctx, code < characters.size());
-      characters[code] = character_of(name);
+      const uint16_t named = character_of(name);
+      characters[code] = named ? named : NumberedNameCharacter(name, code, by_code[code]);
     });
   }
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
@@ -172,8 +174,11 @@ CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
   const TransientHeap::Frame frame(ctx.Arena());
   const fonts::GlyphNames names = program->GetBuiltInEncoding();
   if (names.empty()) return MakeInvalidCharCodeMap(ctx);
-  CodeCharacters characters;
-  std::ranges::transform(names, characters.begin(), GlyphListCharacter);
+  CodeCharacters characters{};
+  for (size_t code = 0; code < std::min(names.size(), characters.size()); ++code) {
+    const uint16_t named = GlyphListCharacter(names[code]);
+    characters[code] = named ? named : NumberedNameCharacter(names[code], code, 0);
+  }
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
