@@ -352,6 +352,58 @@ TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
                                             ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
+/// The font /F with other characters for some codes, and the boxes of a search's matches on the first page.
+class SearchOtherCharacters : public Search {
+ protected:
+  void UseFont(const std::string& to_unicode) {
+    other = test::AddTextFont(pdf, "1 beginbfrange <20> <7E> <0020> endbfrange " + to_unicode);
+  }
+  void AddPage(const std::string& content) { pdf.AddPage(content, "/Font << /F " + other + " >>"); }
+
+  std::vector<IntRect> Boxes(std::u16string_view pattern, const SearchOptions& options = {}) {
+    std::vector<IntRect> found;
+    for (const TextRange& match : FindAllFrom({}, pattern, options)) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, 0, match);
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        found.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+    }
+    return found;
+  }
+
+  test::PdfRef other;
+};
+
+TEST_F(SearchOtherCharacters, FindsCompatibilityFormsByWhatTheyPresent) {
+  // The presentation forms of "مرحبا", the ligature of lam and alef, a full width A and b, the ligature ff.
+  UseFont("8 beginbfchar <41> <FEE3> <42> <FEAE> <43> <FEA3> <44> <FE92> <45> <FE8E> <46> <FEFB> "
+          "<47> <FF21FF42> <48> <FB00> endbfchar");
+  // Each glyph is 10 points wide; the Arabic is drawn from right to left, in the order it is read.
+  AddPage(TextLine(700, "[(A) 1000 (B) 1000 (C) 1000 (D) 1000 (E)] TJ") + TextLine(650, "(F) Tj") +
+          TextLine(600, "(xGx Hx) Tj"));
+  Show();
+  const struct {
+    std::u16string_view pattern;
+    std::vector<IntRect> boxes;
+  } cases[] = {
+      {u"مرحبا", {{60, 692, 110, 717}}},
+      {u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E", {{60, 692, 110, 717}}},
+      {u"لا", {{100, 642, 110, 667}}},
+      // A glyph of two characters is shared between them.
+      {u"ل", {{100, 642, 105, 667}}},
+      {u"ab", {{110, 592, 120, 617}}},
+      {u"xａ", {{100, 592, 115, 617}}},
+      {u"ffx", {{140, 592, 160, 617}}},
+      {u"f", {{140, 592, 145, 617}, {145, 592, 150, 617}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Boxes(c.pattern), c.boxes) << std::string(c.pattern.begin(), c.pattern.end());
+    host.Document().ClearSelection();
+  }
+}
+
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
   AddPage(TextLine(700, "(cats concatenate \\(cat\\) wild-) Tj") + TextLine(600, "(cat, cat) Tj"));
   ShowPages({"cat", "c-", "at"});
