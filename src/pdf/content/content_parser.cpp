@@ -123,6 +123,14 @@ struct ContentParser::Operators {
     return kSecond(parser);
   }
 
+  /// Like BMC, it leaves its operands to the next operator that clears the stack.
+  static bool BeginMarkedContentWith(Parser& parser) {
+    const ValueStack& operands = parser.Values();
+    if (operands.IsEmpty() || !(operands.Top().IsName() || operands.Top().IsDictionary()))
+      return ClientOf(parser).BeginMarkedContent();
+    return ClientOf(parser).BeginMarkedContentWith(operands.Top());
+  }
+
   static bool ClearOperands(Parser& parser) {
     parser.Values().Clear();
     return true;
@@ -228,7 +236,7 @@ struct ContentParser::Operators {
         {"d1", Lexer::Continue},
 
         {"BMC", kBeginMarked},
-        {"BDC", kBeginMarked},
+        {"BDC", BeginMarkedContentWith},
         {"EMC", kEndMarked},
         {"MP", Both<kBeginMarked, kEndMarked>},
         {"DP", Both<kBeginMarked, kEndMarked>},

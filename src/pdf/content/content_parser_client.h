@@ -75,8 +75,12 @@ class ContentParserClient {
   virtual void NextLineAndShowTextWithSpacing(Fixed16_16 /*word*/, Fixed16_16 /*character*/,
                                               store::ByteSpan) {}
 
-  // Marked content: BMC BDC EMC, and MP DP as a pair of both. Tags and properties are dropped.
+  // Marked content: BMC BDC EMC, and MP DP as a pair of both. Tags are dropped, and so are the properties of
+  // MP and DP, which mark no content.
   virtual bool BeginMarkedContent() { return true; }
+  /// BDC with its property list as written: a dictionary, or the name of one in the resources' Properties
+  /// (`FindMarkedContentProperties`). A BDC whose last operand is neither begins as BMC does.
+  virtual bool BeginMarkedContentWith(const store::Value& /*properties*/) { return BeginMarkedContent(); }
   virtual bool EndMarkedContent() { return true; }
 
  protected:

@@ -41,6 +41,9 @@ class DLConsumer {
   virtual void GSave(DLSegment& segment, DLReplayCursors& cursors) = 0;
 
   virtual void BeginMarkedContent() = 0;
+  /// BDC with its property list as written: a dictionary, or the name of one in the resources' Properties
+  /// (`FindMarkedContentProperties`).
+  virtual void BeginMarkedContentWith(const store::Object& properties) = 0;
   virtual void EndMarkedContent() = 0;
   virtual void SetRenderingIntent(RenderingIntent intent) = 0;
 

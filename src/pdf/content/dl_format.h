@@ -49,7 +49,7 @@ enum class Opcode : uint8_t {
   MoveTextSetLeading = 34,
   TextMatrix = 35,
   NextLine = 36,
-  Unused37 = 37,
+  BeginMarkedContentWith = 37,  ///< BDC with a property list, which an entry holds.
   Unused38 = 38,
   Unused39 = 39,
   FirstRepeat = 40,  ///< From here on: the record in that place of the `DLRecordCache` again.

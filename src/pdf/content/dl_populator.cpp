@@ -7,6 +7,7 @@
 #include "pdf/content/dl_records.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/inline_image.h"
+#include "pdf/content/marked_content_entry.h"
 #include "pdf/content/text_entries.h"
 #include "runtime/app_context.h"
 
@@ -353,6 +354,9 @@ void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 cha
 // Marked content
 
 bool DLPopulator::BeginMarkedContent() { return EndStep<Opcode::BeginMarkedContent>(); }
+bool DLPopulator::BeginMarkedContentWith(const store::Value& properties) {
+  return EndStep<Opcode::BeginMarkedContentWith>(AddEntry<MarkedContentDLEntry>(properties));
+}
 bool DLPopulator::EndMarkedContent() { return EndStep<Opcode::EndMarkedContent>(); }
 
 }  // namespace qv::pdf::content

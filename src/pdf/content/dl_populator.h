@@ -95,6 +95,7 @@ class DLPopulator final : private ContentParserClient {
   void NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character, store::ByteSpan text) override;
 
   bool BeginMarkedContent() override;
+  bool BeginMarkedContentWith(const store::Value& properties) override;
   bool EndMarkedContent() override;
 
   /// Raises `Malformed` unless one of these objects is under construction.

@@ -370,7 +370,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::MoveTextSetLeading,  Recent, &DLConsumer::MoveTextPosition, Point, Implied<true>>,
     DLRecord<Opcode::TextMatrix,          Recent, &DLConsumer::SetTextMatrix, RepeatableMatrix>,
     DLRecord<Opcode::NextLine,            Never,  &DLConsumer::NextLine>,
-    DLUnused<Opcode::Unused37>,
+    DLRecord<Opcode::BeginMarkedContentWith, Never, &DLPlayer::PlayEntry, Entry>,
     DLUnused<Opcode::Unused38>,
     DLUnused<Opcode::Unused39>>;
 // clang-format on

@@ -28,4 +28,13 @@ Optional<store::Dictionary> FindOptionalResourceDictionary(const Resources& reso
   return resource->AsDictionary();
 }
 
+Optional<store::Dictionary> FindMarkedContentProperties(const Resources& resources,
+                                                        const store::Object& properties) {
+  if (properties.IsDictionary()) return properties.AsDictionary();
+  if (!properties.IsName()) return std::nullopt;
+  const Optional<store::Object> named = FindOptionalResource(resources, "Properties", properties.AsName().Text());
+  if (!named || !named->IsDictionary()) return std::nullopt;
+  return named->AsDictionary();
+}
+
 }  // namespace qv::pdf::content

@@ -29,4 +29,9 @@ Optional<store::Object> FindOptionalResource(const Resources& resources, std::st
 Optional<store::Dictionary> FindOptionalResourceDictionary(const Resources& resources,
                                                            std::string_view category, std::string_view name);
 
+/// The property list of marked content (BDC): `properties` itself when it is a dictionary, or the dictionary
+/// that it names in the resources' Properties. Nothing when it is neither, or the resources lack it.
+Optional<store::Dictionary> FindMarkedContentProperties(const Resources& resources,
+                                                        const store::Object& properties);
+
 }  // namespace qv::pdf::content

@@ -71,6 +71,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   void SetFont(Fixed16_16 size, std::string_view name) override;
 
   void BeginMarkedContent() override { EndEntry(); }
+  void BeginMarkedContentWith(const store::Object& /*properties*/) override { BeginMarkedContent(); }
   void EndMarkedContent() override { EndEntry(); }
   bool IsPathVisible(const FixedRect& /*bounds*/, const PathFrame& /*frame*/, bool /*stroke*/) override {
     return false;

@@ -13,19 +13,15 @@ class SearchDLConsumer final : public TextDLConsumer {
 
  private:
   // Marked content is often all that parts one paragraph or table cell from the next.
-  void BeginMarkedContent() override {
-    window_.AddBoundary();
-    TextDLConsumer::BeginMarkedContent();
-  }
-  void EndMarkedContent() override {
-    window_.AddBoundary();
-    TextDLConsumer::EndMarkedContent();
-  }
+  void OnMarkedContent() override { window_.AddBoundary(); }
 
   void OnCharacter(const TextCharacter& character) override {
     if (window_.AddChar(character.value, Position(), character.ends_entry)) Stop();
   }
   void OnGap() override { window_.AddGap(); }
+  void OnTextWithoutGlyph(char32_t value) override {
+    if (window_.AddChar(value, Position(), false)) Stop();
+  }
 
   SearchWindow& window_;
 };

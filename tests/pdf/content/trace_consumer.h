@@ -51,6 +51,9 @@ class TraceConsumer : public pdf::content::DLConsumer {
   void GSave(Segment& segment, Cursors& cursors) override { LogSegment("q{", segment, cursors); }
   void BeginTextObject(Segment& segment, Cursors& cursors) override { LogSegment("BT{", segment, cursors); }
   void BeginMarkedContent() override { Log("BMC"); }
+  void BeginMarkedContentWith(const pdf::store::Object& properties) override {
+    Log(properties.IsName() ? "name" : "dictionary", "BDC");
+  }
   void EndMarkedContent() override { Log("EMC"); }
   void SetRenderingIntent(RenderingIntent intent) override { Log(intent, "ri"); }
 

@@ -358,7 +358,9 @@ class SearchOtherCharacters : public Search {
   void UseFont(const std::string& to_unicode) {
     other = test::AddTextFont(pdf, "1 beginbfrange <20> <7E> <0020> endbfrange " + to_unicode);
   }
-  void AddPage(const std::string& content) { pdf.AddPage(content, "/Font << /F " + other + " >>"); }
+  void AddPage(const std::string& content, const std::string& resources = "") {
+    pdf.AddPage(content, "/Font << /F " + other + " >> " + resources);
+  }
 
   std::vector<IntRect> Boxes(std::u16string_view pattern, const SearchOptions& options = {}) {
     std::vector<IntRect> found;
@@ -401,6 +403,54 @@ TEST_F(SearchOtherCharacters, FindsCompatibilityFormsByWhatTheyPresent) {
   for (const auto& c : cases) {
     EXPECT_EQ(Boxes(c.pattern), c.boxes) << std::string(c.pattern.begin(), c.pattern.end());
     host.Document().ClearSelection();
+  }
+}
+
+TEST_F(SearchOtherCharacters, FindsTheActualTextOfMarkedContent) {
+  UseFont("");
+  const std::string shy = "/Span << /ActualText <FEFF00AD> >> BDC ";
+  const std::string properties = "/Properties << /P1 << /ActualText (fi) >> /P2 5 >>";
+  const struct {
+    std::string content;
+    std::u16string_view pattern;
+    int count;
+    SearchOptions options = {};
+  } cases[] = {
+      // A browser's soft hyphens: a space glyph inside a line, a hyphen where the line breaks.
+      {TextLine(700, "(extra) Tj " + shy + "( ) Tj EMC (ordinary) Tj"), u"extraordinary", 1},
+      {TextLine(700, "(extra) Tj " + shy + "(-) Tj EMC 0 -24 Td (ordinary) Tj"), u"extraordinary", 1},
+      {TextLine(700, "(extra) Tj " + shy + "(-) Tj EMC 0 -24 Td (ordinary) Tj"), u"extraordinary", 1,
+       {.whole_word = true}},
+      {TextLine(700, "(extra) Tj " + shy + "( ) Tj EMC (ordinary) Tj"), u"extra ordinary", 0},
+      // A ligature, inline or named in the resources; a glyph whose font tells nothing; a formula of paths.
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC (X) Tj EMC (nd) Tj"), u"find", 1},
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC (X) Tj EMC (nd) Tj"), u"Xnd", 0},
+      {TextLine(700, "/Span /P1 BDC (X) Tj EMC (nd) Tj"), u"find", 1},
+      {TextLine(700, "/Span /P2 BDC (X) Tj EMC /Span /P3 BDC (nd) Tj EMC"), u"Xnd", 1},
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC /F2 20 Tf (X) Tj EMC /F 20 Tf (nd) Tj"), u"find", 1},
+      {TextLine(700, "(is ) Tj") + "/Span << /ActualText (E=mc2) >> BDC 100 600 m 110 610 l S EMC",
+       u"is E=mc2", 1},
+      // Nested marked content takes the outermost ActualText, and the text string may be UTF-16.
+      {TextLine(700, "/A << /ActualText (outer) >> BDC /B << /ActualText (inner) >> BDC (X) Tj EMC EMC"),
+       u"outer", 1},
+      {TextLine(700, "/A << /ActualText (outer) >> BDC /B << /ActualText (inner) >> BDC (X) Tj EMC EMC"),
+       u"inner", 0},
+      {TextLine(700, "/A << /ActualText <FEFF001B656E001BD835DC00> >> BDC (X) Tj EMC"), u"\U0001D400", 1},
+  };
+  // /F2 has no Unicode map, nor a name for any glyph.
+  const std::string unreadable =
+      " /F2 << /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 0 0] /CharProcs << >> "
+      "/Encoding << /Differences [] >> /FirstChar 0 /LastChar 0 /Widths [500] >>";
+  for (const auto& c : cases) {
+    pdf.AddPage(c.content, "/Font << /F " + other + unreadable + " >> " + properties);
+  }
+  Show();
+  int32_t page = 0;
+  for (const auto& c : cases) {
+    const std::vector<TextRange> matches = FindAllFrom({page}, c.pattern, c.options);
+    EXPECT_EQ(std::ranges::count(matches, page, [](const TextRange& m) { return m.start.page; }), c.count)
+        << c.content << " / " << std::string(c.pattern.begin(), c.pattern.end());
+    ++page;
   }
 }
 
