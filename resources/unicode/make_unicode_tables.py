@@ -19,6 +19,11 @@ CLASSES = {"L": "L", "R": "R", "AL": "AL", "EN": "EN", "ES": "ES", "ET": "ET", "
            "LRI": "ON", "RLI": "ON", "FSI": "ON", "PDI": "ON"}
 
 
+# The long names of the "@missing" lines.
+LONG_NAMES = {"Left_To_Right": "L", "Right_To_Left": "R", "Arabic_Letter": "AL", "European_Terminator": "ET",
+              "Boundary_Neutral": "BN"}
+
+
 def read_decompositions(folder):
     decompositions = {}
     for line in (folder / "UnicodeData.txt").read_text().splitlines():
@@ -46,23 +51,32 @@ def fold(c, decompositions):
 
 
 def read_bidi_classes(folder):
-    ranges = []
+    """Ranges of the classes other than L. Unlisted characters take the defaults that the file gives in its
+    "@missing" lines, as the blocks of right-to-left scripts do."""
+    classes = ["L"] * 0x110000
+    explicit = []
     for line in (folder / "extracted" / "DerivedBidiClass.txt").read_text().splitlines():
-        line = line.split("#")[0].strip()
-        if not line:
+        missing = line.startswith("# @missing:")
+        line = line[len("# @missing:"):] if missing else line.split("#")[0]
+        if not line.strip():
             continue
         codes, name = (part.strip() for part in line.split(";"))
         first, _, last = codes.partition("..")
-        ranges.append((int(first, 16), int(last or first, 16), CLASSES[name]))
-    ranges.sort()
-    merged = []
-    for first, last, name in ranges:
-        if merged and merged[-1][2] == name and merged[-1][1] + 1 == first:
-            merged[-1] = (merged[-1][0], last, name)
+        entry = (int(first, 16), int(last or first, 16), CLASSES[LONG_NAMES.get(name, name)])
+        if missing:
+            classes[entry[0]:entry[1] + 1] = [entry[2]] * (entry[1] + 1 - entry[0])
         else:
-            merged.append((first, last, name))
+            explicit.append(entry)
+    for first, last, name in explicit:
+        classes[first:last + 1] = [name] * (last + 1 - first)
+    ranges = []
+    for c, name in enumerate(classes):
+        if ranges and ranges[-1][2] == name and ranges[-1][1] + 1 == c:
+            ranges[-1][1] = c
+        else:
+            ranges.append([c, c, name])
     # Left to right is what the table does not list.
-    return [entry for entry in merged if entry[2] != "L"]
+    return [entry for entry in ranges if entry[2] != "L"]
 
 
 def main(root):

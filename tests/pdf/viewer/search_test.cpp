@@ -406,6 +406,55 @@ TEST_F(SearchOtherCharacters, FindsCompatibilityFormsByWhatTheyPresent) {
   }
 }
 
+TEST_F(SearchOtherCharacters, FindsRightToLeftTextAsItIsTyped) {
+  // A to E are the Hebrew letters from alef, each glyph 10 points wide.
+  UseFont("1 beginbfrange <41> <45> <05D0> endbfrange");
+  const struct {
+    std::string content;
+    std::u16string_view pattern;
+    int count;
+    std::vector<IntRect> boxes = {};
+  } cases[] = {
+      // Drawn from left to right, as browsers and word processors do, or in reading order from the right.
+      {TextLine(700, "(DCBA) Tj"), u"אבגד", 1, {{100, 692, 140, 717}}},
+      {TextLine(700, "(DCBA) Tj"), u"דגבא", 0},
+      {TextLine(700, "[(A) 1000 (B) 1000 (C) 1000 (D)] TJ"), u"אבגד", 1, {{70, 692, 110, 717}}},
+      {TextLine(700, "(DC) Tj 20 0 Td ( BA) Tj"), u"בא גד", 0},
+      // Numbers and Latin words keep their order among right-to-left words.
+      {TextLine(700, "(DC 1948 BA) Tj"), u"אב 1948 גד", 1},
+      {TextLine(700, "(DC velmora BA) Tj"), u"אב velmora גד", 1},
+      {TextLine(700, "(DC 1948 BA) Tj"), u"8491", 0},
+      // A line that begins with a Latin word is read from the left; one that begins with a Hebrew letter from
+      // the right, punctuation included.
+      {TextLine(700, "(see CBA now) Tj"), u"see אבג now", 1},
+      {TextLine(700, "(.BA) Tj"), u"אב.", 1},
+      {TextLine(700, "(,BA) Tj 0 -24 Td (DC) Tj"), u"אב, גד", 1},
+      // Each line is read for itself, in the direction of its first letter.
+      {TextLine(700, "(BA) Tj 0 -24 Td (DC) Tj"), u"אב גד", 1},
+      {TextLine(700, "(see BA) Tj 0 -24 Td (DC now) Tj"), u"see אב now גד", 1},
+  };
+  for (const auto& c : cases) AddPage(c.content);
+  Show();
+  int32_t page = 0;
+  for (const auto& c : cases) {
+    const std::vector<TextRange> matches = FindAllFrom({page}, c.pattern, {});
+    EXPECT_EQ(std::ranges::count(matches, page, [](const TextRange& m) { return m.start.page; }), c.count)
+        << c.content << " / " << page;
+    if (!c.boxes.empty() && !matches.empty()) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, page, matches.front());
+      std::vector<IntRect> boxes;
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        boxes.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+      EXPECT_EQ(boxes, c.boxes) << c.content;
+    }
+    host.Document().ClearSelection();
+    ++page;
+  }
+}
+
 TEST_F(SearchOtherCharacters, FindsTheActualTextOfMarkedContent) {
   UseFont("");
   const std::string shy = "/Span << /ActualText <FEFF00AD> >> BDC ";
