@@ -43,10 +43,10 @@ BidiClass BidiClassOf(char32_t c) {
   return range != ranges.end() && range->first <= c ? range->bidi_class : L;
 }
 
-bool IsRightToLeft(char32_t c) {
+bool IsRightToLeftBeyondLatin(char32_t c) {
   // Hebrew to Arabic Extended-A, the Hebrew and Arabic presentation forms, and the scripts beyond the first
   // plane that the data assigns right to left.
-  const bool may_be = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFF) ||
+  const bool may_be = c <= 0x08FF || (c >= 0xFB1D && c <= 0xFEFF) ||
                       (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
   if (!may_be) return false;
   const BidiClass bidi = BidiClassOf(c);

@@ -12,9 +12,14 @@ namespace qv::pdf::textextract {
 /// From the published data; a character that it does not list is left to right.
 BidiClass BidiClassOf(char32_t c);
 
+bool IsRightToLeftBeyondLatin(char32_t c);
+
 /// Whether the character belongs to a script written from right to left, as Hebrew and Arabic are. Quick for
 /// every character outside those scripts' blocks.
-bool IsRightToLeft(char32_t c);
+inline bool IsRightToLeft(char32_t c) {
+  constexpr char32_t kFirstRightToLeft = 0x0590;
+  return c >= kFirstRightToLeft && IsRightToLeftBeyondLatin(c);
+}
 
 /// 1 when the first strong class is right to left, else 0.
 uint8_t ParagraphLevel(std::span<const BidiClass> classes);

@@ -135,28 +135,25 @@ const resources::CompatibilityForm* FindCompatibilityForm(char32_t c) {
                       &resources::CompatibilityForm::character);
 }
 
-void NormalizeLetter(Characters& output, char32_t c, Normalization normalization) {
+}  // namespace
+
+void NormalizeChar(Characters& output, char32_t c, Normalization normalization) {
+  // Neither case, quotes nor spaces have compatibility forms, so these may come first.
   if (normalization.fold_case) c = FoldCase(c);
   if (normalization.straight_quotes) c = StraightenQuote(c);
   if (normalization.plain_spaces && c != U' ' && IsSpace(c)) c = U' ';
+  if (c >= kFirstCompatibilityForm) [[unlikely]] {
+    if (const resources::CompatibilityForm* form = FindCompatibilityForm(c)) {
+      for (const char16_t letter : std::span(resources::kCompatibilityLetters + form->offset, form->length))
+        NormalizeChar(output, letter, normalization);
+      return;
+    }
+  }
   if (const Ligature* ligature = FindLigature(c)) {
     for (char letter : ligature->letters) output.PushBack(letter);
   } else if (c != kSoftHyphen) {
     output.PushBack(c);
   }
-}
-
-}  // namespace
-
-void NormalizeChar(Characters& output, char32_t c, Normalization normalization) {
-  if (c >= kFirstCompatibilityForm) [[unlikely]] {
-    if (const resources::CompatibilityForm* form = FindCompatibilityForm(c)) {
-      for (const char16_t letter : std::span(resources::kCompatibilityLetters + form->offset, form->length))
-        NormalizeLetter(output, letter, normalization);
-      return;
-    }
-  }
-  NormalizeLetter(output, c, normalization);
 }
 
 bool IsWordBreak(char32_t c) { return !IsInRanges(kLettersAndDigits, c); }

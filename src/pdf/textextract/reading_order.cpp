@@ -51,7 +51,7 @@ bool ReadingOrder::BeginRun(const GlyphRun& run) {
   direction_ = along;
   half_em_squared_ = SquaredLength(across) / 4;
   // Vertical text is taken as it comes.
-  has_left_ = is_vertical_;
+  has_left_ = passes_ = is_vertical_;
   return stop;
 }
 
@@ -61,12 +61,12 @@ bool ReadingOrder::Gather(const TextCharacter& character, const TextPosition& po
   if (!gathering_ && !is_vertical_) {
     if (IsRightToLeft(c)) {
       gathering_ = true;
+      passes_ = false;
       starts_glyph = true;
     } else if (!has_left_ && BidiClassOf(c) == BidiClass::L) {
       // What was held goes first, as it came.
-      has_left_ = true;
       if (EndLine()) return true;
-      has_left_ = true;
+      has_left_ = passes_ = true;
     }
   }
   if (!gathering_ && (has_left_ || is_vertical_)) return sink_.TakeCharacter(c, position, character.ends_entry);
@@ -105,8 +105,7 @@ bool ReadingOrder::EndLine() {
     }
   }
   items_.Clear();
-  gathering_ = false;
-  has_left_ = false;
+  gathering_ = has_left_ = passes_ = false;
   return stop;
 }
 

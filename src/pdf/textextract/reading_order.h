@@ -39,16 +39,20 @@ class ReadingOrder {
   ReadingOrder(AppContext& ctx, ReadingOrderSink& sink);
 
   bool BeginRun(const GlyphRun& run);
+  /// Whether the character may go straight on to the sink, as most do; if not, `AddCharacter` takes it.
+  bool Passes(char32_t c) const { return passes_ && !IsRightToLeft(c); }
   bool AddCharacter(const TextCharacter& character, const TextPosition& position) {
-    if (!gathering_ && !IsRightToLeft(character.value) && has_left_) [[likely]]
-      return sink_.TakeCharacter(character.value, position, character.ends_entry);
-    return Gather(character, position);
+    return Passes(character.value) ? sink_.TakeCharacter(character.value, position, character.ends_entry)
+                                   : Gather(character, position);
   }
   bool AddGap() { return AddMark(Kind::Gap, 0, {}); }
   bool AddBoundary() { return AddMark(Kind::Boundary, 0, {}); }
   /// Text that no glyph shows.
   bool AddText(char32_t value, const TextPosition& position) { return AddMark(Kind::Text, value, position); }
   bool EndPage() { return EndLine(); }
+
+  /// `AddCharacter` for a character that does not pass.
+  bool Gather(const TextCharacter& character, const TextPosition& position);
 
  private:
   enum class Kind : uint8_t { Character, Gap, Boundary, Text };
@@ -69,7 +73,6 @@ class ReadingOrder {
     double along;
   };
 
-  bool Gather(const TextCharacter& character, const TextPosition& position);
   bool AddMark(Kind kind, char32_t value, const TextPosition& position);
   bool Emit(const Item& item);
   /// Hands on what was gathered, in reading order, and starts a line.
@@ -89,6 +92,7 @@ class ReadingOrder {
   bool has_left_ = false;
   /// Everything is gathered up to the end of the line.
   bool gathering_ = false;
+  bool passes_ = false;  ///< `has_left_` and not `gathering_`.
 
   Vector<Item> items_;  ///< Gathered, or held while no letter has come.
   Vector<Unit> units_;

@@ -27,7 +27,10 @@ class SearchDLConsumer final : public TextDLConsumer, private ReadingOrderSink {
     return true;
   }
   void OnCharacter(const TextCharacter& character) override {
-    if (order_.AddCharacter(character, Position())) Stop();
+    const bool enough = order_.Passes(character.value)
+                            ? window_.AddChar(character.value, Position(), character.ends_entry)
+                            : order_.Gather(character, Position());
+    if (enough) Stop();
   }
   void OnGap() override {
     if (order_.AddGap()) Stop();

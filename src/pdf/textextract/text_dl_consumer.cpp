@@ -124,11 +124,14 @@ void TextDLConsumer::ProcessString(const GlyphRun& run, store::ByteSpan text, co
     const text::CharCodeMapping mapping = map.MapNext(text);
     const TextGlyph glyph = {run, placement};
     // Every consumer gives the ActualText to the same glyph, whether it looks into that glyph or not.
-    const bool carries_actual_text = actual_depth_ > 0 && std::exchange(actual_pending_, false);
+    bool carries_actual_text = false;
+    if (actual_depth_ > 0) [[unlikely]]
+      carries_actual_text = std::exchange(actual_pending_, false);
     if (BeginGlyph(glyph))
       ProcessGlyph(glyph, mapping.Values(), &placement == &run.Glyphs().back(), carries_actual_text);
     position_ = position_.NextGlyph();
   }
+  if (actual_depth_ == 0) joins_next_ = false;
   position_ = position_.NextString();
 }
 
@@ -145,7 +148,6 @@ void TextDLConsumer::ProcessGlyph(const TextGlyph& glyph, std::span<const uint32
   if (characters_.size() > kMaxCharactersPerGlyph) ThrowError(Context(), RuntimeCode::OperationFailed);
 
   const auto count = static_cast<int32_t>(characters_.size());
-  if (count > 0) joins_next_ = false;
   for (int32_t i = 0; i < count; ++i, ++position_.character) {
     OnCharacter({characters_[i], ends_entry && i == count - 1, glyph, i, count});
   }

@@ -115,7 +115,7 @@ class TextDLConsumer : public render::GStateConsumer {
   bool OpenActualText(const store::Object& properties);
   void CloseActualText();
   /// Inside an ActualText, the room between glyphs is no text; after one that reads as nothing but a soft
-  /// hyphen, the room before the next glyph is not either.
+  /// hyphen, the room before the next string is not either.
   void ReportGap() {
     if ((actual_depth_ == 0 || actual_pending_) && !joins_next_) OnGap();
   }
