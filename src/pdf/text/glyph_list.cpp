@@ -99,7 +99,7 @@ uint16_t NumberedNameCharacter(std::string_view name, uint8_t code, uint16_t by_
       return kTexLigatures[code - kFirstTexLigatureCode];
     return IsPrintable(code) ? code : 0;
   }
-  const uint32_t character = decimal.value_or(*hexadecimal);
+  const uint32_t character = decimal ? *decimal : *hexadecimal;
   return IsPrintable(character) ? static_cast<uint16_t>(character) : 0;
 }
 
