@@ -1,7 +1,7 @@
 """Makes the Unicode tables of text extraction: make_unicode_tables.py FOLDER
 
 The folder holds the published Unicode Character Database: UnicodeData.txt and extracted/DerivedBidiClass.txt.
-Writes unicode_tables.cpp, which defines what src/pdf/textextract/unicode_data.h declares.
+Writes unicode_tables.cpp, which defines what src/resources/unicode_data.h declares.
 """
 
 import sys
@@ -90,8 +90,7 @@ def main(root):
             letters += [f"0x{letter:04X}," for letter in folded]
     bidi = [f"{{0x{first:04X}, 0x{last:04X}, BidiClass::{name}}}," for first, last, name in read_bidi_classes(folder)]
 
-    lines = ['#include "pdf/textextract/unicode_data.h"', "namespace qv::resources {",
-             "using pdf::textextract::BidiClass;",
+    lines = ['#include "resources/unicode_data.h"', "namespace qv::resources {",
              f"constinit const CompatibilityForm kCompatibilityForms[{len(forms)}] = {{", *forms, "};",
              f"constinit const char16_t kCompatibilityLetters[{len(letters)}] = {{", *letters, "};",
              f"constinit const BidiClassRange kBidiClassRanges[{len(bidi)}] = {{", *bidi, "};",

@@ -36,6 +36,18 @@ TEST_F(Reading, TurnsPagesByToolbarMenuKeysAndWheel) {
   });
 }
 
+TEST_F(Reading, TheToolbarShowsWhichButtonsDoNothing) {
+  StartWithBook([](User& user) {
+    const auto faint = [&](QPoint button) { return IsFaint(user, button); };
+    using namespace toolbar;
+    EXPECT_TRUE(faint(kFirst) && faint(kPrevious));
+    EXPECT_FALSE(faint(kNext) || faint(kLast) || faint(kFind) || faint(kZoomIn) || faint(kFitWidth));
+    user.Press(Qt::Key_End);
+    EXPECT_TRUE(faint(kNext) && faint(kLast));
+    EXPECT_FALSE(faint(kFirst) || faint(kPrevious));
+  });
+}
+
 TEST_F(Reading, SoftKeyMenusTakeTheArrowsAndReturnAtOnce) {
   StartWithBook([](User& user) {
     for (const Qt::Key key : {Qt::Key_F3, Qt::Key_Down, Qt::Key_Return}) user.Press(key);
@@ -62,6 +74,8 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
       enter(text);
       EXPECT_THAT(user.Message(), ElementsAre("Orvex", message)) << text;
       user.Press(Qt::Key_Return);
+      // The box names the page shown again, not the number that it refused.
+      EXPECT_EQ(PageShown(user), 1) << text;
     }
     for (const char* text : {"2/12", "2"}) {
       enter(text);
@@ -73,7 +87,7 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
 }
 
 TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
-  // The page tree shares its nodes: 999,999 pages in a few objects.
+  // The page tree shares its nodes: 999,999 pages in a few objects, of a file that lists as many.
   PdfBuilder book;
   PdfRef node = book.AddPage("1 0 0 rg 0 0 200 300 re f", "", "/MediaBox [0 0 200 300]");
   const auto times = [](int n, PdfRef ref) {
@@ -88,6 +102,7 @@ TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
                     "] /Count " + std::to_string(count * 10) + " >>");
   }
   book.Set(PdfBuilder::kPages, "<< /Type /Pages /Kids [" + kids + "] /Count 999999 >>");
+  book.AddFreeEntries(999'999);
   const std::string path = home.Write("long.pdf", book.Build());
 
   for (const char* screen : {"240x320", "480x640"}) {
@@ -175,7 +190,7 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
   StartWithBook([](User& user) {
     user.Choose({"Tools", "View", "Continuous"});
     EXPECT_THAT(user.MenuItems({"Tools", "View"}),
-                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous"));
+                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous", "(Bookmarks)"));
     const auto bottom = [&] { return user.AreaOf(Qt::red).bottom(); };
     const int start = bottom();
     user.Drag({240, 400}, {240, 300});
@@ -251,7 +266,7 @@ TEST_F(Reading, FindHeedsItsOptionsAndRemembersThem) {
   });
 }
 
-TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
+TEST_F(Reading, SearchesPastAPageThatCannotBeReadAndCanExitFromItsQuestion) {
   ColoredBook book;
   book.AddBarePage("/MediaBox [0 0 9 9] /Resources << >> /Contents " +
                    book.AddStream("/Filter /Unknown", "x"));
@@ -259,7 +274,7 @@ TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
     user.Tap(toolbar::kFind);
     user.Type("absent");
     user.Tap("Find");
-    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Fatal error while searching."));
+    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Found 0 match(es)"));
     user.Choose({"OK", "Tools", "Find", "Text", "Backwards", "Find"});
     EXPECT_THAT(user.Message(), Contains(testing::StartsWith("Reached the beginning")));
   });

@@ -75,12 +75,11 @@ class ContentParserClient {
   virtual void NextLineAndShowTextWithSpacing(Fixed16_16 /*word*/, Fixed16_16 /*character*/,
                                               store::ByteSpan) {}
 
-  // Marked content: BMC BDC EMC, and MP DP as a pair of both. Tags are dropped, and so are the properties of
-  // MP and DP, which mark no content.
-  virtual bool BeginMarkedContent() { return true; }
-  /// BDC with its property list as written: a dictionary, or the name of one in the resources' Properties
-  /// (`FindMarkedContentProperties`). A BDC whose last operand is neither begins as BMC does.
-  virtual bool BeginMarkedContentWith(const store::Value& /*properties*/) { return BeginMarkedContent(); }
+  // Marked content: BMC BDC EMC, and MP DP as a pair of both. The tag is empty, and there are no properties,
+  // where the operands are not a name and a name or a dictionary; `FindPropertyList` finds the properties.
+  virtual bool BeginMarkedContent(std::string_view /*tag*/, const store::Value* /*properties*/) {
+    return true;
+  }
   virtual bool EndMarkedContent() { return true; }
 
  protected:

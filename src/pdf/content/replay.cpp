@@ -1,3 +1,4 @@
+// Here, not in src/pdf/render with `qv::pdf::render`: playing a list needs nothing but the list.
 #include "pdf/content/replay.h"
 
 #include "pdf/content/dl_player.h"
@@ -33,7 +34,7 @@ void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& curs
   while (cursors.HasRecord()) {
     const Opcode opcode = cursors.PeekOpcode();
     // A frame belongs to the path after it, which the replay plays in either case.
-    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::BeginMarkedContentWith ||
+    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::BeginActualText ||
         opcode == Opcode::EndMarkedContent ||
         opcode == Opcode::PathFrame) {
       content::DLPlayer(consumer, cursors).PlayRecord();

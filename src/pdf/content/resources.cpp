@@ -28,13 +28,15 @@ Optional<store::Dictionary> FindOptionalResourceDictionary(const Resources& reso
   return resource->AsDictionary();
 }
 
-Optional<store::Dictionary> FindMarkedContentProperties(const Resources& resources,
-                                                        const store::Object& properties) {
-  if (properties.IsDictionary()) return properties.AsDictionary();
-  if (!properties.IsName()) return std::nullopt;
-  const Optional<store::Object> named = FindOptionalResource(resources, "Properties", properties.AsName().Text());
-  if (!named || !named->IsDictionary()) return std::nullopt;
-  return named->AsDictionary();
+Optional<store::Dictionary> FindPropertyList(AppContext& ctx, const Resources& resources,
+                                             const store::Value& operand) {
+  if (operand.IsDictionary()) return store::Dictionary(store::Object(ctx, operand));
+  if (!operand.IsName() || !resources) return std::nullopt;
+  const store::Object lists = resources->Get("Properties");
+  if (!lists.IsDictionary()) return std::nullopt;
+  const store::Object list = lists.AsDictionary().Get(operand.AsName(ctx));
+  if (!list.IsDictionary()) return std::nullopt;
+  return list.AsDictionary();
 }
 
 }  // namespace qv::pdf::content

@@ -5,9 +5,11 @@
 
 #include <span>
 
-#include "pdf/textextract/unicode_data.h"
+#include "resources/unicode_data.h"
 
 namespace qv::pdf::textextract {
+
+using resources::BidiClass;
 
 /// From the published data; a character that it does not list is left to right.
 BidiClass BidiClassOf(char32_t c);

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "pdf/textextract/unicode_data.h"
+#include "resources/unicode_data.h"
 #include "runtime/search.h"
 
 namespace qv::pdf::textextract {

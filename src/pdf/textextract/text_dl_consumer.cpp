@@ -1,7 +1,6 @@
 #include "pdf/textextract/text_dl_consumer.h"
 
 #include "pdf/content/replay.h"
-#include "pdf/content/resources.h"
 #include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
 #include "pdf/document/prepare.h"
@@ -162,8 +161,9 @@ void TextDLConsumer::BeginMarkedContent() {
   GStateConsumer::BeginMarkedContent();
 }
 
-void TextDLConsumer::BeginMarkedContentWith(const store::Object& properties) {
-  if (actual_depth_ > 0 || !OpenActualText(properties)) return BeginMarkedContent();
+void TextDLConsumer::BeginActualText(store::ByteSpan text) {
+  if (actual_depth_ > 0) return BeginMarkedContent();
+  OpenActualText(text);
   actual_depth_ = 1;
   GStateConsumer::BeginMarkedContent();
 }
@@ -177,22 +177,16 @@ void TextDLConsumer::EndMarkedContent() {
   GStateConsumer::EndMarkedContent();
 }
 
-bool TextDLConsumer::OpenActualText(const store::Object& properties) {
-  const Optional<store::Dictionary> list =
-      content::FindMarkedContentProperties(GetContentRecord().GetResources(), properties);
-  if (!list) return false;
-  const store::Object text = list->Get("ActualText");
-  if (!text.IsString()) return false;
+void TextDLConsumer::OpenActualText(store::ByteSpan text) {
   actual_text_.Clear();
   bool has_soft_hyphen = false;
-  ForEachTextStringCharacter(text.AsString().Bytes(), [&](char32_t c) {
+  ForEachTextStringCharacter(text, [&](char32_t c) {
     has_soft_hyphen |= c == kSoftHyphen;
     NormalizeChar(actual_text_, c, normalization_);
   });
   actual_pending_ = true;
   // A soft hyphen where a line breaks a word: the word goes on after the room that the break leaves.
   joins_next_ = has_soft_hyphen && actual_text_.empty();
-  return true;
 }
 
 void TextDLConsumer::CloseActualText() {

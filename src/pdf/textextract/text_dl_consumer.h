@@ -60,7 +60,7 @@ class TextDLConsumer : public render::GStateConsumer {
   void AfterEntry(render::EntryKind /*kind*/) final { position_ = position_.NextEntry(); }
 
   void BeginMarkedContent() final;
-  void BeginMarkedContentWith(const store::Object& properties) final;
+  void BeginActualText(store::ByteSpan text) final;
   void EndMarkedContent() final;
 
   // Colours mean nothing to text, and building their spaces can take longer than reading the page.
@@ -111,8 +111,7 @@ class TextDLConsumer : public render::GStateConsumer {
   void ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map);
   void ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry,
                     bool carries_actual_text);
-  /// Whether the property list has an ActualText, which it then reads.
-  bool OpenActualText(const store::Object& properties);
+  void OpenActualText(store::ByteSpan text);
   void CloseActualText();
   /// Inside an ActualText, the room between glyphs is no text; after one that reads as nothing but a soft
   /// hyphen, the room before the next string is not either.

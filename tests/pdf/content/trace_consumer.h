@@ -49,10 +49,13 @@ class TraceConsumer : public pdf::content::DLConsumer {
   }
 
   void GSave(Segment& segment, Cursors& cursors) override { LogSegment("q{", segment, cursors); }
-  void BeginTextObject(Segment& segment, Cursors& cursors) override { LogSegment("BT{", segment, cursors); }
+  void BeginTextObject(Segment& segment, Cursors& cursors, pdf::content::TextObjectStart start) override {
+    LogSegment(start == pdf::content::TextObjectStart::AtIdentity ? "BT{" : "(BT){", segment, cursors);
+  }
+  void PassOver() override { Log("passed over"); }
   void BeginMarkedContent() override { Log("BMC"); }
-  void BeginMarkedContentWith(const pdf::store::Object& properties) override {
-    Log(properties.IsName() ? "name" : "dictionary", "BDC");
+  void BeginActualText(pdf::store::ByteSpan text) override {
+    Log(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "BDC");
   }
   void EndMarkedContent() override { Log("EMC"); }
   void SetRenderingIntent(RenderingIntent intent) override { Log(intent, "ri"); }
@@ -121,6 +124,12 @@ class TraceConsumer : public pdf::content::DLConsumer {
       element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
     }
     Log("TJ");
+  }
+  void PassHiddenText(std::span<const pdf::store::Value> elements) override {
+    for (const pdf::store::Value& element : elements) {
+      element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
+    }
+    Log("hidden");
   }
 
  protected:

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "headless/headless_host.h"
-#include "pdf/viewer/searcher.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/text_selection.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
@@ -29,6 +29,9 @@ class SearchHost final : public headless::HeadlessHost {
   bool wraps = false;
 
  private:
+  void OnSearchPageError(int32_t page, const ErrorRecord& error) override {
+    log.push_back("page " + std::to_string(page) + " error " + std::to_string(error.code));
+  }
   void OnSearchError(const ErrorRecord& error) override {
     log.push_back("error " + std::to_string(error.code));
   }
@@ -256,12 +259,14 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
   std::string widths = "200";
   for (char code = '!'; code <= 'z'; ++code) widths += " 500";
   const test::PdfRef narrow = pdf.Add(
-      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths [" +
+      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths "
+      "[" +
       widths + "] /FontDescriptor << /Flags 32 /FontBBox [0 -200 500 800] /ItalicAngle 0 /StemV 80 >> >>");
   const auto composite = [&](const std::string& encoding) {
-    return pdf.Add("<< /Subtype /Type0 /Encoding /" + encoding +
-                   " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
-                   "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
+    return pdf.Add(
+        "<< /Subtype /Type0 /Encoding /" + encoding +
+        " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
+        "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
   };
   const std::string fonts = "/Font << /F " + font + " /N " + narrow + " /V " + composite("UniJIS-UCS2-V") +
                             " /J " + composite("UniJIS-UCS2-H") + " >>";
@@ -346,10 +351,11 @@ TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
     return found;
   };
   // "of" is 20 points wide, the room after it 8.
-  EXPECT_THAT(boxes(u" the"),
-              ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}), ElementsAre(IntRect{100, 492, 130, 517})));
-  EXPECT_THAT(boxes(u"of the"), ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
-                                            ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u" the"), ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}),
+                                          ElementsAre(IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u"of the"),
+              ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
+                          ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
 /// The font /F with other characters for some codes, and the boxes of a search's matches on the first page.
@@ -524,6 +530,19 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
   EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
 }
 
+TEST_F(Search, FindsNoTextThatTheDocumentHides) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG /Name (Answers) >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const test::PdfRef form =
+      pdf.AddStream("/Subtype /Form /BBox [0 0 612 792] /OC " + off, TextLine(600, "(hidden) Tj"));
+  AddPage(TextLine(700, "(seen) Tj /OC /L BDC (hidden) Tj EMC (seen) Tj") + "/X Do",
+          "/Properties << /L " + off + " >> /XObject << /X " + form + " >>");
+  Show();
+  EXPECT_THAT(FindAll(u"hidden"), IsEmpty());
+  // The hidden word still moves the pen, and leaves the room of a word between the two.
+  EXPECT_EQ(Starts(FindAll(u"seen seen")), "0.0");
+}
+
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
   Navigator& navigator = ShowPages({"ab ab a-", "b ab", "ab"}).Navigation();
   const struct {
@@ -604,7 +623,8 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   for (const bool backwards : {false, true}) {
     const SearchOptions options = {.backwards = backwards};
     Searcher searcher(ctx, view, backwards ? TextPosition{3} : TextPosition{0}, u"ab", options);
-    for (const int line : backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
+    for (const int line :
+         backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
       const int32_t shown = view.Layout().CurrentPage();
       ASSERT_TRUE(FindNext(searcher));
       const int32_t page = host.Document().Selection()->start.page;
@@ -621,10 +641,17 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   }
 }
 
-TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
-  EXPECT_THAT(host.log, ElementsAre("error 2"));
+TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
+  // The middle page ends after its first "ab", at a font that is no dictionary.
+  AddPage(TextLine(700, "(ab) Tj"));
+  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
+  AddPage(TextLine(700, "(ab) Tj"));
+  Show();
+  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
+  EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
 }
