@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "data_io/bounded_stream.h"
+#include "pdf/content/actual_text_entry.h"
 #include "pdf/content/dl_records.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/inline_image.h"
@@ -458,7 +459,23 @@ bool DLPopulator::BeginMarkedContent(std::string_view tag, const store::Value* p
     return list ? store::Object(*list) : store::Object(ctx_);
   };
   if (tag == "OC" && properties && Hides(find_list)) marked.hidden_from = marked.depth;
+  if (properties && !IsHidden()) {
+    if (const std::optional<store::ByteSpan> text = FindActualText(find_list))
+      return EndStep<Opcode::BeginActualText>(AddEntry<ActualTextDLEntry>(*text));
+  }
   return EndStep<Opcode::BeginMarkedContent>();
+}
+
+std::optional<store::ByteSpan> DLPopulator::FindActualText(FunctionRef<store::Object()> find) {
+  std::optional<store::ByteSpan> text;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] {
+    const store::Object list = find();
+    if (!list.IsDictionary()) return;
+    const store::Object actual = list.AsDictionary().Get("ActualText");
+    if (actual.IsString()) text = actual.AsString().Bytes();
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return text;
 }
 
 bool DLPopulator::EndMarkedContent() {

@@ -124,6 +124,8 @@ class DLPopulator final : private ContentParserClient {
   /// a property list. One that cannot be read hides nothing.
   bool Hides(FunctionRef<store::Object()> find);
   void RecordHiddenText(std::span<const store::Value> elements);
+  /// The ActualText of the property list that `find` reads, lent; nothing where it has none or cannot be read.
+  std::optional<store::ByteSpan> FindActualText(FunctionRef<store::Object()> find);
 
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }

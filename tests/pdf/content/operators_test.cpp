@@ -14,7 +14,8 @@ TEST_F(Operators, GraphicsStateArrivesAsWritten) {
       {"99999 w -99999999999 M", "99999 w -32768 M"},
       {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm passed over"},
       {"500 0 d0 1 2 3 4 5 6 d1 1 w", "1 w"},
-      {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP", "BMC BMC EMC BMC EMC BMC EMC"},
+      {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP /Span <</ActualText (fi)>> BDC EMC",
+       "BMC BMC EMC BMC EMC BMC EMC fi BDC EMC"},
   });
 }
 
