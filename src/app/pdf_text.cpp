@@ -4,25 +4,19 @@
 #include <array>
 #include <utility>
 
+#include "pdf/store/pdf_doc_encoding.h"
+
 namespace qv::app {
 namespace {
 
 constexpr char16_t kEscape = 0x001B;
 constexpr int kLongestEscape = 5;
 constexpr char16_t kReplacement = 0xFFFD;
-
-// Where PDFDocEncoding is not Latin-1.
-constexpr uint8_t kFirstAccent = 0x18;
-constexpr CStringView kAccents = u"˘ˇˆ˙˝˛°˜";
-constexpr uint8_t kFirstSign = 0x7F;
-constexpr CStringView kSigns = u"\uFFFD•†‡…—–ƒ⁄‹›−‰„“”‘’‚™ﬁﬂŁŒŠŸŽıłœšž\uFFFD€";
 constexpr uint8_t kUndefined = 0xAD;
-static_assert(kFirstAccent + kAccents.size() == ' ' && kFirstSign + kSigns.size() == 0xA1);
 
+/// The shell shows the one undefined byte whose Latin-1 meaning is printable as undefined.
 char16_t FromPdfDocEncoding(uint8_t byte) {
-  if (byte >= kFirstAccent && byte < kFirstAccent + kAccents.size()) return kAccents[byte - kFirstAccent];
-  if (byte >= kFirstSign && byte < kFirstSign + kSigns.size()) return kSigns[byte - kFirstSign];
-  return byte == kUndefined ? kReplacement : byte;
+  return byte == kUndefined ? kReplacement : pdf::store::FromPdfDocEncoding(byte);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "pdf/textextract/text_string.h"
 
-#include <string_view>
 #include <utility>
 
+#include "pdf/store/pdf_doc_encoding.h"
 #include "pdf/textextract/utf16_iterator.h"
 
 namespace qv::pdf::textextract {
@@ -12,24 +12,11 @@ constexpr char16_t kEscape = 0x001B;
 constexpr char16_t kFirstHigh = 0xD800;
 constexpr char16_t kFirstLow = 0xDC00;
 
-// Where PDFDocEncoding is not Latin-1.
-constexpr uint8_t kFirstAccent = 0x18;
-constexpr std::u16string_view kAccents = u"˘ˇˆ˙˝˛°˜";
-constexpr uint8_t kFirstSign = 0x7F;
-constexpr std::u16string_view kSigns = u"\uFFFD•†‡…—–ƒ⁄‹›−‰„“”‘’‚™ﬁﬂŁŒŠŸŽıłœšž\uFFFD€";
-static_assert(kFirstAccent + kAccents.size() == ' ' && kFirstSign + kSigns.size() == 0xA1);
-
-char16_t FromPdfDocEncoding(uint8_t byte) {
-  if (byte >= kFirstAccent && byte < kFirstAccent + kAccents.size()) return kAccents[byte - kFirstAccent];
-  if (byte >= kFirstSign && byte < kFirstSign + kSigns.size()) return kSigns[byte - kFirstSign];
-  return byte;
-}
-
 }  // namespace
 
 void ForEachTextStringCharacter(store::ByteSpan bytes, FunctionRef<void(char32_t)> visit) {
   if (bytes.size() < 2 || bytes[0] != 0xFE || bytes[1] != 0xFF) {
-    for (const uint8_t byte : bytes) visit(FromPdfDocEncoding(byte));
+    for (const uint8_t byte : bytes) visit(store::FromPdfDocEncoding(byte));
     return;
   }
   // A language escape lies between two escape units.
