@@ -40,6 +40,7 @@ DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
       decoded_streams_(ctx),
       page_tree_cache_(ctx),
       image_data_cache_(ctx),
+      catalog_cache_(ctx),
       kept_counts_{Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx)} {
   Open();
 }
@@ -215,6 +216,7 @@ void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler)
   decoded_streams_.Clear();
   page_tree_cache_.Clear();
   image_data_cache_.Clear();
+  catalog_cache_.Clear();
   kept_counts_ = {Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx_)};
 }
 

@@ -51,6 +51,10 @@ class DocumentStore {
   /// its stream.
   CacheSet<RepresentationCacheKey>& ImageDataCache() { return image_data_cache_; }
 
+  /// Where what the whole document reads once of its catalog is kept, by the identity of the dictionary that
+  /// it is read from.
+  CacheSet<RepresentationCacheKey>& CatalogCache() { return catalog_cache_; }
+
   /// Counts of the page tree that purges leave alone, sorted by key, and how many kids they have room for.
   /// Without them a run through a long document, once memory is full, would count its tree again for each
   /// page. The walks decide what stays here, within a bound of their own.
@@ -118,6 +122,7 @@ class DocumentStore {
   CacheSet<RepresentationCacheKey> decoded_streams_;
   CacheSet<RepresentationCacheKey> page_tree_cache_;
   CacheSet<RepresentationCacheKey> image_data_cache_;
+  CacheSet<RepresentationCacheKey> catalog_cache_;
   KeptPageTreeCounts kept_counts_;
   Owned<XRefChain> chain_;  ///< Once a look-up has walked a long chain of sections.
   bool chain_tried_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "fonts/font.h"
+#include "resources/font_data.h"
 
 // From glyph names and predefined encodings to Unicode. The character 0 stands for none.
 namespace qv::pdf::text {
