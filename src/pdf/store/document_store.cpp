@@ -18,6 +18,8 @@ using data_io::BufferedStream;
 namespace {
 
 constexpr std::string_view kHeader = "%PDF";
+/// Files saved a few times have a few sections; a chain longer than this is read once into runs.
+constexpr uint64_t kLongChain = 64;
 constexpr size_t kSearchWindow = 1024;
 
 struct DecodedStream final : CacheValue {
@@ -97,8 +99,6 @@ SharedRef<XRefSection> DocumentStore::GetXRefSectionInPassing(int64_t offset) {
 
 // A chain that runs in a circle is found out by leaving a marker behind at ever longer intervals.
 XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
-  // Files saved a few times have a few sections; a chain longer than this is read once into runs.
-  constexpr uint64_t kLongChain = 64;
   if (chain_) return chain_->FindEntry(number);
   int64_t offset = startxref_;
   int64_t marker = offset;
@@ -108,13 +108,7 @@ XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
     offset = section->Prev();
     if (entry.kind != XRefEntry::Kind::Absent || offset == 0 || offset == marker) return entry;
     if (std::has_single_bit(steps)) marker = offset;
-    if (steps == kLongChain && !chain_tried_) {
-      chain_tried_ = true;
-      // Without the memory for the runs, the walk goes on as before.
-      const auto error = Try(ctx_, [&] { chain_ = New<XRefChain>(ctx_, *this, startxref_); });
-      if (error && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
-      if (chain_) return chain_->FindEntry(number);
-    }
+    if (steps == kLongChain && ReadChain()) return chain_->FindEntry(number);
     YieldIfAllowed(ctx_);
   }
 }
@@ -123,6 +117,7 @@ bool DocumentStore::DeclaresObjects(int64_t count) {
   int64_t offset = startxref_;
   int64_t marker = offset;
   int64_t declared = 0;
+  if (chain_) return chain_->DeclaredEntries() >= count;
   for (uint64_t steps = 1;; ++steps) {
     const SharedRef<XRefSection> section = GetXRefSectionInPassing(offset);
     declared += section->DeclaredEntries();
@@ -130,8 +125,17 @@ bool DocumentStore::DeclaresObjects(int64_t count) {
     if (declared >= count) return true;
     if (offset == 0 || offset == marker) return false;
     if (std::has_single_bit(steps)) marker = offset;
+    if (steps == kLongChain && ReadChain()) return chain_->DeclaredEntries() >= count;
     YieldIfAllowed(ctx_);
   }
+}
+
+bool DocumentStore::ReadChain() {
+  if (std::exchange(chain_tried_, true)) return static_cast<bool>(chain_);
+  // Without the memory for the runs, the walks go on as before.
+  const auto error = Try(ctx_, [&] { chain_ = New<XRefChain>(ctx_, *this, startxref_); });
+  if (error && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
+  return static_cast<bool>(chain_);
 }
 
 Object DocumentStore::GetObject(Reference reference) {

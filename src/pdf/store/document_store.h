@@ -108,6 +108,8 @@ class DocumentStore {
   ObjectHeapRef LoadObject(int32_t number);
   ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
   ObjectHeapRef MakeNullObject();
+  /// Reads the chain of sections into runs, once, for a walk that has found it long. False without memory.
+  bool ReadChain();
 
   AppContext& ctx_;
   data_io::StoreRef data_;

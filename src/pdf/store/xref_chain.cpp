@@ -15,6 +15,7 @@ XRefChain::XRefChain(DocumentStore& store, int64_t newest) : store_(store), runs
   // A chain that runs in a circle is found out by leaving a marker behind at ever longer intervals.
   for (uint64_t steps = 1; offset != 0; ++steps, pacer.Step(store.Context())) {
     const SharedRef<XRefSection> section = store.GetXRefSectionInPassing(offset);
+    declared_ += section->DeclaredEntries();
     const auto [first, end] = section->NumbersListed();
     if (!runs_.empty() && runs_.Back().first == first && runs_.Back().end == end) {
       ++runs_.Back().sections;

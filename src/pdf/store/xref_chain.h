@@ -23,6 +23,8 @@ class XRefChain {
 
   /// What the newest section that lists the object says of it.
   XRefEntry FindEntry(int32_t number);
+  /// The entries that the sections list and have the bytes for, all together.
+  int64_t DeclaredEntries() const { return declared_; }
 
  private:
   /// Sections one after the other, each listing numbers within [first, end), or none when both are 0.
@@ -35,6 +37,7 @@ class XRefChain {
 
   DocumentStore& store_;
   Vector<Run> runs_;
+  int64_t declared_ = 0;
 };
 
 }  // namespace qv::pdf::store

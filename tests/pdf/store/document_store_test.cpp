@@ -194,6 +194,9 @@ TEST_F(DocumentStoreTest, ALongChainOfSectionsIsReadOnceForAllItsObjects) {
   }
   EXPECT_EQ(found, expected);
   EXPECT_LT(document.BytesRead(), 2 * once);
+  // The oldest lists 100 entries, three list object 7 and 1,996 list object 0.
+  EXPECT_TRUE(document.DeclaresObjects(2'099));
+  EXPECT_FALSE(document.DeclaresObjects(2'100));
 }
 
 TEST_F(DocumentStoreTest, DecodesCrossReferenceStreams) {
