@@ -11,6 +11,7 @@ struct JpegFormat {
   uint32_t height;
   int channels;  ///< Grey, RGB or CMYK; the last is stored as YCCK.
   bool progressive = false;
+  bool arithmetic = false;  ///< Arithmetic coding in place of Huffman's.
 };
 
 std::string EncodeJpeg(const JpegFormat& format, std::string pixels);

@@ -403,22 +403,33 @@ TEST_F(Images, OnesWhoseDataStopsShortShowTheRowsThatItReached) {
   }
 }
 
-TEST_F(Images, AFaultyOneEndsThePageAndKeepsWhatWasDrawn) {
+TEST_F(Images, AFaultyOneIsLeftOutAloneAndReported) {
   const std::string colored_mask = "/SMask " + pdf.AddStream(Size(1, 1) + kRGB8, "abc");
-  const std::pair<std::string, RuntimeCode> cases[] = {
-      {Size(0, 1) + kGray8, RuntimeCode::Malformed},
-      {Size(1, -1) + kGray8, RuntimeCode::Malformed},
-      {Size(INT32_MAX, INT32_MAX) + kRGB8, RuntimeCode::LimitExceeded},
-      {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", RuntimeCode::Malformed},
-      {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + "/Decode [0 1 0 1]", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + "/Mask [0 1]", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + colored_mask, RuntimeCode::Malformed},
+  const std::string dct = kRGB8 + "/Filter /DCTDecode ";
+  const std::string jpeg = EncodeJpeg({64, 64, 3}, Noise(64 * 64 * 3));
+  // Arithmetic coding keeps a progressive image to the decoder that holds all of its coefficients at once.
+  const std::string whole_only = EncodeJpeg({2400, 2400, 3, true, true}, Noise(2400 * 2400 * 3));
+  const std::pair<std::string, std::string> cases[] = {
+      {Size(0, 1) + kGray8, "abcd"},
+      {Size(1, -1) + kGray8, "abcd"},
+      {Size(INT32_MAX, INT32_MAX) + kRGB8, "abcd"},
+      {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", "abcd"},
+      {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", "abcd"},
+      {Size(1, 1) + kRGB8 + "/Decode [0 1 0 1]", "abcd"},
+      {Size(1, 1) + kRGB8 + "/Mask [0 1]", "abcd"},
+      {Size(1, 1) + kRGB8 + colored_mask, "abcd"},
+      {Size(64, 64) + dct, "GIF89a"},
+      {Size(64, 64) + dct, jpeg.substr(0, 30)},
+      {Size(2400, 2400) + dct, whole_only},
   };
-  for (const auto& [entries, code] : cases) {
-    const Drawing drawing = Draw("0 0 5 5 re f " + kWholePage, Image(entries, "abcd"));
-    EXPECT_EQ(drawing.error, ErrorRecord(code)) << entries;
-    EXPECT_EQ(drawing.picture.Ink(), 25) << entries;
+  const std::string fonts = "/Font << /H << /Subtype /Type1 /BaseFont /Helvetica >> >> ";
+  const std::string after = " 0 0 5 5 re f BT /H 30 Tf 10 40 Td (After) Tj ET";
+  for (const auto& [entries, data] : cases) {
+    const std::string resources = fonts + Image(entries, data);
+    const Drawing drawing = Draw("q " + kWholePage + " Q" + after, resources);
+    EXPECT_EQ(drawing.error, std::nullopt) << entries;
+    EXPECT_EQ(drawing.events, std::vector{pdf::render::kFailedImageEvent}) << entries;
+    EXPECT_EQ(drawing.picture, Paint(after, resources)) << entries;
   }
 }
 
