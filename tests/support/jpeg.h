@@ -12,6 +12,8 @@ struct JpegFormat {
   int channels;  ///< Grey, RGB or CMYK; the last is stored as YCCK.
   bool progressive = false;
   bool arithmetic = false;  ///< Arithmetic coding in place of Huffman's.
+  int restart_interval = 0;  ///< In MCUs.
+  bool subsampled = true;    ///< Colour at half the resolution each way, as libjpeg does by default.
 };
 
 std::string EncodeJpeg(const JpegFormat& format, std::string pixels);
