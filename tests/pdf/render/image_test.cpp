@@ -268,6 +268,38 @@ TEST_F(Images, AScaledJpegShowsWhatTheWholeOneDoes) {
   }
 }
 
+/// Smooth shades under noise, as in a photograph, in 8-bit RGB.
+std::string Photograph(int width, int height) {
+  std::string pixels = Noise(3 * width * height);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const auto x = static_cast<int>(i / 3 % width);
+    const auto y = static_cast<int>(i / 3 / width);
+    pixels[i] = static_cast<char>((static_cast<uint8_t>(pixels[i]) >> 3) + (x * (1 + i % 3) + 2 * y) % 220);
+  }
+  return pixels;
+}
+
+TEST_F(Images, AProgressiveJpegLooksAsItsBaselineTwinAtEveryScaleAndInBands) {
+  // All of its coefficients at once would take 13 MB, more than the budget.
+  constexpr int kWidth = 2403, kHeight = 1801;
+  const std::string pixels = Photograph(kWidth, kHeight);
+  const std::string entries = Size(kWidth, kHeight) + kRGB8 + "/Filter /DCTDecode";
+  const std::string baseline = Image(entries, EncodeJpeg({kWidth, kHeight, 3}, pixels));
+  const std::string progressive = Image(entries, EncodeJpeg({kWidth, kHeight, 3, true}, pixels));
+  // Decoded at 1/8, 1/4, 1/2 and whole, and enlarged; a page too large for the budget is drawn in bands.
+  for (const Fixed16_16 scale : {0.5_fx, 1_fx, 2_fx, 6_fx, 12_fx, 24_fx}) {
+    for (const int32_t band_height : {scale > 12_fx ? 300 : INT32_MAX, 61}) {
+      const DrawingOptions options = {.scale = scale, .band_height = band_height};
+      const std::string content = "100 0 0 75 0 12 cm /I Do";
+      const Drawing drawing = Draw(content, progressive, options);
+      EXPECT_EQ(drawing.error, std::nullopt);
+      EXPECT_TRUE(drawing.events.empty());
+      EXPECT_LE(LargestDifference(drawing.picture, Paint(content, baseline, options)), 1)
+          << scale.ToDouble() << " in bands of " << band_height;
+    }
+  }
+}
+
 TEST_F(Images, InlineOnesAreDrawnAlikeButAreNoMarks) {
   const Drawing drawing = Draw(
       "q 40 0 0 20 10 30 cm BI /W 2 /H 1 /BPC 1 /CS [/I /RGB 1 <FF0000 0000FF>] /D [1 0] /F /AHx ID 40> EI Q "
