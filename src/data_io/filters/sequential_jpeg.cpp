@@ -175,32 +175,34 @@ void SequentialJpeg::WriteBlock(const CoefficientBlock& block, int32_t& predicti
   const int32_t difference = std::clamp(block[0] - prediction, -kLargest, kLargest);
   prediction += difference;
   const int32_t dc_size = SizeOf(difference);
-  Put(dc_.codes[dc_size], dc_.lengths[dc_size]);
-  Put(BitsOf(difference, dc_size), dc_size);
+  Put(uint32_t{dc_.codes[dc_size]} << dc_size | BitsOf(difference, dc_size), dc_.lengths[dc_size] + dc_size);
 
-  int32_t run = 0;
-  for (int32_t k = 1; k < 64; ++k) {
-    const int32_t value = std::max<int32_t>(block[kNaturalOrder[k]], -kLargest);
-    if (value == 0) {
-      ++run;
-      continue;
-    }
+  // Most coefficients are zero, so only those that are not are visited, in zig-zag order.
+  uint64_t nonzero = 0;
+  for (int32_t k = 1; k < 64; ++k) nonzero |= uint64_t{block[kNaturalOrder[k]] != 0} << k;
+  int32_t last = 0;
+  for (; nonzero != 0; nonzero &= nonzero - 1) {
+    const int32_t k = std::countr_zero(nonzero);
+    int32_t run = k - last - 1;
+    last = k;
     for (; run > 15; run -= 16) Put(ac_.codes[kSixteenZeros], ac_.lengths[kSixteenZeros]);
+    const int32_t value = std::max<int32_t>(block[kNaturalOrder[k]], -kLargest);
     const int32_t size = SizeOf(value);
     const int32_t symbol = run << 4 | size;
-    Put(ac_.codes[symbol], ac_.lengths[symbol]);
-    Put(BitsOf(value, size), size);
-    run = 0;
+    Put(uint32_t{ac_.codes[symbol]} << size | BitsOf(value, size), ac_.lengths[symbol] + size);
   }
-  if (run > 0) Put(ac_.codes[kEndOfBlock], ac_.lengths[kEndOfBlock]);
+  if (last < 63) Put(ac_.codes[kEndOfBlock], ac_.lengths[kEndOfBlock]);
 }
 
 void SequentialJpeg::Put(uint32_t bits, int32_t count) {
   bits_ = bits_ << count | bits;
   bit_count_ += count;
-  while (bit_count_ >= 8) {
-    bit_count_ -= 8;
-    const auto byte = static_cast<uint8_t>(bits_ >> bit_count_);
+  if (bit_count_ < 32) return;
+  // Four bytes at a time.
+  bit_count_ -= 32;
+  const auto word = static_cast<uint32_t>(bits_ >> bit_count_);
+  for (int32_t shift = 24; shift >= 0; shift -= 8) {
+    const auto byte = static_cast<uint8_t>(word >> shift);
     PutByte(byte);
     if (byte == 0xFF) PutByte(0x00);
   }
@@ -208,7 +210,13 @@ void SequentialJpeg::Put(uint32_t bits, int32_t count) {
 }
 
 void SequentialJpeg::WriteEnd() {
-  if (bit_count_ > 0) Put((1u << (8 - bit_count_)) - 1, 8 - bit_count_);
+  // Whole bytes, padded with ones.
+  while (bit_count_ % 8 != 0) Put(1, 1);
+  for (; bit_count_ > 0; bit_count_ -= 8) {
+    const auto byte = static_cast<uint8_t>(bits_ >> (bit_count_ - 8));
+    PutByte(byte);
+    if (byte == 0xFF) PutByte(0x00);
+  }
   PutByte(0xFF);
   PutByte(0xD9);
   finished_ = true;
