@@ -1,6 +1,7 @@
 #include "data_io/filters/jpg_stream.h"
 
 #include "data_io/filters/ascii_hex_stream.h"
+#include "data_io/filters/rc4_stream.h"
 
 #include "encoders.h"
 #include "stream_testing.h"
@@ -118,9 +119,12 @@ TEST_F(Dct, AProgressiveImageDecodesAsItsSequentialTwinAtEveryScale) {
                                 {.width = 130, .height = 90, .channels = 3, .subsampled = false},
                                 {.width = 203, .height = 77, .channels = 3, .restart_interval = 5},
                                 {.width = 59, .height = 33, .channels = 1, .restart_interval = 3}};
-  // A source that cannot fork is held in memory.
+  // A source that cannot fork is held in memory, and one that is decrypted forks as its source does.
   const MakeFilter through_hex = [&](const StreamRef& source) -> StreamRef {
     return New<JPGDataBlockStream>(ctx, New<AsciiHexDataBlockStream>(ctx, source));
+  };
+  const MakeFilter through_rc4 = [&](const StreamRef& source) -> StreamRef {
+    return New<JPGDataBlockStream>(ctx, RC4DataBlockStream::WrapInRC4(source, AsBytes("key")));
   };
   for (JpegFormat format : formats) {
     const std::string pixels = Photograph(format);
@@ -137,6 +141,10 @@ TEST_F(Dct, AProgressiveImageDecodesAsItsSequentialTwinAtEveryScale) {
           << format.width << " x " << format.height << " x " << format.channels << " at 1/" << denominator;
     }
     EXPECT_TRUE(ReadAll(through_hex(StreamOf(Chop(Hex(progressive))))) == DecodeJpeg(sequential))
+        << format.width << " x " << format.height;
+    std::string encrypted = progressive;
+    RC4(AsBytes("key")).Crypt(AsBytes(encrypted), reinterpret_cast<uint8_t*>(encrypted.data()));
+    EXPECT_TRUE(ReadAll(through_rc4(StreamOf(Chop(encrypted, 1000)))) == DecodeJpeg(sequential))
         << format.width << " x " << format.height;
   }
   const JpegFormat small = {37, 21, 3, true, false, 2};

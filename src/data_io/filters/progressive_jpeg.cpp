@@ -147,6 +147,14 @@ class ProgressiveJpeg::Scan {
 
   /// Tops the bits up past 56; beyond the data they are zeros, which `padded_` counts.
   void Fill() {
+    // Bytes other than 0xFF, which comes only before a stuffed zero or a marker, go in as they stand.
+    const ByteSpan bytes = input_.Available();
+    const auto room = static_cast<size_t>(64 - count_) / 8;
+    if (marker_ < 0 && bytes.size() >= room && std::find(bytes.data(), bytes.data() + room, 0xFF) == bytes.data() + room) {
+      for (size_t i = 0; i < room; ++i, count_ += 8) acc_ |= uint64_t{bytes[i]} << (56 - count_);
+      input_.Advance(room);
+      return;
+    }
     while (count_ <= 56) {
       int byte = marker_ < 0 ? NextDataByte() : -1;
       if (byte < 0) {
