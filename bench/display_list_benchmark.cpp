@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "pdf/content/dl_representation_cache.h"
 #include "pdf/content/trace_consumer.h"
+#include "pdf/document/display_lists/dl_representation_cache.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
 

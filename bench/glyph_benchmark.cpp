@@ -16,7 +16,7 @@ void DrawGlyphs(benchmark::State& state, const char16_t* path, bool cached) {
   CTessikAppBase host;
   AppContext ctx(host);
   const data_io::StoreRef data = New<data_io::FileDataStore>(ctx, path);
-  const SharedRef<Font> font = pdf::text::LoadEmbeddedFont(ctx, SniffFontFormat(ctx, data), data, true);
+  const SharedRef<Font> font = ReadFontProgram(ctx, SniffFontFormat(ctx, data), data);
   for (auto _ : state) {
     if (!cached) ctx.PurgeCaches();
     const SharedRef<BitmapCache> cache = font->GetBitmapCache(Matrix::Scale(16_fx, -16_fx));

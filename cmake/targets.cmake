@@ -13,12 +13,18 @@ endfunction()
 
 # velmora_layer(name [EXCEPTIONS] [DEPENDS targets...] [EXCLUDE files...])
 #
-# One layer, from every source at or below the current folder. Its test links nothing but the layer and what
-# that depends on, so a call into a higher layer fails to link. Only a layer outside the library may ask for
-# C++ EXCEPTIONS.
+# One layer, from every source at or below the current folder but for those of a folder below that is a layer
+# of its own: a namespace's code that needs a higher layer stays in its namespace's folder that way. Its test
+# links nothing but the layer and what that depends on, so a call into a higher layer fails to link. Only a
+# layer outside the library may ask for C++ EXCEPTIONS.
 function(velmora_layer name)
   cmake_parse_arguments(arg "EXCEPTIONS" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *.cpp *.h)
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  foreach(list ${nested})
+    cmake_path(GET list PARENT_PATH folder)
+    list(FILTER sources EXCLUDE REGEX "^${folder}/")
+  endforeach()
   list(REMOVE_ITEM sources "" ${arg_EXCLUDE})
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX EXCLUDE_FROM_ALL ${VELMORA_FUZZ})

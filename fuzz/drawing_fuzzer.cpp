@@ -5,7 +5,7 @@
 
 #include "data_io/data_store.h"
 #include "limited_fiber.h"
-#include "pdf/content/dl_representation_cache.h"
+#include "pdf/document/display_lists/dl_representation_cache.h"
 #include "pdf/document/page_tree.h"
 #include "pdf/render/draw_page.h"
 #include "pdf/render/type3_fonts.h"

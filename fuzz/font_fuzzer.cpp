@@ -25,7 +25,8 @@ void Step(AppContext& ctx, FunctionRef<void()> step) {
 void Fuzz(AppContext& ctx, data_io::ByteSpan input) {
   const data_io::StoreRef data = New<data_io::RawDataStore>(ctx, input);
   Step(ctx, [&] { ReadType1Encoding(ctx, data, static_cast<int64_t>(input.size()) - 1); });
-  const SharedRef<Font> font = pdf::text::LoadEmbeddedFont(ctx, SniffFontFormat(ctx, data), data, false);
+  SharedRef<Font> font;
+  Step(ctx, [&] { font = ReadFontProgram(ctx, SniffFontFormat(ctx, data), data); });
   if (!font) return;
 
   Step(ctx, [&] { font->GetGlyphNames(); });

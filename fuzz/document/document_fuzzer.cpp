@@ -5,8 +5,8 @@
 
 #include "app/outline.h"
 #include "headless/document_tour.h"
-#include "pdf/content/dl_representation_cache.h"
 #include "pdf/content/trace_consumer.h"
+#include "pdf/document/display_lists/dl_representation_cache.h"
 #include "pdf/document/page_tree.h"
 
 namespace qv::pdf {

@@ -7,8 +7,8 @@
 #include "app/file_browser_view.h"
 #include "app/frame.h"
 #include "app/language.h"
-#include "app/page_view.h"
-#include "app/placeholder_view.h"
+#include "app/content_display_view.h"
+#include "app/tessik_view.h"
 #include "app/text_functions.h"
 #include "color/built_in_profiles.h"
 

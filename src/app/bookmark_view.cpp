@@ -1,7 +1,7 @@
 #include "app/bookmark_view.h"
 
 #include "app/frame.h"
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 
 namespace qv::app {
 namespace {
@@ -37,7 +37,9 @@ class NavigateBookmarkAction final : public pdf::viewer::Action {
 CBookmarkView::CBookmarkView(AppContext& ctx) : m_ctx(ctx) {
   MapCommands({
       {command::kSelect, [this] { Choose(); }},
-      {command::kCancel, [this] { CTessikFrame::Of(*this).ActivateView(ViewId::Page); }},
+      {command::kCancel, [this] { Leave(); }},
+      // Back closes the pane before it does anything else.
+      {ui::IDCANCEL, [this] { Leave(); }},
   });
   MapNotification(ui::NM_CLICK, kReflected, [this] {
     if (!m_pressedOnButton) Choose();
@@ -128,11 +130,19 @@ const BookmarkElement* CBookmarkView::FindElement(ui::HTREEITEM item) const {
 }
 
 void CBookmarkView::Choose() {
+  const BookmarkElement* element = FindElement(GetSelectedItem());
+  // The page takes its whole room first, so that a destination that fits it fits what is shown.
+  Leave();
   PageViewContext* view = GetPageView().GetPageViewContext();
-  if (const BookmarkElement* element = FindElement(GetSelectedItem()); element && view) {
+  if (element && view) {
     Try(m_ctx, [&] { view->Actions().Post(New<NavigateBookmarkAction>(m_ctx, *view, *element)); });
   }
-  CTessikFrame::Of(*this).ActivateView(ViewId::Page);
+}
+
+void CBookmarkView::Leave() {
+  CTessikFrame& frame = CTessikFrame::Of(*this);
+  frame.ActivateView(ViewId::Page);
+  frame.GetSplitPane().SetOpen(false);
 }
 
 }  // namespace qv::app

@@ -10,7 +10,8 @@ class CTessikContentDisplayView;
 
 /// The document's outline as a tree, in the split pane. A fiber reads the outline, and the tree is filled in
 /// one go when it is done. The keys and the opening of the tree only select an item, so that the reader keeps
-/// the place; Select, Enter or a tap on an item takes the page view there and gives it the focus back.
+/// the place; Select, Enter or a tap on an item takes the page view there, closes the pane and gives the page
+/// view the focus back. Cancel and Back close the pane.
 class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
  public:
   explicit CBookmarkView(AppContext& ctx);
@@ -25,7 +26,10 @@ class CBookmarkView final : public ui::CTreeView, private CTessikBkmkViewBase {
   void InsertItems();
   /// The element that the tree item shows, or null.
   const BookmarkElement* FindElement(ui::HTREEITEM item) const;
+  /// Goes to the selected item, and leaves.
   void Choose();
+  /// Closes the pane, and gives the page view the keys.
+  void Leave();
 
   void PostItemsReady(Owned<BookmarkList> items) override;
 

@@ -220,6 +220,14 @@ bool CTessikFileBrowserView::OnKeyDown(ui::VirtualKey key, uint32_t) {
   return false;
 }
 
+bool CTessikFileBrowserView::PreTranslateMessage(const ui::Message& message) {
+  // Back leaves the first screen as its Exit does, the way it leaves Recent Files there: the page view behind
+  // it would have nothing to show.
+  if (!message.IsKeyDown(ui::VK_ESCAPE) || m_softKeys != bar::kOpenExit) return false;
+  ExecuteCommand(command::kExit);
+  return true;
+}
+
 bool CTessikFileBrowserView::OnLButtonDown(CPoint point) {
   if (!HitTest(point).on_button) return false;
   PostMessage(kActOnItemMessage, kItemUnderPointer);

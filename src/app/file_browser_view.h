@@ -49,6 +49,7 @@ class CTessikFileBrowserView final : public ui::CTreeView {
   uint32_t PreCreateWindow(uint32_t style) override;
   bool OnCreate() override;
   void OnActivateView(bool activated) override;
+  bool PreTranslateMessage(const ui::Message& message) override;
   bool OnKeyDown(ui::VirtualKey key, uint32_t flags) override;
   bool OnLButtonDown(CPoint point) override;
   bool OnLButtonDblClk(CPoint) override { return true; }

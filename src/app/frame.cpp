@@ -32,6 +32,8 @@ CTessikFrame::CTessikFrame(AppContext& ctx)
       {ui::IDCANCEL, ui::SendToBackground},
       {command::kRefreshPageIndicator, [this] { SendToPageView(command::kRefreshPageIndicator); }},
       {control::kPageEdit, [this] { SendToPageView(command::kGoToTypedPage); }},
+      {command::kBookmarks, [this] { m_splitPane.Toggle(); },
+       [this] { return ui::CommandState{m_splitPane.IsShown(), m_splitPane.IsOpen()}; }},
   });
   MapMessage(kOpenPendingFileMessage, [this](const ui::Message&) { OnOpenPendingFile(); });
   MapMessage(kHasOutlineMessage, [this](bool has_outline, const ui::Message&) {
@@ -85,6 +87,15 @@ void CTessikFrame::ShowToolBar() {
 
 void CTessikFrame::SendToPageView(Id command) {
   if (ui::CView* view = FindView(ViewId::Page)) view->SendMessage(ui::WM_COMMAND, command);
+}
+
+bool CTessikFrame::PreTranslateMessage(const ui::Message& message) {
+  // The bookmarks' own key, wherever the focus is in the frame.
+  if (message.IsKeyDown(ui::VK_F4)) {
+    ExecuteCommand(command::kBookmarks);
+    return true;
+  }
+  return CFrameWnd::PreTranslateMessage(message);
 }
 
 Id CTessikFrame::MessageBox(CStringView text, CStringView caption, uint32_t type) {

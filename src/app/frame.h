@@ -6,8 +6,8 @@
 #include "app/frame_base.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
-#include "app/split_pane.h"
-#include "app/toolbar.h"
+#include "app/classic_slider_wnd.h"
+#include "app/classic_tool_bar.h"
 #include "app/view_manager.h"
 #include "platform/ui/frame_window.h"
 
@@ -77,6 +77,7 @@ class CTessikFrame final : public ui::CFrameWnd, public CTessikViewManager, publ
   void OnFileChosenFromFrame(const std::optional<CString>& path);
   void OnOpenPendingFile();
 
+  bool PreTranslateMessage(const ui::Message& message) override;
   bool OnCreate() override;
   void OnPaint(ui::CDC& dc) override;
   void OnSize(CSize client) override;

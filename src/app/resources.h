@@ -50,6 +50,7 @@ inline constexpr Id kDetails = 32810;
 inline constexpr Id kStartMenu = 32813;
 inline constexpr Id kSinglePage = 32814;
 inline constexpr Id kContinuous = 32815;
+inline constexpr Id kBookmarks = 32816;
 inline constexpr Id kOpen = 32845;
 inline constexpr Id kExit = 32847;
 }  // namespace command

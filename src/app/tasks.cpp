@@ -6,7 +6,7 @@
 #include "app/document.h"
 #include "app/frame.h"
 #include "app/language.h"
-#include "app/page_view.h"
+#include "app/content_display_view.h"
 #include "app/pdf_text.h"
 #include "app/text_functions.h"
 #include "platform/system/folder.h"

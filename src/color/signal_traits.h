@@ -1,5 +1,5 @@
-// The two kinds of values that converters take, in `qv::im`, whose painters live in src/im:
-// bytes of images, and 16.16 components of pages.
+// Here, not in src/im with `qv::im`: the colour converters below the painters take these two kinds of values,
+// bytes of images and 16.16 components of pages.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "fonts/cff.h"
 
+#include <cmath>
+
 #include "fonts/outline_bitmap_cache.h"
 #include "truetype/sfnt_directory.h"
 
@@ -10,7 +12,10 @@ using data_io::BufferedDataStore;
 using data_io::BufferedStream;
 
 constexpr uint32_t kMostFontDictionaries = 256;
-constexpr Matrix kDefaultFontMatrix = Matrix::Scale(0.001_fx, 0.001_fx);
+constexpr CFFFontMatrix kDefaultFontMatrix = {0.001, 0, 0, 0.001, 0, 0};
+constexpr CFFFontMatrix kIdentity = {1, 0, 0, 1, 0, 0};
+/// Points keep 16 - 10 fraction bits of a unit when they are scaled down.
+constexpr int kMostPointShift = 10;
 
 class CFFBitmapCache final : public OutlineBitmapCache {
  public:
@@ -18,7 +23,7 @@ class CFFBitmapCache final : public OutlineBitmapCache {
 
  private:
   Matrix GetOutline(PathPoints& path, uint32_t key, Font& font) override {
-    return font.GetGlyphOutline(path, key, MatrixConcat(font.GetFontMatrix(), DeviceMatrix()));
+    return font.GetTextSpaceOutline(path, key, DeviceMatrix());
   }
 };
 
@@ -85,10 +90,10 @@ int64_t CFF::Locate(std::optional<int32_t> offset) const {
 }
 
 void CFF::ReadFontDictionaries(BufferedStream& stream, const CFFDict& top) {
-  const Matrix top_matrix = top.font_matrix.value_or(kDefaultFontMatrix);
+  const CFFFontMatrix top_matrix = top.font_matrix.value_or(kDefaultFontMatrix);
   if (!is_cid_keyed_) {
     Require(Context(), top.private_dict.has_value());
-    dictionaries_.PushBack({top_matrix, ReadLocalSubroutines(stream, top)});
+    dictionaries_.PushBack({top_matrix, NarrowFontMatrix(top_matrix), ReadLocalSubroutines(stream, top)});
     return;
   }
 
@@ -96,9 +101,10 @@ void CFF::ReadFontDictionaries(BufferedStream& stream, const CFFDict& top) {
   Require(Context(), fd_array.Count() >= 1 && fd_array.Count() <= kMostFontDictionaries);
   for (uint32_t i = 0; i < fd_array.Count(); ++i) {
     const CFFDict dict = ParseCFFDict(Context(), fd_array.Read(stream, i));
-    const Matrix matrix =
-        dict.font_matrix ? MatrixConcat(top.font_matrix.value_or(Matrix{}), *dict.font_matrix) : top_matrix;
-    dictionaries_.PushBack({matrix, ReadLocalSubroutines(stream, dict)});
+    const CFFFontMatrix matrix = dict.font_matrix
+                                     ? ConcatFontMatrices(top.font_matrix.value_or(kIdentity), *dict.font_matrix)
+                                     : top_matrix;
+    dictionaries_.PushBack({matrix, NarrowFontMatrix(matrix), ReadLocalSubroutines(stream, dict)});
   }
 }
 
@@ -130,8 +136,17 @@ Matrix CFF::GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matr
   return GetBlendedOutline(path, glyph, matrix, nullptr);
 }
 
+Matrix CFF::GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) {
+  const PathPoints::Cursor first = path.end();
+  return PlaceOnDevice(path, first, {}, AppendGlyph(path, glyph, nullptr), to_device);
+}
+
 Matrix CFF::GetBlendedOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix,
                               const BlendWeights* weights) {
+  return ReplaceFirstStep(matrix, GetFontMatrix(), NarrowFontMatrix(AppendGlyph(path, glyph, weights)));
+}
+
+const CFFFontMatrix& CFF::AppendGlyph(PathPoints& path, uint32_t glyph, const BlendWeights* weights) {
   if (is_cid_keyed_) glyph = CIDToGlyph(glyph);
   if (glyph >= charstrings_.Count()) glyph = 0;
   const std::optional<uint8_t> number = is_cid_keyed_ ? fd_select_.DictionaryOf(glyph) : 0;
@@ -142,7 +157,33 @@ Matrix CFF::GetBlendedOutline(PathPoints& path, uint32_t glyph, const Matrix& ma
   const CharStringResources resources = {charstrings_, global_subroutines_, dictionary.subroutines, charset_,
                                          weights};
   CharStringInterpreter(stream, resources, path).RunCharString(glyph);
-  return ReplaceFirstStep(matrix, GetFontMatrix(), dictionary.matrix);
+  return dictionary.exact_matrix;
+}
+
+Matrix CFF::PlaceOnDevice(PathPoints& path, PathPoints::Cursor first, const Matrix& shape,
+                          const CFFFontMatrix& font_matrix, const Matrix& to_device) {
+  const auto wide = [](const Matrix& m) -> CFFFontMatrix {
+    return {m.a.ToDouble(), m.b.ToDouble(), m.c.ToDouble(), m.d.ToDouble(), m.e.ToDouble(), m.f.ToDouble()};
+  };
+  const auto [a, b, c, d, e, f] =
+      ConcatFontMatrices(ConcatFontMatrices(wide(shape), font_matrix), wide(to_device));
+  const double largest = std::max({std::abs(a), std::abs(b), std::abs(c), std::abs(d)});
+  int shift = 0;
+  while (shift < kMostPointShift && largest * (1 << shift) < 1) ++shift;
+  if (shift > 0) {
+    const int32_t half = 1 << (shift - 1);
+    for (; first != path.end(); ++first) {
+      if (first->Code() == PathCode::Close) continue;
+      const FixedPoint p = first->Position();
+      const auto scaled = [&](Fixed16_16 v) {
+        return Fixed16_16::FromRaw(static_cast<int32_t>((int64_t{v.raw} + half) >> shift));
+      };
+      *first = PackedPoint(first->Code(), {scaled(p.x), scaled(p.y)});
+    }
+  }
+  const auto nearest = [](double value) { return Fixed16_16::FromDouble(std::round(value * 65536) / 65536); };
+  const double scale = 1 << shift;
+  return {nearest(a * scale), nearest(b * scale), nearest(c * scale), nearest(d * scale), nearest(e), nearest(f)};
 }
 
 std::string_view CFF::NameOf(BufferedStream& stream, uint32_t sid) const {

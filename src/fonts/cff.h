@@ -20,6 +20,7 @@ class CFF : public Font {
 
   bool IsOutlineFont() const override { return true; }
   Matrix GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) override;
+  Matrix GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) override;
   FixedRect GetFontBBox() const override { return {-0.5_fx, -0.5_fx, 1_fx, 1_fx}; }
   uint32_t GetGlyphCount() const override {
     return is_cid_keyed_ ? charset_.SidCount() : charstrings_.Count();
@@ -38,13 +39,27 @@ class CFF : public Font {
  protected:
   SharedRef<BitmapCache> MakeBitmapCache(const Matrix& device_matrix) override;
 
+  /// The font matrix of a name-keyed font, as written.
+  const CFFFontMatrix& ExactFontMatrix() const { return dictionaries_.Front().exact_matrix; }
+
   /// GetGlyphOutline for a font whose charstrings blend four masters.
   Matrix GetBlendedOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix,
                            const BlendWeights* weights);
 
+  /// Appends a glyph in glyph units, blending by `weights` where the font has masters, and returns its font
+  /// matrix as written.
+  const CFFFontMatrix& AppendGlyph(PathPoints& path, uint32_t glyph, const BlendWeights* weights);
+
+  /// The matrix that takes the points appended from `first`, in glyph units before `shape`, through
+  /// `font_matrix` and `to_device`. Its products are taken in double precision, and where they are small the
+  /// points are scaled down by a power of two and the matrix up, so that its numbers keep their bits.
+  static Matrix PlaceOnDevice(PathPoints& path, PathPoints::Cursor first, const Matrix& shape,
+                              const CFFFontMatrix& font_matrix, const Matrix& to_device);
+
  private:
   struct FontDictionary {
-    Matrix matrix;
+    CFFFontMatrix exact_matrix;
+    Matrix matrix;  ///< Narrowed.
     CFFIndex subroutines;
   };
 

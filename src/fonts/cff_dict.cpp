@@ -1,6 +1,7 @@
 #include "fonts/cff_dict.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fonts/cff_operands.h"
 
@@ -53,19 +54,31 @@ class DecimalNumber {
     }
   }
 
+  /// The number with every digit that it has, where 16.16 keeps five decimals. One beyond 16.16 saturates
+  /// as it does there.
+  double Exact() const {
+    if (part_ == Part::Integer) return sign_ * static_cast<double>(integer_);
+    const int32_t exponent = (negative_exponent_ ? -exponent_ : exponent_) - decimals_;
+    const double value = sign_ * digits_ * std::pow(10.0, exponent);
+    return std::abs(value) < 32768 ? value : Fixed().ToDouble();
+  }
+
   void PushTo(CFFOperands& operands) const {
     if (part_ == Part::Integer) return operands.PushInteger(sign_ * integer_);
+    operands.PushReal(Fixed());
+  }
 
+ private:
+  enum class Part { Integer, Fraction, Exponent };
+
+  Fixed16_16 Fixed() const {
     int64_t value = (int64_t{integer_} << 16) + (int64_t{fraction_} << 16) / fraction_scale_;
     for (int32_t left = exponent_; left > 0 && value != 0; --left) {
       if (!negative_exponent_ && value > INT32_MAX) break;
       value = negative_exponent_ ? value / 10 : value * 10;
     }
-    operands.PushReal(Fixed16_16::FromRaw(sign_ * static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX))));
+    return Fixed16_16::FromRaw(sign_ * static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX)));
   }
-
- private:
-  enum class Part { Integer, Fraction, Exponent };
   enum Nibble : uint8_t { kPoint = 10, kExponent, kNegativeExponent, kMinus = 14, kEnd };
 
   /// Five decimals are all that 16.16 can hold.
@@ -91,6 +104,10 @@ class DecimalNumber {
   }
 
   void AcceptDigit(uint8_t digit) {
+    if (part_ != Part::Exponent) {
+      digits_ = digits_ * 10 + digit;
+      decimals_ += part_ == Part::Fraction;
+    }
     if (part_ != Part::Fraction) {
       int32_t& number = part_ == Part::Integer ? integer_ : exponent_;
       Require(ctx_, number <= INT32_MAX / 10);
@@ -110,6 +127,8 @@ class DecimalNumber {
   int32_t fraction_ = 0;
   int32_t fraction_scale_ = 1;
   int32_t exponent_ = 0;
+  double digits_ = 0;
+  int32_t decimals_ = 0;
 };
 
 /// Whether the operands suit an entry that is not kept.
@@ -127,7 +146,11 @@ bool IsAcceptable(int entry, const CFFOperands& operands) {
   }
 }
 
-void ApplyOperator(AppContext& ctx, int entry, const CFFOperands& operands, CFFDict& dict) {
+/// The operands as written, reals with all their digits.
+using ExactOperands = std::array<double, 48>;
+
+void ApplyOperator(AppContext& ctx, int entry, const CFFOperands& operands, const ExactOperands& exact,
+                   CFFDict& dict) {
   switch (entry) {
     case kROS: dict.is_cid_keyed = true; break;
     case kCharset: dict.charset = operands.Integer(0); break;
@@ -138,8 +161,8 @@ void ApplyOperator(AppContext& ctx, int entry, const CFFOperands& operands, CFFD
     case kPrivate: dict.private_dict = {operands.Integer(0), operands.Integer(1)}; break;
     case kSubrs: dict.subroutines = operands.Integer(0); break;
     case kFontMatrix:
-      dict.font_matrix = Matrix{operands.Number(0), operands.Number(1), operands.Number(2),
-                                operands.Number(3), operands.Number(4), operands.Number(5)};
+      Require(ctx, operands.Count() >= 6);
+      dict.font_matrix = {exact[0], exact[1], exact[2], exact[3], exact[4], exact[5]};
       break;
     default: Require(ctx, IsAcceptable(entry, operands));
   }
@@ -147,19 +170,37 @@ void ApplyOperator(AppContext& ctx, int entry, const CFFOperands& operands, CFFD
 
 }  // namespace
 
+CFFFontMatrix ConcatFontMatrices(const CFFFontMatrix& first, const CFFFontMatrix& second) {
+  const auto [a, b, c, d, e, f] = first;
+  const auto [p, q, r, s, t, u] = second;
+  return {a * p + b * r, a * q + b * s, c * p + d * r, c * q + d * s, e * p + f * r + t, e * q + f * s + u};
+}
+
+Matrix NarrowFontMatrix(const CFFFontMatrix& matrix) {
+  const auto narrow = [](double value) { return Fixed16_16::FromDouble(value); };
+  return {narrow(matrix[0]), narrow(matrix[1]), narrow(matrix[2]),
+          narrow(matrix[3]), narrow(matrix[4]), narrow(matrix[5])};
+}
+
 CFFDict ParseCFFDict(AppContext& ctx, data_io::ByteSpan bytes) {
   CFFDict dict;
   CFFOperands operands(ctx);
+  ExactOperands exact;
   for (CFFCode code(ctx, bytes); !code.AtEnd();) {
     const uint8_t byte = code.ReadByte();
+    const size_t count = operands.Count();
     if (CFFCode::BeginsShortInteger(byte)) {
       operands.PushInteger(code.ReadShortInteger(byte));
+      exact[count] = operands.Integer(count);
     } else if (byte == kInt32) {
       operands.PushInteger(code.ReadInt32());
+      exact[count] = operands.Integer(count);
     } else if (byte == kReal) {
-      DecimalNumber(ctx, code).PushTo(operands);
+      const DecimalNumber number(ctx, code);
+      number.PushTo(operands);
+      exact[count] = number.Exact();
     } else {
-      ApplyOperator(ctx, code.ReadOperator(byte), operands, dict);
+      ApplyOperator(ctx, code.ReadOperator(byte), operands, exact, dict);
       operands.Clear();
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -7,6 +8,16 @@
 #include "runtime/matrix.h"
 
 namespace qv::fonts::parsers {
+
+/// A font matrix as its DICT writes it, a b c d e f. 16.16 holds the usual thousandth only to 0.8%, and
+/// glyphs must keep their size closer than that.
+using CFFFontMatrix = std::array<double, 6>;
+
+/// The matrix that applies `first` and then `second`.
+CFFFontMatrix ConcatFontMatrices(const CFFFontMatrix& first, const CFFFontMatrix& second);
+
+/// Its numbers in 16.16, truncated.
+Matrix NarrowFontMatrix(const CFFFontMatrix& matrix);
 
 /// What drawing needs of a Top, Font or Private DICT. Offsets count from the start of the CFF data.
 struct CFFDict {
@@ -16,7 +27,7 @@ struct CFFDict {
   };
 
   bool is_cid_keyed = false;
-  std::optional<Matrix> font_matrix;
+  std::optional<CFFFontMatrix> font_matrix;
   int32_t charset = 0;   ///< Or the number of a predefined one.
   int32_t encoding = 0;  ///< Likewise.
   std::optional<int32_t> charstrings;

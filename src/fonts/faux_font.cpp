@@ -4,15 +4,34 @@
 #include <numbers>
 
 #include "fonts/design_space.h"
+#include "fonts/standard_fonts.h"
+#include "fonts/stroke_thickening.h"
 #include "runtime/new.h"
 
 namespace qv::fonts::substitution {
 namespace {
 
-constexpr int32_t kThinnestStem = 20;
 constexpr int32_t kThickestStem = 300;
 constexpr int32_t kLowestXHeight = 300;
 constexpr int32_t kSteepestAngle = 45;
+
+/// Writers' StemV says little of a face's weight when it is small (ArialMT's is often 50), and a substitute
+/// drawn thinner than the regular face of its kind reads as hairlines.
+int32_t StemOf(const FontDescriptor& descriptor, int32_t default_stem) {
+  if (descriptor.stem_v == 0) return default_stem;
+  return std::clamp<int32_t>(descriptor.stem_v, RegularStemOf(descriptor.flags), kThickestStem);
+}
+
+/// A typewriter face is drawn as with one pen, its level strokes nearly as heavy as its upright ones, while the
+/// masters' level strokes hardly thicken with their weight. So of the weight that a fixed-pitch font has beyond
+/// the regular typewriter face the masters give a quarter and a broader pen, which thickens every stroke alike,
+/// the rest: the uprights keep the stem, and the ink of Courier-Bold's own design is met.
+std::pair<int32_t, int32_t> BlendAndPenOf(const FontDescriptor& descriptor, int32_t stem) {
+  const int32_t regular = RegularStemOf(kFixedPitch);
+  if (!(descriptor.flags & kFixedPitch) || stem <= regular) return {stem, 0};
+  const int32_t blended = regular + (stem - regular) / 4;
+  return {blended, stem - blended};
+}
 
 Fixed16_16 SlantOf(int32_t degrees) {
   const double radians = -std::clamp(degrees, -kSteepestAngle, kSteepestAngle) * std::numbers::pi / 180;
@@ -53,8 +72,7 @@ FauxFont::FauxFont(AppContext& ctx, const Family& family, const FontDescriptor& 
       metrics_(family.metrics),
       widths_(widths),
       ligature_widths_(ligature_widths),
-      stem_(descriptor.stem_v == 0 ? metrics_.default_stem
-                                   : std::clamp<int32_t>(descriptor.stem_v, kThinnestStem, kThickestStem)),
+      stem_(StemOf(descriptor, metrics_.default_stem)),
       capitals_only_(descriptor.flags & (kAllCap | kSmallCap)),
       slant_(SlantOf(descriptor.italic_angle)),
       capital_scale_(ScaleFor(family.cap_height, metrics_.cap_height)) {
@@ -66,6 +84,12 @@ FauxFont::FauxFont(AppContext& ctx, const Family& family, const FontDescriptor& 
   } else {
     lowercase_scale_ = descriptor.flags & kAllCap ? capital_scale_ : ScaleFor(x_height, metrics_.x_height);
   }
+  std::tie(stem_, pen_) = BlendAndPenOf(descriptor, stem_);
+}
+
+/// The pen's growth on each side of a stroke, in the units of a glyph drawn at `scale`.
+void FauxFont::Thicken(PathPoints& path, PathPoints::Cursor first, Fixed16_16 scale) const {
+  if (pen_ != 0) ThickenStrokes(Context(), path, first, Fixed16_16::FromInt(pen_) / 2 / scale);
 }
 
 std::pair<uint32_t, Fixed16_16> FauxFont::Drawn(uint32_t glyph) const {
@@ -74,23 +98,35 @@ std::pair<uint32_t, Fixed16_16> FauxFont::Drawn(uint32_t glyph) const {
 }
 
 Matrix FauxFont::GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) {
-  if (glyph >= widths_.size()) return GetLigatureOutline(path, glyph - widths_.size(), matrix);
-  if (widths_[glyph] == 0) return matrix;
+  return MatrixConcat(AppendFitted(path, glyph), matrix);
+}
+
+Matrix FauxFont::GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) {
+  const PathPoints::Cursor first = path.end();
+  const Matrix shape = AppendFitted(path, glyph);
+  return PlaceOnDevice(path, first, shape, ExactFontMatrix(), to_device);
+}
+
+Matrix FauxFont::AppendFitted(PathPoints& path, uint32_t glyph) {
+  if (glyph >= widths_.size()) return AppendLigature(path, glyph - widths_.size());
+  if (widths_[glyph] == 0) return {};
 
   const auto [drawn, scale] = Drawn(glyph);
   const resources::MasterGlyph& masters = metrics_.glyphs[drawn];
   const GlyphFit fit =
       FitGlyph({Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_,
                widths_[glyph]);
-  const Matrix shape = {.a = scale * fit.compression, .c = scale * slant_, .d = scale};
-  return GetBlendedOutline(path, drawn, MatrixConcat(shape, matrix), &fit.weights);
+  const PathPoints::Cursor first = path.end();
+  AppendGlyph(path, drawn, &fit.weights);
+  Thicken(path, first, scale);
+  return {.a = scale * fit.compression, .c = scale * slant_, .d = scale};
 }
 
 /// Each letter gets the share of the ligature's width that its own width has of theirs together, and is
 /// fitted to it like a glyph of its own. Letters of the same case share a scale, so one matrix maps them all
 /// once each letter's points are moved along and compressed.
-Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix) {
-  if (ligature >= kLigatureCount || ligature_widths_[ligature] == 0) return matrix;
+Matrix FauxFont::AppendLigature(PathPoints& path, uint32_t ligature) {
+  if (ligature >= kLigatureCount || ligature_widths_[ligature] == 0) return {};
 
   const auto master_glyph = [](char letter) {
     const std::string_view name(&letter, 1);
@@ -107,8 +143,7 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
   for (const char letter : letters) total += natural_width(master_glyph(letter));
 
   const Fixed16_16 scale = Drawn(master_glyph(letters[0])).second;
-  const Matrix common = MatrixConcat({.a = scale, .c = scale * slant_, .d = scale}, matrix);
-  Matrix to_device = common;
+  const PathPoints::Cursor ligature_start = path.end();
   int64_t offset = 0;
   for (const char letter : letters) {
     const uint32_t glyph = master_glyph(letter);
@@ -120,7 +155,7 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
         {Scaled(metrics_.stems, scale), Scaled(masters.advances, scale), masters.extension}, stem_, share);
 
     const auto first = static_cast<ptrdiff_t>(path.size());
-    to_device = GetBlendedOutline(path, drawn, common, &fit.weights);
+    AppendGlyph(path, drawn, &fit.weights);
     const Fixed16_16 shift = Fixed16_16::FromInt(static_cast<int32_t>(offset)) / scale;
     for (auto point = path.begin() + first; point != path.end(); ++point) {
       if (point->Code() == PathCode::Close) continue;
@@ -129,7 +164,8 @@ Matrix FauxFont::GetLigatureOutline(PathPoints& path, uint32_t ligature, const M
     }
     offset += share;
   }
-  return to_device;
+  Thicken(path, ligature_start, scale);
+  return {.a = scale, .c = scale * slant_, .d = scale};
 }
 
 }  // namespace qv::fonts::substitution

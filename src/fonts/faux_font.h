@@ -23,6 +23,7 @@ class FauxFont final : public parsers::CFF {
            const LigatureWidths& ligature_widths = {});
 
   Matrix GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) override;
+  Matrix GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) override;
   GlyphNames GetGlyphNames() override { return resources::kMasterGlyphNames; }
   GlyphNames GetBuiltInEncoding() override { return resources::kStandardNames; }
   size_t MemorySize() const override { return CFF::MemorySize() + sizeof(*this) - sizeof(CFF); }
@@ -35,12 +36,17 @@ class FauxFont final : public parsers::CFF {
 
   /// The master glyph, and the scale, that stand for a glyph.
   std::pair<uint32_t, Fixed16_16> Drawn(uint32_t glyph) const;
-  Matrix GetLigatureOutline(PathPoints& path, uint32_t ligature, const Matrix& matrix);
+  /// Append a glyph in the master's units, fitted, and return the shape that then takes it to glyph units.
+  Matrix AppendFitted(PathPoints& path, uint32_t glyph);
+  Matrix AppendLigature(PathPoints& path, uint32_t ligature);
+  void Thicken(PathPoints& path, PathPoints::Cursor first, Fixed16_16 scale) const;
 
   const resources::MasterMetrics& metrics_;
   resources::GlyphWidths widths_;
   LigatureWidths ligature_widths_;
+  /// The stem that the masters are blended to, and what a broader pen adds to it.
   int32_t stem_;
+  int32_t pen_;
   bool capitals_only_;
   Fixed16_16 slant_;
   /// What brings the master's capitals and its lowercase letters down to the font's.

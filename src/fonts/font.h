@@ -43,6 +43,13 @@ class Font : public CacheValue {
     return {};
   }
 
+  /// GetGlyphOutline for a matrix from text space, the space after the font matrix, to the device, which is
+  /// how glyphs are drawn. A font whose matrix 16.16 holds only roughly, such as a thousandth of the em,
+  /// answers it to the precision of the glyph's own size.
+  virtual Matrix GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) {
+    return GetGlyphOutline(path, glyph, MatrixConcat(GetFontMatrix(), to_device));
+  }
+
   /// A box in text space that holds every glyph.
   virtual FixedRect GetFontBBox() const = 0;
 

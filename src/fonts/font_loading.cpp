@@ -46,38 +46,15 @@ FontFormat SniffFontFormat(AppContext& ctx, const data_io::StoreRef& data) {
   return format;
 }
 
-}  // namespace qv::fonts
-
-namespace qv::pdf::text {
-namespace {
-
-/// Holds every block until the last has been read, so that the budget cannot evict the first meanwhile.
-void Preload(AppContext& ctx, data_io::DataStore& data) {
-  Vector<data_io::BlockHandle> blocks(ctx);
-  for (int64_t offset = 0; !blocks.PushBack(data.GetBlock(offset))->IsEmpty();)
-    offset += blocks.Back()->Length();
-}
-
-}  // namespace
-
-SharedRef<fonts::Font> LoadEmbeddedFont(AppContext& ctx, fonts::FontFormat format,
-                                        const data_io::StoreRef& data, bool preload,
-                                        std::string_view face_name) {
-  if (format != fonts::FontFormat::CFF && format != fonts::FontFormat::TrueType) return nullptr;
-
-  SharedRef<fonts::Font> font;
-  const std::optional<ErrorRecord> error = Try(ctx, [&] {
-    if (preload) Preload(ctx, *data);
-    if (format == fonts::FontFormat::CFF) {
-      font = New<fonts::parsers::CFF>(ctx, data);
-    } else {
-      font = New<fonts::parsers::TrueType>(ctx, data, face_name);
-    }
-  });
-  if (error && !error->Is(RuntimeCode::Malformed) && !(preload && error->Is(RuntimeCode::OutOfMemory))) {
-    ThrowError(ctx, *error);
+SharedRef<Font> ReadFontProgram(AppContext& ctx, FontFormat format, const data_io::StoreRef& data,
+                                std::string_view face_name) {
+  switch (format) {
+    case FontFormat::CFF: return New<parsers::CFF>(ctx, data);
+    case FontFormat::TrueType: return New<parsers::TrueType>(ctx, data, face_name);
+    case FontFormat::Type1:
+    case FontFormat::Unknown: return nullptr;
   }
-  return font;
+  return nullptr;
 }
 
-}  // namespace qv::pdf::text
+}  // namespace qv::fonts

@@ -1,5 +1,4 @@
-// Tells a font file's format, and loads an embedded program. The loader is `qv::pdf::text`, which serves
-// src/pdf/text, and stays here with the font programs, which need nothing else and whose tests load through it.
+// Tells a font file's format, and reads its program.
 #pragma once
 
 #include "data_io/data_store.h"
@@ -17,17 +16,10 @@ enum class FontFormat {
 /// Tells a font file's format from its first bytes. One that is too short or damaged to tell is unknown.
 FontFormat SniffFontFormat(AppContext& ctx, const data_io::StoreRef& data);
 
+/// The program of a font file of the given format; null unless that is CFF or TrueType. Of a collection of
+/// TrueType faces, that of the face named `face_name`, or else of the first. Raises `Malformed` for a program
+/// that cannot be read.
+SharedRef<Font> ReadFontProgram(AppContext& ctx, FontFormat format, const data_io::StoreRef& data,
+                                std::string_view face_name = {});
+
 }  // namespace qv::fonts
-
-namespace qv::pdf::text {
-
-/// The font program of an embedded font file; null when its format is not supported or it is malformed. Of a
-/// collection of TrueType faces, that of the face named `face_name`, or else of the first.
-///
-/// Parsing jumps about, so data that has to be decoded should be preloaded: read once from start to end. A
-/// font that is then too large for the budget also gives null.
-SharedRef<fonts::Font> LoadEmbeddedFont(AppContext& ctx, fonts::FontFormat format,
-                                        const data_io::StoreRef& data, bool preload,
-                                        std::string_view face_name = {});
-
-}  // namespace qv::pdf::text

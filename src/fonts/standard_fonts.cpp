@@ -47,12 +47,12 @@ constexpr uint32_t kCourierFlags = kNonsymbolic | kSerif | kFixedPitch;
 constexpr uint32_t kHelveticaFlags = kNonsymbolic;
 constexpr uint32_t kTimesFlags = kNonsymbolic | kSerif;
 
-/// In the order of `StandardFont`.
+/// In the order of `StandardFont`. The stems are the published vertical stems (StdVW) of the standard fonts.
 constexpr LatinFont kLatinFonts[] = {
-    {{kCourierFlags, 55, 434, 0}, resources::kCourierWidths},
-    {{kCourierFlags | kForceBold, 93, 434, 0}, resources::kCourierWidths},
-    {{kCourierFlags | kItalic, 55, 434, -11}, resources::kCourierWidths},
-    {{kCourierFlags | kItalic | kForceBold, 93, 434, -11}, resources::kCourierWidths},
+    {{kCourierFlags, 51, 434, 0}, resources::kCourierWidths},
+    {{kCourierFlags | kForceBold, 106, 434, 0}, resources::kCourierWidths},
+    {{kCourierFlags | kItalic, 51, 434, -11}, resources::kCourierWidths},
+    {{kCourierFlags | kItalic | kForceBold, 106, 434, -11}, resources::kCourierWidths},
     {{kHelveticaFlags, 88, 532, 0}, resources::kHelveticaWidths},
     {{kHelveticaFlags | kForceBold, 140, 532, 0}, resources::kHelveticaBoldWidths},
     {{kHelveticaFlags | kItalic, 88, 532, -12}, resources::kHelveticaWidths},
@@ -82,6 +82,16 @@ SharedRef<Font> MakeStandardFont(AppContext& ctx, StandardFont font) {
   }
   const LatinFont& latin = kLatinFonts[static_cast<size_t>(font)];
   return New<substitution::FauxFont>(ctx, latin.descriptor, latin.widths);
+}
+
+const FontDescriptor& StandardFontDescriptor(StandardFont font) {
+  return kLatinFonts[static_cast<size_t>(font)].descriptor;
+}
+
+int32_t RegularStemOf(uint32_t flags) {
+  if (flags & kFixedPitch) return StandardFontDescriptor(Courier).stem_v;
+  if (flags & kSerif) return StandardFontDescriptor(flags & kItalic ? TimesItalic : TimesRoman).stem_v;
+  return StandardFontDescriptor(Helvetica).stem_v;
 }
 
 const resources::GlyphWidths& StandardFontWidths(StandardFont font) {

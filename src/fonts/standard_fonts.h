@@ -2,6 +2,7 @@
 
 #include "fonts/built_in_data.h"
 #include "fonts/font.h"
+#include "fonts/font_descriptor.h"
 
 // The fonts that a document may use by name alone.
 namespace qv::fonts {
@@ -29,6 +30,14 @@ StandardFont StandardFontIndex(std::string_view base_font);
 
 /// Null for `None`.
 SharedRef<Font> MakeStandardFont(AppContext& ctx, StandardFont font);
+
+/// What `MakeStandardFont` fits its substitute to, for the twelve Latin fonts from `Courier` to
+/// `TimesBoldItalic`.
+const FontDescriptor& StandardFontDescriptor(StandardFont font);
+
+/// The stem of the regular face among the standard fonts of a substitute's kind: Courier for a fixed-pitch
+/// font, Times-Roman or Times-Italic for a serif one, Helvetica for the rest.
+int32_t RegularStemOf(uint32_t flags);
 
 /// The advances of the glyphs of what `MakeStandardFont` gives, which must not be null.
 const resources::GlyphWidths& StandardFontWidths(StandardFont font);

@@ -1,3 +1,4 @@
+// Here, not under `qv::text_traits_detail`'s own folder: the font programs stand on the device's fonts.
 #include "fonts/system_font_faces.h"
 
 #include "runtime/app_context.h"

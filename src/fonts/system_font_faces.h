@@ -1,5 +1,5 @@
-// Which of the device's fonts draws a character collection: `qv::text_traits_detail`, the device's share of
-// the fonts, kept here with the font programs, which use it as the PDF fonts do.
+// Here, not under its namespace `qv::text_traits_detail`, the device's share of the fonts: the font programs
+// stand on it. Which of the device's fonts draws a character collection.
 #pragma once
 
 #include "fonts/cid_font_files.h"

@@ -19,6 +19,9 @@ class TrueType final : public Font {
 
   bool IsOutlineFont() const override { return true; }
   Matrix GetGlyphOutline(PathPoints& path, uint32_t glyph, const Matrix& matrix) override;
+  Matrix GetTextSpaceOutline(PathPoints& path, uint32_t glyph, const Matrix& to_device) override {
+    return BuildHintedOutline(path, glyph, to_device);
+  }
   FixedRect GetFontBBox() const override { return tables_.bounding_box; }
   uint32_t GetGlyphCount() const override { return tables_.profile.glyphs; }
   Matrix GetFontMatrix() const override;

@@ -1,3 +1,4 @@
+// Here, not under `qv::text_traits_detail`'s own folder: a font of the device is a font program like these.
 #include "fonts/win_font.h"
 
 #include "fonts/system_font_faces.h"

@@ -1,5 +1,5 @@
-// A font of the device: `qv::text_traits_detail`, the device's share of the fonts, kept here with the font
-// programs that it stands in for.
+// Here, not under its namespace `qv::text_traits_detail`, the device's share of the fonts: it is a font
+// program like those beside it. A font of the device.
 #pragma once
 
 #include "fonts/cid_font_files.h"

@@ -42,7 +42,8 @@ struct PlaneLayout {
   friend constexpr bool operator==(const PlaneLayout&, const PlaneLayout&) = default;
 };
 
-/// The colour layout of pages and of the window: red is channel 0, and memory holds blue, green, red.
+/// LERGB, "little-endian RGB": the colour layout of pages and of the window, an RGB pixel read as a
+/// little-endian 24-bit number 0xRRGGBB. Red is channel 0, and memory holds blue, green, red.
 constexpr PlaneLayout LERGBLayout(ptrdiff_t pixel_stride = kRGBChannels, ptrdiff_t row_stride = 0) {
   return {kRGBChannels, kRGBChannels - 1, -1, pixel_stride, row_stride};
 }

@@ -1,3 +1,4 @@
+// Here, not in src/pdf/viewer with `qv::pdf::viewer`: the painters below the viewer draw into regions.
 #include "im/region.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// `qv::pdf::viewer::Region`, kept here for the painters; the rest of the viewer lives in src/pdf/viewer.
+// Here, not in src/pdf/viewer with `qv::pdf::viewer`: the painters below the viewer draw into regions.
 // Areas of pixels as bands of spans, such as what a view must draw again, with their set operations.
 #pragma once
 

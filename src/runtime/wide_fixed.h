@@ -1,4 +1,5 @@
-// User-space numbers, which keep their value up to device space.
+// User-space numbers, which keep their value up to device space: 47.16, saturating, and exactly 16.16
+// wherever that fits. The viewer's layout uses the other wide type, `pdf::viewer::BigCoord`: 64.16, wrapping.
 #pragma once
 
 #include <cmath>

@@ -88,7 +88,15 @@ TTGlyphReader::Location TTGlyphReader::GetGlyphLocation(uint16_t glyph) {
 
   // Long offsets need not be in order; such a glyph may reach to the end of the table.
   if (font_.long_locations && end < start) end = font_.glyphs.length;
-  Require(stream_.Context(), end >= start && end <= font_.glyphs.length);
+  Require(stream_.Context(), end >= start);
+  // A table cut short, by its record or where the data ends, keeps the glyphs that lie wholly within it, as
+  // other readers do; the others are blank.
+  const Location blank = {font_.glyphs.offset, 0};
+  if (end > font_.glyphs.length) return blank;
+  if (end > start) {
+    stream_.Seek(font_.glyphs.offset + end - 1);
+    if (stream_.AtEnd()) return blank;
+  }
   return {font_.glyphs.offset + start, end - start};
 }
 

@@ -26,17 +26,22 @@ TEST_F(Bookmarks, NavigateAgainAndAgainInAPaneThatCanBeDragged) {
     EXPECT_EQ(PageShown(user), 1);
     user.Tap("Blue");
     EXPECT_EQ(PageShown(user), 3);
+    // Going there closes the pane.
+    EXPECT_THAT(user.Rows(), IsEmpty());
 
+    user.Tap(kClosedGrip);
     user.Tap(QPoint(14, 60));
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Select", "Cancel"));
     user.Tap(toolbar::kPrevious);
     EXPECT_EQ(PageShown(user), 2);
     user.Tap("Select");
     EXPECT_EQ(PageShown(user), 3);
+    user.Tap(kClosedGrip);
     user.Tap("Leaf");
     EXPECT_EQ(PageShown(user), 1);
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
 
+    user.Tap(kClosedGrip);
     const int page_top = user.AreaOf(Qt::red).top();
     user.Drag(kOpenGrip - QPoint(100, 0), {140, 45});
     const int least_bottom = 44 + 3 * 24;
@@ -48,6 +53,50 @@ TEST_F(Bookmarks, NavigateAgainAndAgainInAPaneThatCanBeDragged) {
     user.Tap(kClosedGrip);
     EXPECT_THAT(user.Rows(), ElementsAre("Green", "Leaf", "Blue"));
     user.Tap("Cancel");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+    EXPECT_THAT(user.Rows(), IsEmpty());
+  });
+}
+
+TEST_F(Bookmarks, OpenAndCloseFromTheKeyboardAndBackClosesThemFirst) {
+  ColoredBook book;
+  book.AddOutline({Item("Red", book.pages[0]), Item("Green", book.pages[1]), Item("Blue", book.pages[2])});
+  const Texts rows = {"Red", "Green", "Blue"};
+  Start({home.Write("book.pdf", book.Build())}, [&](User& user) {
+    EXPECT_THAT(user.MenuItems({"Tools", "View"}), testing::Contains("Bookmarks"));
+    user.Press(Qt::Key_F4);
+    EXPECT_EQ(user.Rows(), rows);
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Select", "Cancel"));
+    user.Press(Qt::Key_Escape);
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
+    EXPECT_FALSE(user.IsMinimized());
+
+    user.Choose({"Tools", "View", "Bookmarks"});
+    EXPECT_EQ(user.Rows(), rows);
+    user.Press(Qt::Key_F4);
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    for (const Qt::Key key : {Qt::Key_F4, Qt::Key_Down, Qt::Key_Return}) user.Press(key);
+    EXPECT_EQ(PageShown(user), 2);
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    // From the page below the open pane, the key closes it too.
+    user.Press(Qt::Key_F4);
+    user.Tap(QPoint(240, 450));
+    EXPECT_THAT(user.MenuItems({"Tools", "View"}), testing::Contains("*Bookmarks"));
+    user.Press(Qt::Key_F4);
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    user.Press(Qt::Key_F4);
+    user.Tap("Cancel");
+    EXPECT_THAT(user.Rows(), IsEmpty());
+    EXPECT_THAT(user.MenuItems({"Tools", "View"}), testing::Contains("Bookmarks"));
+    // With the pane closed, Back goes on to do what it does elsewhere.
+    user.Press(Qt::Key_Escape);
+    EXPECT_TRUE(user.IsMinimized());
+  });
+  StartWithBook([](User& user) {
+    EXPECT_THAT(user.MenuItems({"Tools", "View"}), testing::Contains("(Bookmarks)"));
+    user.Press(Qt::Key_F4);
+    EXPECT_THAT(user.Rows(), IsEmpty());
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
   });
 }
@@ -69,11 +118,13 @@ TEST_F(Bookmarks, OpeningTheTreeKeepsThePlaceAndTheKeysWalkIt) {
     EXPECT_THAT(user.SoftKeys(), ElementsAre("Tools", "Menu"));
 
     // Back in the tree, below its items, the selection is where it was.
+    user.Tap(kClosedGrip);
     user.Tap(QPoint(240, kPaneBottom - 40));
     EXPECT_EQ(user.SoftKeys(), tree_keys);
     user.Press(Qt::Key_Down);
     user.Tap("Select");
     EXPECT_EQ(PageShown(user), 3);
+    user.Tap(kClosedGrip);
     user.Tap("Red");
     EXPECT_EQ(PageShown(user), 1);
   });
@@ -115,6 +166,7 @@ TEST_F(Bookmarks, OpenAnotherFileAtItsDestination) {
     user.Tap("OK");
     EXPECT_EQ(user.Title(), "Velmora - book.pdf");
 
+    user.Tap(kClosedGrip);
     user.Tap("There");
     EXPECT_EQ(user.Title(), "Velmora - other.pdf");
     EXPECT_EQ(PageShown(user), 3);

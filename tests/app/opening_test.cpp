@@ -76,6 +76,64 @@ TEST_F(Opening, BrowserListsFoldersAndPdfFilesLazily) {
   });
 }
 
+TEST_F(Opening, TheBackKeyInTheFirstScreenEndsTheProgramAsExitDoes) {
+  Start({}, [](User& user) {
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Exit"));
+    user.Press(Qt::Key_Right);
+    user.Press(Qt::Key_Escape);
+    EXPECT_FALSE(user.IsRunning());
+  });
+  Start({WriteBook("book.pdf")}, [](User&) {});
+  Start({}, [](User& user) {
+    EXPECT_EQ(user.Title(), "Recent Files");
+    user.Press(Qt::Key_Escape);
+    EXPECT_FALSE(user.IsRunning());
+  });
+  // From Browse it leads back to the list, as Cancel does.
+  Start({}, [](User& user) {
+    user.Tap("Browse");
+    EXPECT_THAT(user.SoftKeys(), ElementsAre("Open", "Cancel"));
+    user.Press(Qt::Key_Escape);
+    EXPECT_EQ(user.Title(), "Recent Files");
+  });
+}
+
+TEST_F(Opening, BrowserFindsTheTypedPrefixFromTheCurrentItemOn) {
+  for (const char* name : {"report.pdf", "report-rc4-40.pdf", "report+rc5.pdf"}) WriteBook(name);
+  const std::pair<int, const char*> searches[] = {
+      {0, "report-rc"}, {0, "REPORT+"}, {0, "report."},
+      // From the second row on, the first match is the next one below it.
+      {1, "report"}};
+  const char* const found[] = {"report-rc4-40.pdf", "report+rc5.pdf", "report.pdf", "report-rc4-40.pdf"};
+  for (size_t i = 0; i < std::size(searches); ++i) {
+    // So that the browser comes first again, not the file just opened.
+    std::filesystem::remove(home.RegistryFile());
+    Start({}, [&](User& user) {
+      user.Press(Qt::Key_Right);
+      ASSERT_THAT(user.Rows(), ElementsAre("My Device", "report+rc5.pdf", "report-rc4-40.pdf", "report.pdf"));
+      for (int down = 0; down < searches[i].first; ++down) user.Press(Qt::Key_Down);
+      user.Type(searches[i].second);
+      user.Press(Qt::Key_Return);
+      EXPECT_EQ(user.Title(), std::string("Velmora - ") + found[i]) << searches[i].second;
+      user.Choose({"Menu", "Exit"});
+    });
+  }
+}
+
+TEST_F(Opening, BrowserShortensALongNameWithinTheWindow) {
+  const std::string name = "blue one of the proceedings of the annual meeting of the society.pdf";
+  WriteBook("Docs/" + name);
+  for (const char* screen : {"480x640", "240x320"}) {
+    home.SetVariable("VELMORA_SCREEN", screen);
+    Start({}, [&](User& user) {
+      for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right}) user.Press(key);
+      EXPECT_THAT(user.Rows(), ElementsAre("My Device", "Docs", name));
+      // Only a name that its column cuts is drawn with an ellipsis; the window would cut it without one.
+      EXPECT_THAT(user.CutTexts(), ElementsAre(name)) << screen;
+    });
+  }
+}
+
 TEST_F(Opening, BrowserScrollsToWhatAFolderHolds) {
   for (char name = 'a'; name < 'z'; ++name) home.Write(name + std::string("/notes"));
   WriteBook("z/book.pdf");
@@ -173,6 +231,9 @@ TEST_F(Opening, AFileThatFailsAtStartUpLeavesTheUserWhereAStartWithoutOneDoes) {
     user.HandOver("/no/such.pdf");
     user.Tap("OK");
     EXPECT_GT(user.AreaOf(QColor(128, 128, 128)).height(), 480);
+    for (const QPoint button : {toolbar::kFitScreen, toolbar::kFirst, toolbar::kNext, toolbar::kFind,
+                                toolbar::kZoomOut, toolbar::kZoomIn})
+      EXPECT_TRUE(IsFaint(user, button)) << button.x();
     for (const QPoint button : {toolbar::kFind, toolbar::kNext, toolbar::kZoomIn}) user.Tap(button);
     EXPECT_THAT(user.Controls(), ElementsAre("0/0"));
     EXPECT_THAT(user.MenuItems({"Menu"}), ElementsAre("Open", "(Details)", "About Velmora", "Exit"));

@@ -36,6 +36,18 @@ TEST_F(Reading, TurnsPagesByToolbarMenuKeysAndWheel) {
   });
 }
 
+TEST_F(Reading, TheToolbarShowsWhichButtonsDoNothing) {
+  StartWithBook([](User& user) {
+    const auto faint = [&](QPoint button) { return IsFaint(user, button); };
+    using namespace toolbar;
+    EXPECT_TRUE(faint(kFirst) && faint(kPrevious));
+    EXPECT_FALSE(faint(kNext) || faint(kLast) || faint(kFind) || faint(kZoomIn) || faint(kFitWidth));
+    user.Press(Qt::Key_End);
+    EXPECT_TRUE(faint(kNext) && faint(kLast));
+    EXPECT_FALSE(faint(kFirst) || faint(kPrevious));
+  });
+}
+
 TEST_F(Reading, SoftKeyMenusTakeTheArrowsAndReturnAtOnce) {
   StartWithBook([](User& user) {
     for (const Qt::Key key : {Qt::Key_F3, Qt::Key_Down, Qt::Key_Return}) user.Press(key);
@@ -62,6 +74,8 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
       enter(text);
       EXPECT_THAT(user.Message(), ElementsAre("Orvex", message)) << text;
       user.Press(Qt::Key_Return);
+      // The box names the page shown again, not the number that it refused.
+      EXPECT_EQ(PageShown(user), 1) << text;
     }
     for (const char* text : {"2/12", "2"}) {
       enter(text);
@@ -175,7 +189,7 @@ TEST_F(Reading, ScrollsContinuousPagesByDraggingKeysAndTheBar) {
   StartWithBook([](User& user) {
     user.Choose({"Tools", "View", "Continuous"});
     EXPECT_THAT(user.MenuItems({"Tools", "View"}),
-                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous"));
+                ElementsAre("Rotate Right", "Rotate Left", "Single Page", "*Continuous", "(Bookmarks)"));
     const auto bottom = [&] { return user.AreaOf(Qt::red).bottom(); };
     const int start = bottom();
     user.Drag({240, 400}, {240, 300});

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyleOptionFrame>
+#include <QStyleHints>
 #include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <future>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -95,6 +97,8 @@ class Courier final : public QObject {
 void PrepareQt() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qAddPreRoutine(Courier::Install);
+  // A prefix typed into a list or a tree is one, however long a busy machine takes between its keys.
+  qAddPreRoutine([] { QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max()); });
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
     if (!message.startsWith("This plugin does not support")) std::cerr << message.toStdString() << '\n';
   });
@@ -442,6 +446,18 @@ Texts User::Help() {
     if (!help) return Texts{};
     const QTextCursor top = help->cursorForPosition({help->viewport()->width() / 4, 0});
     return Texts{help->windowTitle().toStdString(), top.block().text().toStdString()};
+  });
+}
+
+int User::Darkness(QRect area) {
+  return Courier::Ask([=] {
+    const QImage image =
+        Screen().screen()->grabWindow(Screen().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    int darkness = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) darkness = std::max(darkness, 255 - qGray(image.pixel(x, y)));
+    }
+    return darkness;
   });
 }
 

@@ -72,6 +72,9 @@ class User {
   Texts Help();
   /// The box around the pixels of about this colour, between the bars.
   QRect AreaOf(QColor color);
+  /// How dark the darkest pixel of the area is, from 0 for white to 255 for black: how much a mark there
+  /// stands out.
+  int Darkness(QRect area);
 
  private:
   void Settle();

@@ -20,6 +20,13 @@ inline constexpr QPoint kFitScreen{21, kY}, kFitWidth{53, kY}, kFirst{142, kY}, 
     kPageBox{240, kY}, kNext{306, kY}, kLast{338, kY}, kFind{379, kY}, kZoomOut{427, kY}, kZoomIn{459, kY};
 }  // namespace toolbar
 
+/// Whether a toolbar button is drawn as one that does nothing: its strokes are no darker than a light grey.
+inline bool IsFaint(User& user, QPoint button) {
+  constexpr int kHalf = 12;
+  constexpr int kGreyStroke = 130;
+  return user.Darkness(QRect(button - QPoint(kHalf, kHalf), QSize(2 * kHalf, 2 * kHalf))) < kGreyStroke;
+}
+
 /// Opens the bookmark pane.
 inline constexpr QPoint kClosedGrip{240, 50};
 

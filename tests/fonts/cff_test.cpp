@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <numeric>
 #include <sstream>
 
 #include "fonts/font_test_support.h"
@@ -53,6 +55,29 @@ Bytes Entry(std::initializer_list<int> operands, const Bytes& op) {
 }
 
 Bytes FontMatrix(int scale) { return Entry({scale, 0, 0, scale, 0, 0}, {12, 7}); }
+
+/// A DICT's real number, as in "-0.5" or "4.8828125E-4".
+Bytes Decimal(const std::string& text) {
+  std::vector<uint8_t> nibbles;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "E-") == 0) {
+      nibbles.push_back(0xC);
+      ++i;
+    } else {
+      nibbles.push_back(text[i] == '.' ? 0xA : text[i] == 'E' ? 0xB : text[i] == '-' ? 0xE : text[i] - '0');
+    }
+  }
+  nibbles.push_back(0xF);
+  if (nibbles.size() % 2) nibbles.push_back(0xF);
+  Bytes number = {30};
+  for (size_t i = 0; i < nibbles.size(); i += 2) number.push_back(nibbles[i] << 4 | nibbles[i + 1]);
+  return number;
+}
+
+/// A FontMatrix that scales by a decimal.
+Bytes FontMatrix(const std::string& scale) {
+  return Decimal(scale) + Bytes{139, 139} + Decimal(scale) + Bytes{139, 139, 12, 7};
+}
 
 struct CFFBuilder {
   Bytes Build() const {
@@ -175,18 +200,60 @@ TEST_F(CFFTest, BlendsFourMasters) {
   EXPECT_EQ(DescribeOutline(ctx_, font, 1), "error 2");
 }
 
-TEST_F(CFFTest, ReadsDecimalNumbers) {
-  const std::pair<Bytes, int32_t> cases[] = {
-      {{0xE2, 0xA2, 0x5F}, -147456},
-      {{0x1B, 0x2F}, 100 << 16},
-      {{0xA0, 0x01, 0xFF}, 65},
-      {{0xA1, 0x23, 0x45, 0x99, 0xFF}, 8090},
-      {{0x48, 0x82, 0x81, 0x25, 0xC1, 0x1F}, 32},
-      {{0x1B, 0x99, 0x99, 0x99, 0x99, 0x9F}, INT32_MAX},
+TEST_F(CFFTest, ReadsDecimalNumbersWithAllTheirDigits) {
+  const std::pair<Bytes, double> cases[] = {
+      {{0xE2, 0xA2, 0x5F}, -2.25},
+      {{0x1B, 0x2F}, 100},
+      {{0xA0, 0x01, 0xFF}, 0.001},
+      {{0xA1, 0x23, 0x45, 0x99, 0xFF}, 0.1234599},
+      {{0x48, 0x82, 0x81, 0x25, 0xC1, 0x1F}, 1.0 / 2048},
+      {{0x1B, 0x99, 0x99, 0x99, 0x99, 0x9F}, Fixed16_16::Max().ToDouble()},
+      {{0xE1, 0xB9, 0x99, 0x99, 0x99, 0x9F}, -Fixed16_16::Max().ToDouble()},
   };
-  for (const auto& [nibbles, raw] : cases) {
+  for (const auto& [nibbles, value] : cases) {
     const Bytes dict = Bytes{30} + nibbles + Entry({0, 0, 1, 0, 0}, {12, 7});
-    EXPECT_EQ(ParseCFFDict(ctx_, dict).font_matrix->a.raw, raw);
+    EXPECT_NEAR(ParseCFFDict(ctx_, dict).font_matrix->front(), value, 1e-15 * std::abs(value));
+  }
+}
+
+TEST_F(CFFTest, DrawsGlyphsAtTheSizeThatTheirFontMatrixGives) {
+  // A square of a whole em.
+  const auto square = [](int units) {
+    return Code(std::to_string(units) + " hlineto " + std::to_string(units) + " vlineto " +
+                std::to_string(-units) + " hlineto");
+  };
+  const std::pair<const char*, CFFBuilder> cases[] = {
+      {"the default matrix", {.glyphs = {Code(""), square(1000)}}},
+      {"a thousandth", {.top_entries = FontMatrix(".001"), .glyphs = {Code(""), square(1000)}}},
+      {"1/2048 in each Font DICT",
+       {.top_entries = FontMatrix(1),
+        .glyphs = {Code(""), square(2048)},
+        .font_dicts = {FontMatrix("0.000488281"), FontMatrix("4.8828125E-4")},
+        .fd_select = Bytes{3, 0, 2, 0, 0, 0, 0, 1, 1, 0, 2}}},
+      {"1/2048 written out",
+       {.top_entries = FontMatrix(1),
+        .glyphs = {Code(""), square(2048)},
+        .font_dicts = {FontMatrix("0.00048828125")},
+        .fd_select = Bytes{3, 0, 1, 0, 0, 0, 0, 2}}},
+  };
+  for (const auto& [what, builder] : cases) {
+    const SharedRef<Font> font = Load(builder);
+    for (const int size : {31, 150}) {
+      const SharedRef<BitmapCache> cache = font->GetBitmapCache(Matrix::Scale(Fixed16_16::FromInt(size),
+                                                                              Fixed16_16::FromInt(-size)));
+      const std::span<const uint8_t> coverage = cache->GetGlyph(1, *font, {}, {}).Coverage();
+      const double side = std::sqrt(std::accumulate(coverage.begin(), coverage.end(), 0.0) / 255);
+      EXPECT_NEAR(side / size, 1, 0.001) << what << " at " << size;
+    }
+    // As outlines, which large, stroked and clipping text is drawn from, down to a pixel an em.
+    for (const int size : {1, 12, 1000}) {
+      PathPoints path(ctx_, 8);
+      const Matrix to_device = font->GetTextSpaceOutline(path, 1, Matrix::Scale(Fixed16_16::FromInt(size),
+                                                                                Fixed16_16::FromInt(size)));
+      const FixedPoint corner = TransformPoint((path.begin() + 2)->Position(), to_device);
+      EXPECT_NEAR(corner.x.ToDouble() / size, 1, 0.001) << what << " at " << size;
+      EXPECT_NEAR(corner.y.ToDouble() / size, 1, 0.001) << what << " at " << size;
+    }
   }
 }
 

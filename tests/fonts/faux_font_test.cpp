@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
 
 #include "fonts/design_space.h"
@@ -12,6 +13,9 @@
 namespace qv::fonts::substitution {
 namespace {
 
+/// That of the masters, to which the substitutes' glyph units belong.
+constexpr int32_t kUnitsPerEm = 1000;
+
 /// A glyph's ink, in thousandths of the em.
 struct Ink {
   IntRect box;
@@ -21,7 +25,7 @@ struct Ink {
 
 Ink InkOf(Font& font, uint32_t glyph) {
   constexpr int32_t kScale = 8;
-  const Fixed16_16 size = Fixed16_16::FromDouble(1 / font.GetFontMatrix().a.ToDouble() / kScale);
+  const Fixed16_16 size = Fixed16_16::FromInt(kUnitsPerEm / kScale);
   const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
   const GlyphBitmap& bitmap = cache->GetGlyph(glyph, font, {}, {});
   const IntRect box = bitmap.Box();
@@ -33,9 +37,19 @@ Ink InkOf(Font& font, uint32_t glyph) {
   return ink;
 }
 
-Ink InkOf(Font& font, std::string_view name) {
-  return InkOf(font,
-               std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin());
+uint32_t MasterGlyph(std::string_view name) {
+  return std::ranges::find(resources::kMasterGlyphNames, name) - resources::kMasterGlyphNames.begin();
+}
+
+Ink InkOf(Font& font, std::string_view name) { return InkOf(font, MasterGlyph(name)); }
+
+/// The area that a glyph covers, in thousandths of the em squared.
+double InkAreaOf(Font& font, uint32_t glyph) {
+  constexpr int32_t kScale = 8;
+  const Fixed16_16 size = Fixed16_16::FromInt(kUnitsPerEm / kScale);
+  const SharedRef<BitmapCache> cache = font.GetBitmapCache(Matrix::Scale(size, size));
+  const std::span<const uint8_t> coverage = cache->GetGlyph(glyph, font, {}, {}).Coverage();
+  return std::accumulate(coverage.begin(), coverage.end(), 0.0) / 255 * kScale * kScale;
 }
 
 Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view name,
@@ -45,8 +59,8 @@ Ink InkOf(AppContext& ctx, const FontDescriptor& descriptor, std::string_view na
 
 TEST(FauxFont, StandardFontsHaveTheirStemsAndKeepWithinTheirAdvances) {
   test::TestContext ctx;
-  for (const auto& [name, stem] : {std::pair{"Courier", 55},
-                                   {"Courier-Bold", 93},
+  for (const auto& [name, stem] : {std::pair{"Courier", 51},
+                                   {"Courier-Bold", 106},
                                    {"Helvetica", 88},
                                    {"Helvetica-Bold", 140},
                                    {"Times-Roman", 84},
@@ -67,14 +81,49 @@ TEST(FauxFont, StandardFontsHaveTheirStemsAndKeepWithinTheirAdvances) {
   }
 }
 
+TEST(FauxFont, StandardFontsCarryTheInkOfTheirOwnDesigns) {
+  // A word's ink in faces of the standard fonts' designs, as make_fonts.py measured their outlines.
+  std::ifstream reference(VELMORA_FONT_REFERENCES "/standard_ink.txt");
+  std::string word;
+  ASSERT_TRUE(std::getline(reference, word));
+  test::TestContext ctx;
+  size_t fonts = 0;
+  std::string name;
+  for (double area; reference >> name >> area; ++fonts) {
+    const SharedRef<Font> font = MakeStandardFont(ctx, StandardFontIndex(name));
+    double ink = 0;
+    for (const char letter : word) ink += InkAreaOf(*font, MasterGlyph(std::string_view(&letter, 1)));
+    EXPECT_NEAR(ink / area, 1, 0.08) << name << " " << ink / area;
+  }
+  EXPECT_EQ(fonts, 12u);
+}
+
 TEST(FauxFont, DescriptorsAreBroughtIntoRange) {
   test::TestContext ctx;
   EXPECT_NEAR(InkOf(ctx, {.stem_v = 0}, "l").across, 88, 3);
-  EXPECT_NEAR(InkOf(ctx, {.stem_v = 5}, "l").across, 20, 3);
   EXPECT_NEAR(InkOf(ctx, {.x_height = 250}, "x").box.y1, 300, 9);
   EXPECT_NEAR(InkOf(ctx, {.flags = kSerif}, "H").box.y1, 662, 9);
   EXPECT_NEAR(InkOf(ctx, {.italic_angle = -60}, "I").box.x1 - InkOf(ctx, {}, "I").box.x1, 709, 9);
   EXPECT_LT(InkOf(ctx, {.italic_angle = 12}, "I").box.x0, 0);
+}
+
+TEST(FauxFont, AStemBelowTheRegularFaceOfItsKindDrawsThatFace) {
+  test::TestContext ctx;
+  struct Case {
+    uint32_t flags;
+    uint16_t stem_v;
+    double stem;
+  };
+  for (const Case& c : {Case{kNonsymbolic, 50, 88},
+                        {kItalic, 20, 88},
+                        {kSerif, 50, 84},
+                        {kSerif | kItalic, 50, 76},
+                        {kSerif | kFixedPitch, 30, 51},
+                        {kNonsymbolic, 140, 140},
+                        {kSerif, 120, 120}}) {
+    EXPECT_NEAR(InkOf(ctx, {.flags = c.flags, .stem_v = c.stem_v}, "l").across, c.stem, 5)
+        << c.flags << " " << c.stem_v;
+  }
 }
 
 TEST(FauxFont, SmallCapitalsTakeTheWidthOfTheLowercaseLetter) {

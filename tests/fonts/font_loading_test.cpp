@@ -35,18 +35,6 @@ TEST(FontLoading, TellsFormatsApartAndRefusesWhatItCannotRead) {
   }
 }
 
-TEST(FontLoading, GivesUpOnAFontTooLargeForMemoryOnlyWhenPreloading) {
-  test::TestContext ctx;
-  const Bytes bytes = ReadDejaVu("SansMono");
-  const data_io::StoreRef data = StoreOver(ctx, bytes);
-  EXPECT_TRUE(pdf::text::LoadEmbeddedFont(ctx, FontFormat::TrueType, data, true));
-  ctx.Host().FailAllocation(1);
-  EXPECT_FALSE(pdf::text::LoadEmbeddedFont(ctx, FontFormat::TrueType, data, true));
-  ctx.Host().FailAllocation(1);
-  EXPECT_EQ(Try(ctx, [&] { pdf::text::LoadEmbeddedFont(ctx, FontFormat::TrueType, data, false); }),
-            ErrorRecord(RuntimeCode::OutOfMemory));
-}
-
 TEST(CIDFontFiles, AreSharedAndFoundOnlyInTheirFolder) {
   namespace fs = std::filesystem;
   const fs::path program = fs::path(VELMORA_FONT_REFERENCES) / "program" / "";

@@ -56,7 +56,11 @@ data_io::StoreRef StoreOver(AppContext& ctx, const Bytes& bytes) {
 
 SharedRef<Font> LoadFont(AppContext& ctx, const Bytes& bytes) {
   const data_io::StoreRef data = StoreOver(ctx, bytes);
-  return pdf::text::LoadEmbeddedFont(ctx, SniffFontFormat(ctx, data), data, false);
+  SharedRef<Font> font;
+  const std::optional<ErrorRecord> error =
+      Try(ctx, [&] { font = ReadFontProgram(ctx, SniffFontFormat(ctx, data), data); });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
+  return font;
 }
 
 std::string DescribeOutline(AppContext& ctx, Font& font, uint32_t glyph, const Matrix& matrix) {

@@ -4,6 +4,7 @@ A reference file names a font on its first line. Each further line is a glyph: i
 number of its points and their coordinates, all in font units.
 """
 
+import copy
 import io
 import os
 import random
@@ -16,10 +17,28 @@ from fontTools.pens.areaPen import AreaPen
 from fontTools.pens.recordingPen import DecomposingRecordingPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTCollection, TTFont
+from fontTools.ttLib.tables import ttProgram
+from fontTools.ttLib.tables._g_l_y_f import GlyphComponent, GlyphCoordinates
 
 TRUETYPE = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
 SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 NAME_KEYED = "/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf"
+# Faces of the standard fonts' own designs, by their standard names.
+STANDARD_TWINS = {
+    "Courier": "NimbusMonoPS-Regular",
+    "Courier-Bold": "NimbusMonoPS-Bold",
+    "Courier-Oblique": "NimbusMonoPS-Italic",
+    "Courier-BoldOblique": "NimbusMonoPS-BoldItalic",
+    "Helvetica": "NimbusSans-Regular",
+    "Helvetica-Bold": "NimbusSans-Bold",
+    "Helvetica-Oblique": "NimbusSans-Italic",
+    "Helvetica-BoldOblique": "NimbusSans-BoldItalic",
+    "Times-Roman": "NimbusRoman-Regular",
+    "Times-Bold": "NimbusRoman-Bold",
+    "Times-Italic": "NimbusRoman-Italic",
+    "Times-BoldItalic": "NimbusRoman-BoldItalic",
+}
+INKED_WORD = "Hamburgefonstiv"
 
 
 def load_subset(path, text, names=False, desubroutinize=False):
@@ -73,6 +92,75 @@ def write_reference(path, output):
             print(key, name, area.value, len(points), *(value for point in points for value in point), file=out)
 
 
+def write_standard_ink(output):
+    """The ink of a word in each standard font's twin, in thousandths of the em squared."""
+    with open(output, "w") as out:
+        print(INKED_WORD, file=out)
+        for standard, twin in STANDARD_TWINS.items():
+            font = TTFont(f"/usr/share/fonts/opentype/urw-base35/{twin}.otf")
+            glyphs, cmap = font.getGlyphSet(), font.getBestCmap()
+            scale = 1000 / font["head"].unitsPerEm
+            area = AreaPen(glyphs)
+            for letter in INKED_WORD:
+                glyphs[cmap[ord(letter)]].draw(area)
+            print(standard, abs(area.value) * scale * scale, file=out)
+
+
+def save_composites(path, output):
+    """DejaVu Sans's a, dieresis and adieresis, which carries a program of its own, and four more a-dieresis
+    whose components are placed each way the format has: by an offset rounded to the grid from a dieresis
+    drawn lower and left unhinted, by matching points, and by offsets that the component's scale does and does
+    not scale. The reference gives each the box of its dieresis in font units, as the format places it."""
+    font = load_subset(SANS, "a\u00e4\u00a8", names=True)
+    font["maxp"].maxComponentDepth = 1
+    glyf = font["glyf"]
+    low = copy.deepcopy(glyf["dieresis"])
+    low.coordinates = GlyphCoordinates([(x, y - 600) for x, y in low.coordinates])
+    # Its program would pull it back to the heights of the font's control values.
+    low.program = ttProgram.Program()
+    low.program.fromBytecode(b"")
+    glyf["dieresis.low"] = low
+
+    def component(name, flags, offset=(0, 0), points=None, scale=None):
+        c = GlyphComponent()
+        c.glyphName, c.flags = name, flags
+        if points:
+            c.firstPt, c.secondPt = points
+        else:
+            c.x, c.y = offset
+        if scale:
+            c.transform = [[scale, 0], [0, scale]]
+        return c
+
+    a = glyf["a"]
+    top = max(range(len(a.coordinates)), key=lambda i: a.coordinates[i][1])
+    round_to_grid, unscaled_offset, scaled_offset = 0x4, 0x1000, 0x800
+    variants = {
+        "adieresis.round": component("dieresis.low", round_to_grid | unscaled_offset, (82, 600)),
+        "adieresis.matched": component("dieresis", 0, points=(top, 0)),
+        "adieresis.scaled": component("dieresis.low", round_to_grid | scaled_offset, (82, 600), scale=0.75),
+        "adieresis.unscaled": component("dieresis.low", round_to_grid | unscaled_offset, (82, 600), scale=0.75),
+    }
+    for name, accent in variants.items():
+        glyph = copy.deepcopy(glyf["adieresis"])
+        glyph.components = [glyph.components[0], accent]
+        glyf[name] = glyph
+    font.setGlyphOrder(glyf.glyphOrder)
+    font["hmtx"].metrics.update({name: font["hmtx"]["adieresis"] for name in ["dieresis.low", *variants]})
+    font["post"].extraNames = []
+    font.save(path)
+
+    font = TTFont(path)
+    glyf = font["glyf"]
+    base_points = len(glyf["a"].coordinates)
+    with open(output, "w") as out:
+        for name in ["adieresis", *variants]:
+            points = glyf[name].getCoordinates(glyf)[0][base_points:]
+            xs, ys = [x for x, _ in points], [y for _, y in points]
+            print(name, font.getGlyphID(name), glyf["a"].numberOfContours, min(xs), min(ys), max(xs), max(ys),
+                  file=out)
+
+
 def save_tangled(path):
     """Glyphs whose edges pass one another far more often than their number: 1 a square, 2 that square 2,500
     times over, and 3 a scribble of 10,000 random points."""
@@ -114,6 +202,8 @@ def make_references():
     write_reference(NAME_KEYED, "name_keyed.txt")
     write_reference("cid_keyed.otf", "cid_keyed.txt")
     save_tangled("tangled.ttf")
+    write_standard_ink("standard_ink.txt")
+    save_composites("composites.ttf", "composites.txt")
 
 
 def drop_private(path):

@@ -122,7 +122,7 @@ TEST(RealFonts, GlyphNamesAgreeWithTheReference) {
 /// The area of a glyph's outline in pixels, by Green's theorem.
 double OutlineArea(AppContext& ctx, Font& font, uint32_t glyph, const Matrix& device_matrix) {
   PathPoints path(ctx, 32);
-  const Matrix matrix = font.GetGlyphOutline(path, glyph, MatrixConcat(font.GetFontMatrix(), device_matrix));
+  const Matrix matrix = font.GetTextSpaceOutline(path, glyph, device_matrix);
   const auto cross = [](FixedPoint a, FixedPoint b) {
     return a.x.ToDouble() * b.y.ToDouble() - a.y.ToDouble() * b.x.ToDouble();
   };
@@ -149,7 +149,8 @@ double OutlineArea(AppContext& ctx, Font& font, uint32_t glyph, const Matrix& de
 TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
   // Upright and turned, both at 65 pixels.
   const Matrix matrices[] = {Matrix::Scale(65_fx, -65_fx), {52_fx, 39_fx, 39_fx, -52_fx}};
-  for (const char* name : {"truetype", "name_keyed", "cid_keyed"}) {
+  for (const auto& [name, units_per_em] :
+       {std::pair{"truetype", 2048}, {"name_keyed", 1000}, {"cid_keyed", 1000}}) {
     const Reference reference(name);
     test::TestContext ctx;
     const SharedRef<Font> font = LoadFont(ctx, reference.font);
@@ -163,11 +164,47 @@ TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
         EXPECT_NEAR(ink, OutlineArea(ctx, *font, glyph.key, matrix), 3 + ink / 100)
             << name << ' ' << glyph.name;
         total_ink += ink;
-        total_design += std::abs(glyph.area) * std::pow(65 * font->GetFontMatrix().a.ToDouble(), 2);
+        total_design += std::abs(glyph.area) * std::pow(65.0 / units_per_em, 2);
       }
       EXPECT_NEAR(total_ink / total_design, 1, 0.02) << name;
     }
   }
+}
+
+TEST(RealFonts, PlacesTheDieresisOfAnAWhereTheFormatPutsIt) {
+  // A-dieresis of DejaVu Sans, whose own program hints it, with its components placed by a rounded offset,
+  // by matching points and by offsets that a scale does and does not scale.
+  test::TestContext ctx;
+  const Bytes bytes = ReadFontFile(VELMORA_FONT_REFERENCES "/composites.ttf");
+  const SharedRef<Font> font = LoadFont(ctx, bytes);
+  std::ifstream reference(VELMORA_FONT_REFERENCES "/composites.txt");
+  std::string name;
+  uint32_t glyph;
+  size_t base_contours;
+  size_t glyphs = 0;
+  for (Rect<double> design; reference >> name >> glyph >> base_contours >> design.x0 >> design.y0 >>
+                            design.x1 >> design.y1;
+       ++glyphs) {
+    for (const int size : {12, 50, 150, 200}) {
+      PathPoints path(ctx, 32);
+      const Fixed16_16 scale = Fixed16_16::FromInt(size);
+      const Matrix to_device = font->GetTextSpaceOutline(path, glyph, Matrix::Scale(scale, -scale));
+      size_t contour = 0;
+      double top = 1e9, bottom = -1e9;
+      for (const PackedPoint point : path) {
+        contour += point.Code() == PathCode::MoveTo;
+        if (point.Code() == PathCode::Close || contour <= base_contours) continue;
+        const double y = TransformPoint(point.Position(), to_device).y.ToDouble();
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+      // Hinting moves an edge by less than a pixel.
+      const double pixels_per_unit = size / 2048.0;
+      EXPECT_NEAR(top, -design.y1 * pixels_per_unit, 1) << name << " at " << size;
+      EXPECT_NEAR(bottom, -design.y0 * pixels_per_unit, 1) << name << " at " << size;
+    }
+  }
+  EXPECT_EQ(glyphs, 5u);
 }
 
 class DejaVu : public ::testing::TestWithParam<const char*> {};
@@ -247,7 +284,8 @@ TEST(RealFonts, FibersThatShareAFontEachGetTheirOwnSize) {
 }
 
 TEST(RealFonts, SurviveRunningOutOfMemoryAnywhere) {
-  for (const char* name : {"truetype", "name_keyed", "cid_keyed"}) {
+  for (const auto& [name, units_per_em] :
+       {std::pair{"truetype", 2048}, {"name_keyed", 1000}, {"cid_keyed", 1000}}) {
     const Reference reference(name);
     test::TestContext ctx;
     test::SweepAllocations(ctx, [&] {

@@ -139,8 +139,9 @@ TEST_F(TrueTypeTest, LeavesAGlyphThatBreaksTheFontsLimitsBlank) {
 
 TEST_F(TrueTypeTest, RaisesForDataOutsideItsBounds) {
   EXPECT_EQ(Outline(Header(1) + Words({2, 0}) + Bytes{0x39, 3}), "error 2");
+  // A glyph that reaches past the end of glyf is blank, as an empty one is.
   tables_ = {{"loca", Words({0, 0, 0, 0, 999})}};
-  EXPECT_EQ(Outline(Triangle()), "error 2");
+  EXPECT_EQ(Outline(Triangle()), "Z");
 
   tables_ = {{"prep", {0x18}}};
   const SharedRef<Font> font = Load();

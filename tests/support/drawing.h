@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "im/device_color.h"
-#include "pdf/content/dl_representation_cache.h"
+#include "pdf/document/display_lists/dl_representation_cache.h"
 #include "pdf/render/display_events.h"
 #include "pdf/render/font_and_color_caches.h"
 #include "support/test_context.h"

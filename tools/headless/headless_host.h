@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/page_view_context.h"
-#include "pdf/viewer/searcher.h"
 
 namespace headless {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data_io/filters/fax_row_decoder.h"
+#include "data_io/fax/row_decoder.h"
 #include "runtime/errors.h"
 
 namespace qv::data_io {

@@ -1,8 +1,8 @@
 // The CCITTFaxDecode filter: fax data of ITU-T T.4 and T.6 into rows of packed bits.
 #pragma once
 
-#include "data_io/filters/fax_bit_reader.h"
-#include "data_io/filters/fax_row.h"
+#include "data_io/fax/bit_reader.h"
+#include "data_io/fax/row.h"
 #include "data_io/filters/filtered_stream.h"
 
 namespace qv::data_io {

@@ -1,7 +1,6 @@
 #include "pdf/cmap/built_in_cmaps.h"
 
 #include "pdf/cmap/packed_cmap.h"
-#include "runtime/app_context.h"
 #include "runtime/new.h"
 
 namespace qv::pdf::cmap {
@@ -13,10 +12,6 @@ bool IsUCS2CMap(const BuiltInCMap& cmap) { return cmap.name.starts_with(kRegistr
 
 bool AnswersTo(const BuiltInCMap& cmap, std::string_view name) {
   return IsUCS2CMap(cmap) ? name.ends_with(cmap.name.substr(kRegistry.size())) : name == cmap.name;
-}
-
-SharedRef<CMapCharCodeMap> MakeBuiltInCMap(AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode) {
-  return New<CMapCharCodeMap>(ctx, OpenBuiltInCMap(ctx, cmap), mode);
 }
 
 }  // namespace
@@ -40,14 +35,6 @@ const BuiltInCMap* FindUCS2CMap(CIDCollection collection) {
 data_io::StreamRef OpenBuiltInCMap(AppContext& ctx, const BuiltInCMap& cmap) {
   return New<CMapDecompressedDataBlockStream>(ctx,
                                               resources::PackedCMaps().subspan(cmap.offset, cmap.length));
-}
-
-SharedRef<CMapCharCodeMap> FindOrCreateCMap(AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode) {
-  // One text makes another map in each mode.
-  Vector<char> key(ctx, std::span(cmap.name));
-  key.PushBack(static_cast<char>(mode));
-  return ctx.CMapCache().FindOrCreate(std::string_view(key.data(), key.size()),
-                                      [&] { return MakeBuiltInCMap(ctx, cmap, mode); });
 }
 
 }  // namespace qv::pdf::cmap

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "data_io/data_block_stream.h"
 #include "pdf/cmap/built_in_data.h"
-#include "pdf/cmap/cmap_char_code_map.h"
 
-// The predefined CMaps of the Japan1, GB1 and CNS1 collections, which the program carries in packed form.
+// The predefined CMaps of the Japan1, GB1 and CNS1 collections, which the program carries packed as text and
+// compiled for use (compiled/compiled_cmaps.h).
 namespace qv::pdf::cmap {
 
 using BuiltInCMap = resources::PackedCMapEntry;
@@ -16,10 +17,8 @@ const BuiltInCMap* FindBuiltInCMap(CIDCollection collection, std::string_view na
 /// The collection's map from CIDs, as codes of two bytes, to Unicode; null when it has none.
 const BuiltInCMap* FindUCS2CMap(CIDCollection collection);
 
-/// The text of the CMap, to be read once.
+/// The text of the CMap, to be read once. `FindOrCreateCMap` (compiled/compiled_cmaps.h) gives it ready to
+/// use.
 data_io::StreamRef OpenBuiltInCMap(AppContext& ctx, const BuiltInCMap& cmap);
-
-/// The parsed CMap, which all documents share through the context's cache. May yield.
-SharedRef<CMapCharCodeMap> FindOrCreateCMap(AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode);
 
 }  // namespace qv::pdf::cmap

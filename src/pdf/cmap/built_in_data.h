@@ -1,4 +1,4 @@
-// The packed CMaps built in, in `qv::resources` as the font data is; made in resources/cmaps.
+// The CMaps built in, packed and compiled, in `qv::resources` as the font data is; made in resources/cmaps.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,22 @@ inline constexpr size_t kPackedCMapCount = 65;
 extern const PackedCMapEntry kPackedCMapDirectory[kPackedCMapCount];
 
 std::span<const uint8_t> PackedCMaps();
+
+/// Where the images of a packed CMap, as `CMapCharCodeMap::WriteImage` writes them, lie in `CompiledCMaps`:
+/// in words, for each `CMapMode`. The generator in resources/cmaps compiles them with the parser of
+/// src/pdf/cmap, so that the program's build reads their text and the program need not. A map is compiled in
+/// the mode that its use asks for, and in the other when it reads alike in both; the "-UCS2" maps are not
+/// compiled in the mode for CIDs.
+struct CompiledCMapEntry {
+  static constexpr uint32_t kNotCompiled = UINT32_MAX;
+
+  uint32_t offsets[2];
+};
+
+/// In the order of `kPackedCMapDirectory`.
+extern const CompiledCMapEntry kCompiledCMapDirectory[kPackedCMapCount];
+
+/// 32-bit words: the count of nodes in the pool that the images share, the pool, then the images.
+std::span<const uint8_t> CompiledCMaps();
 
 }  // namespace qv::resources

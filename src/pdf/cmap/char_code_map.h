@@ -1,4 +1,5 @@
-// The base of the maps from a string's codes to CIDs or Unicode; `qv::pdf::text` lives in src/pdf/text.
+// Here, not in src/pdf/text with `qv::pdf::text`: the CMaps below the PDF fonts derive from it. The base of
+// the maps from a string's codes to CIDs or Unicode.
 #pragma once
 
 #include <cstdint>

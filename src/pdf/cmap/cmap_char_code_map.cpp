@@ -9,4 +9,11 @@ CMapCharCodeMap::CMapCharCodeMap(AppContext& ctx, const data_io::StreamRef& sour
   CMapParser(ctx, *this).Read(source);
 }
 
+void CMapCharCodeMap::WriteImage(FunctionRef<uint32_t(CodeMap::Values)> pool,
+                                 FunctionRef<void(CodeMap::Values)> write) const {
+  const uint32_t wmode = vertical_;
+  write({&wmode, 1});
+  codes_.WriteImage(pool, write);
+}
+
 }  // namespace qv::pdf::cmap

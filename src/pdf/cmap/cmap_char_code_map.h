@@ -22,6 +22,11 @@ class CMapCharCodeMap final : public text::CharCodeMap {
   int32_t GetWMode() const override { return vertical_; }
   size_t MemorySize() const override { return sizeof(*this) + codes_.MemorySize(); }
 
+  /// Gives the words of its image, which a `CompiledCMap` reads: 1 for a vertical CMap, else 0, then the
+  /// code map's `CodeMap::Image`, whose nodes go to `pool`.
+  void WriteImage(FunctionRef<uint32_t(CodeMap::Values)> pool,
+                  FunctionRef<void(CodeMap::Values)> write) const;
+
  private:
   friend class CMapParser;
 

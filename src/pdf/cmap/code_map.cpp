@@ -1,5 +1,8 @@
 #include "pdf/cmap/code_map.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace qv::pdf::cmap {
 namespace {
 
@@ -114,25 +117,71 @@ CodeMap::Entry CodeMap::Store(Values values) {
   return entry;
 }
 
-text::CharCodeMapping CodeMap::MapNext(data_io::ByteSpan& text) const {
-  Entry entry = root_[text[0]];
+template <class EntryAt, class LengthOf>
+text::CharCodeMapping CodeMap::Look(data_io::ByteSpan& text, Entry entry, const EntryAt& entry_at,
+                                    Values runs, const LengthOf& length_of) {
   size_t length = 1;
-  while (entry.tag == Tag::Child && length < text.size()) entry = (*nodes_[entry.payload])[text[length++]];
+  while (entry.tag == Tag::Child && length < text.size()) entry = entry_at(entry.payload, text[length++]);
 
   text::CharCodeMapping mapping;
   bool is_code = true;
   if (entry.tag == Tag::Value) {
     mapping.value = entry.payload;
   } else if (entry.tag == Tag::Run) {
-    mapping.run = runs_.Span().subspan(entry.payload + 1, runs_[entry.payload]);
-  } else if (const CodeRange* codespace = CodespaceOf(entry)) {
-    length = codespace->length;
+    mapping.run = runs.subspan(entry.payload + 1, runs[entry.payload]);
+  } else if (entry.tag == Tag::Unmapped && entry.payload != 0) {
+    length = length_of(entry.payload - 1);
   } else {
     is_code = false;
   }
   mapping.is_word_space = is_code && length == 1 && text[0] == text::kSpaceCode;
   text = text.subspan(std::min(length, text.size()));
   return mapping;
+}
+
+text::CharCodeMapping CodeMap::MapNext(data_io::ByteSpan& text) const {
+  return Look(
+      text, root_[text[0]], [&](uint32_t node, uint8_t byte) { return (*nodes_[node])[byte]; }, runs_.Span(),
+      [&](uint32_t codespace) { return codespaces_[codespace].length; });
+}
+
+void CodeMap::WriteImage(FunctionRef<uint32_t(Values)> pool, FunctionRef<void(Values)> write) const {
+  const uint32_t counts[] = {static_cast<uint32_t>(runs_.size()), static_cast<uint32_t>(codespaces_.size())};
+  write(counts);
+  write(PooledWords(root_, pool));
+  write(runs_.Span());
+  for (const CodeRange& codespace : codespaces_) {
+    const uint32_t words[] = {codespace.low, codespace.high, codespace.length};
+    write(words);
+  }
+}
+
+CodeMap::NodeWords CodeMap::PooledWords(const CodeMapNode& node, FunctionRef<uint32_t(Values)> pool) const {
+  NodeWords words;
+  std::ranges::transform(node, words.begin(), [&](Entry entry) {
+    if (entry.tag == Tag::Child) entry.payload = pool(PooledWords(*nodes_[entry.payload], pool));
+    return std::bit_cast<uint32_t>(entry);
+  });
+  return words;
+}
+
+CodeMap::Image::Image(AppContext& ctx, Values pool, Values words) : pool_(pool) {
+  Require(ctx, words.size() >= kCountWords);
+  const size_t sizes[] = {kNodeWords, words[0], size_t{words[1]} * kCodespaceWords};
+  Values* parts[] = {&root_, &runs_, &codespaces_};
+  words = words.subspan(kCountWords);
+  for (size_t i = 0; i < std::size(parts); ++i) {
+    Require(ctx, words.size() >= sizes[i]);
+    *parts[i] = words.first(sizes[i]);
+    words = words.subspan(sizes[i]);
+  }
+}
+
+text::CharCodeMapping CodeMap::Image::MapNext(data_io::ByteSpan& text) const {
+  return Look(
+      text, std::bit_cast<Entry>(root_[text[0]]),
+      [&](uint32_t node, uint8_t byte) { return std::bit_cast<Entry>(pool_[node * kNodeWords + byte]); },
+      runs_, [&](uint32_t codespace) { return codespaces_[codespace * kCodespaceWords + 2]; });
 }
 
 size_t CodeMap::MemorySize() const {

@@ -25,6 +25,7 @@ struct CodeRange {
 class CodeMap {
  public:
   using Values = std::span<const uint32_t>;
+  class Image;
 
   explicit CodeMap(AppContext& ctx);
 
@@ -48,6 +49,10 @@ class CodeMap {
   /// The bytes held on the heap.
   size_t MemorySize() const;
 
+  /// Gives the words of the map's `Image`, in order, after handing each node below the root to `pool`, which
+  /// keeps it and returns its index among the nodes of every image. A node's children go to the pool first.
+  void WriteImage(FunctionRef<uint32_t(Values)> pool, FunctionRef<void(Values)> write) const;
+
  private:
   enum class Tag : uint32_t {
     /// Nothing is mapped here. The payload is 0, or 1 + the index in `codespaces_` of the codes that go on
@@ -64,6 +69,16 @@ class CodeMap {
   };
   using CodeMapNode = std::array<Entry, 256>;
   static_assert(sizeof(Entry) == sizeof(uint32_t));
+
+  /// Takes a code off `text` as `MapNext` does, from the root's entry for its first byte. `entry_at` (node
+  /// index, byte) gives the entries of the other nodes, and `length_of` (index) the length of a codespace.
+  template <class EntryAt, class LengthOf>
+  static text::CharCodeMapping Look(data_io::ByteSpan& text, Entry first, const EntryAt& entry_at,
+                                    Values runs, const LengthOf& length_of);
+
+  using NodeWords = std::array<uint32_t, std::tuple_size_v<CodeMapNode>>;
+  /// The node's entries as words, children referred to by their index in the pool.
+  NodeWords PooledWords(const CodeMapNode& node, FunctionRef<uint32_t(Values)> pool) const;
 
   /// `level` counts the bytes of a code that lead to the node.
   void AddCodespace(CodeMapNode& node, uint32_t level, uint32_t index);
@@ -83,6 +98,31 @@ class CodeMap {
   Vector<uint32_t> runs_;
   Vector<CodeRange> codespaces_;
   data_io::YieldPacer pacer_;
+};
+
+/// A finished code map laid out in 32-bit words, and read where it lies: so the program carries its built-in
+/// CMaps. The words are the counts of run words and of codespaces; the root's entries; the runs; the
+/// codespaces, three words each as in `CodeRange`. The nodes below the root lie in a pool of 256 words a
+/// node, which images share. It answers as the map that wrote it, and trusts its words as it trusts the
+/// program.
+class CodeMap::Image {
+ public:
+  /// The words outlive the image, and `words` may run on past its end. Raises `Malformed` when they are too
+  /// few for their counts.
+  Image(AppContext& ctx, Values pool, Values words);
+
+  /// See `CharCodeMap::MapNext`.
+  text::CharCodeMapping MapNext(data_io::ByteSpan& text) const;
+
+ private:
+  static constexpr size_t kCountWords = 2;
+  static constexpr size_t kNodeWords = std::tuple_size_v<CodeMapNode>;
+  static constexpr size_t kCodespaceWords = 3;
+
+  Values pool_;
+  Values root_;
+  Values runs_;
+  Values codespaces_;
 };
 
 }  // namespace qv::pdf::cmap

@@ -139,9 +139,32 @@ struct ContentParser::Operators {
   static bool InlineImage(Parser& parser) {
     Self(parser).BeginDictionary(DictionaryKind::InlineImage);
     const store::Dictionary dictionary(store::Object(parser.Context(), parser.Values().Pop()));
-    SkipToInlineImageData(dictionary, parser.Input());
     ClearOperands(parser);
-    return ClientOf(parser).DrawInlineImage(dictionary, parser.Input());
+    bool go_on = true;
+    const std::optional<ErrorRecord> error = Try(parser.Context(), [&] {
+      SkipToInlineImageData(dictionary, parser.Input());
+      go_on = ClientOf(parser).DrawInlineImage(dictionary, parser.Input());
+    });
+    if (!error) return go_on;
+    // Whoever passes over a faulty image goes on after its EI, not among its samples.
+    if (error->Is(RuntimeCode::Malformed) || error->Is(RuntimeCode::Unsupported))
+      Try(parser.Context(), [&] { SkipPastInlineImage(parser.Input()); });
+    ThrowError(parser.Context(), *error);
+  }
+
+  /// BMC, or BDC with its properties. Their operands stay on the stack, as the operators after them expect.
+  template <bool kHasProperties>
+  static bool BeginMarked(Parser& parser) {
+    const std::span<const store::Value> operands = parser.Values().Values();
+    constexpr size_t kCount = kHasProperties ? 2 : 1;
+    if (operands.size() < kCount) return ClientOf(parser).BeginMarkedContent({}, nullptr);
+    const store::Value& tag = operands[operands.size() - kCount];
+    const store::Value& properties = operands.back();
+    if (!tag.IsName() || (kHasProperties && !properties.IsName() && !properties.IsDictionary())) {
+      return ClientOf(parser).BeginMarkedContent({}, nullptr);
+    }
+    return ClientOf(parser).BeginMarkedContent(tag.AsName(parser.Context()),
+                                               kHasProperties ? &properties : nullptr);
   }
 
   template <int kChange>
@@ -155,7 +178,6 @@ struct ContentParser::Operators {
     using enum PaintRole;
     using enum DeviceSpace;
     constexpr auto kClose = Bare<&Client::ClosePath>;
-    constexpr auto kBeginMarked = Bare<&Client::BeginMarkedContent>;
     constexpr auto kEndMarked = Bare<&Client::EndMarkedContent>;
     return Lexer::ObjectSyntax().WithKeywords({
         {"q", Bare<&Client::Save>},
@@ -227,11 +249,11 @@ struct ContentParser::Operators {
         {"d0", Lexer::Continue},
         {"d1", Lexer::Continue},
 
-        {"BMC", kBeginMarked},
-        {"BDC", kBeginMarked},
+        {"BMC", BeginMarked<false>},
+        {"BDC", BeginMarked<true>},
         {"EMC", kEndMarked},
-        {"MP", Both<kBeginMarked, kEndMarked>},
-        {"DP", Both<kBeginMarked, kEndMarked>},
+        {"MP", Both<BeginMarked<false>, kEndMarked>},
+        {"DP", Both<BeginMarked<true>, kEndMarked>},
         {"BX", Compatibility<1>},
         {"EX", Compatibility<-1>},
     });
@@ -252,14 +274,27 @@ void ContentParser::Run() {
   Parse(input_, operands);
 }
 
+void ContentParser::Run(FunctionRef<void()> passed_over) {
+  // Every slip consumes at least its keyword, so a raise where the last one stood comes from the stream.
+  int64_t last_slip = -1;
+  for (;;) {
+    const std::optional<ErrorRecord> error = Try(Context(), [&] { Run(); });
+    if (!error) return;
+    if (!error->Is(RuntimeCode::Malformed) || input_.Position() <= last_slip) ThrowError(Context(), *error);
+    last_slip = input_.Position();
+    passed_over();
+  }
+}
+
 void ContentParser::Seek(const Position& position) {
   input_.Seek(position.offset);
   compatibility_depth_ = position.compatibility_depth;
 }
 
 bool ContentParser::OnUnknownToken() {
-  Require(Context(), compatibility_depth_ > 0);
+  // Skipped first, so that a parse that passes over the operator goes on after all of it.
   Lexer::SkipRestOfToken(input_);
+  Require(Context(), compatibility_depth_ > 0);
   return true;
 }
 

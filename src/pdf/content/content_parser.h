@@ -2,6 +2,7 @@
 
 #include "pdf/content/content_parser_client.h"
 #include "pdf/store/parser.h"
+#include "runtime/function_ref.h"
 
 namespace qv::pdf::content {
 
@@ -20,6 +21,11 @@ class ContentParser final : private store::Parser {
   /// Parses until the client stops it or the content ends, and yields now and then. Raises `Malformed` for an
   /// unknown operator and for operands that are missing, mistyped or out of range.
   void Run();
+
+  /// The same, except that an operator that raises `Malformed`, as its operands or its client find it, is
+  /// passed over with its operands: `passed_over` hears of it, and the parse goes on after it. Raises any
+  /// other error, and `Malformed` where the content does not move on past what raised it.
+  void Run(FunctionRef<void()> passed_over);
 
   Position Tell() const { return {input_.Position(), compatibility_depth_}; }
   /// Going back may decode the content again from its start.

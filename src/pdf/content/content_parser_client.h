@@ -75,8 +75,11 @@ class ContentParserClient {
   virtual void NextLineAndShowTextWithSpacing(Fixed16_16 /*word*/, Fixed16_16 /*character*/,
                                               store::ByteSpan) {}
 
-  // Marked content: BMC BDC EMC, and MP DP as a pair of both. Tags and properties are dropped.
-  virtual bool BeginMarkedContent() { return true; }
+  // Marked content: BMC BDC EMC, and MP DP as a pair of both. The tag is empty, and there are no properties,
+  // where the operands are not a name and a name or a dictionary; `FindPropertyList` finds the properties.
+  virtual bool BeginMarkedContent(std::string_view /*tag*/, const store::Value* /*properties*/) {
+    return true;
+  }
   virtual bool EndMarkedContent() { return true; }
 
  protected:

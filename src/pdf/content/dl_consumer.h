@@ -85,10 +85,16 @@ class DLConsumer {
   virtual void ShowText(store::ByteSpan text, TextPositionRecord& position) = 0;
   /// Each element is a string or a real.
   virtual void ShowTextArray(std::span<const store::Value> elements, TextPositionRecord& position) = 0;
+  /// Text that optional content hides, as a TJ of its strings: it moves the text matrix past itself, and
+  /// neither shows, nor clips, nor is read.
+  virtual void PassHiddenText(std::span<const store::Value> elements) = 0;
 
   /// BT: the consumer plays the segment with `render::PlaySegment`. The object has been parsed to its end by
   /// now. One that has no end arrives empty, and its records follow in the segment around it.
-  virtual void BeginTextObject(DLSegment& segment, DLReplayCursors& cursors) = 0;
+  virtual void BeginTextObject(DLSegment& segment, DLReplayCursors& cursors, TextObjectStart start) = 0;
+
+  /// Where the content had an operator that made no sense, which the list left out with its operands.
+  virtual void PassOver() = 0;
 
  protected:
   ~DLConsumer() = default;

@@ -49,11 +49,15 @@ enum class Opcode : uint8_t {
   MoveTextSetLeading = 34,
   TextMatrix = 35,
   NextLine = 36,
-  Unused37 = 37,
+  PassedOver = 37,  ///< An operator that the content got wrong, and that the list left out.
   Unused38 = 38,
   Unused39 = 39,
   FirstRepeat = 40,  ///< From here on: the record in that place of the `DLRecordCache` again.
 };
+
+/// Where a text object begins: BT starts its matrices afresh, while text shown without one goes on from where
+/// positioning has left them.
+enum class TextObjectStart : uint8_t { AtIdentity, WhereLeft };
 
 /// Whether records of a kind go through the `DLRecordCache`. Writer and player both ask the row, because
 /// their caches only agree while they see the same records.

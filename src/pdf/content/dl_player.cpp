@@ -30,9 +30,9 @@ void DLPlayer::PlaySave() {
   consumer_.GSave(segment, cursors_);
 }
 
-void DLPlayer::PlayTextObject() {
+void DLPlayer::PlayTextObject(TextObjectStart start) {
   DLSegment segment = {.parent = &cursors_.Segment(), .open = cursors_.FindTextObjectEnd()};
-  consumer_.BeginTextObject(segment, cursors_);
+  consumer_.BeginTextObject(segment, cursors_, start);
 }
 
 void DLPlayer::PlayPath() {

@@ -23,7 +23,7 @@ class DLPlayer {
   void PlayEntry(int32_t index);
   void PlaySave();
   void CloseSegment() { cursors_.Segment().Close(); }
-  void PlayTextObject();
+  void PlayTextObject(TextObjectStart start);
   void PlayPath();
   void SetPathFrame(WidePoint origin, uint8_t shift) { cursors_.SetPathFrame({origin, shift}); }
   void PlayShading(std::string_view name);

@@ -1,6 +1,7 @@
 #include "pdf/content/dl_populator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "data_io/bounded_stream.h"
@@ -34,7 +35,7 @@ DLPopulator::DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpac
 
 bool DLPopulator::Step() {
   if (std::exchange(interrupted_, true)) Resume();
-  parser_.Run();
+  parser_.Run([this] { PassOver(); });
   const bool more_to_come = !parser_.AtEnd();
   interrupted_ = false;
   return more_to_come;
@@ -56,7 +57,14 @@ bool DLPopulator::TakeLongPathPoints(int64_t offset, PathPoints& points) {
 }
 
 size_t DLPopulator::MemorySize() const {
-  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
+  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize() +
+         (optional_content_ ? optional_content_->MemorySize() : 0);
+}
+
+void DLPopulator::PassOver() {
+  // Every operation raises before it changes the state, so only what it has written is undone.
+  writer_.Rollback();
+  Commit<Opcode::PassedOver>();
 }
 
 // Writing records
@@ -88,7 +96,7 @@ int32_t DLPopulator::AddEntry(Args&&... args) {
 
 template <class Entry, class... Args>
 void DLPopulator::RecordText(const Args&... args) {
-  if (state_.object != kText) OpenTextObject();
+  if (!state_.in_text) OpenTextObject(TextObjectStart::WhereLeft);
   Commit<Opcode::Entry>(AddEntry<Entry>(args...));
 }
 
@@ -101,13 +109,21 @@ std::span<const Fixed16_16> DLPopulator::ReadOperands(std::span<const store::Val
 
 // Graphics state
 
+// Writers save and restore inside text objects as well, and a Q there that has no q within the object is
+// passed over: a text object's segment holds whole q segments only.
+
 bool DLPopulator::Save() {
-  Allow(kPage | kPath | kClip);
+  Allow(kPage | kPath | kClip | kText);
+  if (state_.in_text) ++state_.text_saves;
   return EndStep<Opcode::Save>();
 }
 
 bool DLPopulator::Restore() {
-  Allow(kPage | kPath);
+  Allow(kPage | kPath | kText);
+  if (state_.in_text) {
+    if (state_.text_saves == 0) return true;
+    --state_.text_saves;
+  }
   return EndStep<Opcode::Restore>();
 }
 
@@ -155,7 +171,7 @@ void DLPopulator::StartPath() {
 }
 
 PathBuilder& DLPopulator::BeginSubpath() {
-  Allow(kPage | kPath | kClip);
+  Allow(kPage | kPath | kClip | kText);
   if (std::exchange(state_.object, kPath) != kPath) StartPath();
   return state_.path;
 }
@@ -168,8 +184,8 @@ PathBuilder& DLPopulator::ContinuePath(int allowed) {
 
 void DLPopulator::MoveTo(WidePoint p) { BeginSubpath().MoveTo(p); }
 void DLPopulator::Rectangle(WidePoint corner, WidePoint extent) { BeginSubpath().Rectangle(corner, extent); }
-void DLPopulator::LineTo(WidePoint p) { ContinuePath(kPage | kPath).LineTo(p); }
-void DLPopulator::ClosePath() { ContinuePath(kPage | kPath | kClip).Close(); }
+void DLPopulator::LineTo(WidePoint p) { ContinuePath(kPage | kPath | kText).LineTo(p); }
+void DLPopulator::ClosePath() { ContinuePath(kPage | kPath | kClip | kText).Close(); }
 
 void DLPopulator::CurveTo(WidePoint control1, WidePoint control2, WidePoint end) {
   ContinuePath(kPath).CurveTo(control1, control2, end);
@@ -180,13 +196,23 @@ void DLPopulator::CurveFromCurrentPoint(WidePoint control2, WidePoint end) {
 }
 
 void DLPopulator::Clip(FillRule rule) {
-  Allow(kPage | kPath);
+  Allow(kPage | kPath | kText);
   state_.object = kClip;
   state_.clip = rule;
 }
 
 bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
-  Allow(kPage | kPath | kClip);
+  Allow(kPage | kPath | kClip | kText);
+  if (IsHidden()) {
+    if (!state_.clip) {
+      state_.path.Discard();
+      EndPathObject();
+      return true;
+    }
+    // A clip is state like any other, and stays.
+    stroke = false;
+    fill.reset();
+  }
   const int64_t offset = state_.path_offset;
   const bool is_long = state_.path.IsIn(overflow_);
   if (!is_long && state_.path.size() > PathHeader::kMaxPayload) ThrowError(ctx_, RuntimeCode::Unsupported);
@@ -207,12 +233,19 @@ bool DLPopulator::PaintPath(bool stroke, std::optional<FillRule> fill) {
   };
   group_is_framed_ = !frame.IsIdentity();
   WritePath(header, state_.path.Bounds());
-  state_ = {.path = PathBuilder(storage_.points)};
+  EndPathObject();
   Commit<Opcode::Path>();
 
   ++path_count_;
   if (is_long) long_path_offset_ = offset;
   return false;
+}
+
+void DLPopulator::EndPathObject() {
+  state_.object = state_.in_text ? kText : kPage;
+  state_.clip.reset();
+  state_.path = PathBuilder(storage_.points);
+  state_.path_offset = 0;
 }
 
 void DLPopulator::WritePath(const PathHeader& header, const FixedRect& bounds) {
@@ -244,8 +277,14 @@ void DLPopulator::WidenGroupBox(const FixedRect& bounds) {
 // Objects
 
 bool DLPopulator::DrawXObject(std::string_view name) {
-  Allow(kPage | kPath);
-  const store::Dictionary object = FindResourceObject(ctx_, record_.GetResources(), "XObject", name);
+  Allow(kPage | kPath | kText);
+  if (IsHidden()) return true;
+  // What the resources lack, or hold as a bare dictionary, draws nothing.
+  const Optional<store::Dictionary> found =
+      FindOptionalResourceDictionary(record_.GetResources(), "XObject", name);
+  if (!found || !found->IsStream()) return true;
+  const store::Dictionary& object = *found;
+  if (!object.GetRaw("OC").IsNull() && Hides([&] { return object.Get("OC"); })) return true;
   const store::Name subtype = object.GetName("Subtype");
   if (subtype == "Image") return EndStep<Opcode::Image>(name);
   if (subtype != "Form") return true;
@@ -253,16 +292,28 @@ bool DLPopulator::DrawXObject(std::string_view name) {
   const Optional<store::Array> given = object.GetOptionalArray("Matrix");
   const WideMatrix m = given ? store::ReadWideMatrix(*given) : WideMatrix();
   const store::Array box = object.GetArray("BBox");
-  return EndStep<Opcode::Form>(name, m,
-                               Rect<WideFixed>{box.GetWide(0), box.GetWide(1), box.GetWide(2), box.GetWide(3)});
+  return EndStep<Opcode::Form>(
+      name, m, Rect<WideFixed>{box.GetWide(0), box.GetWide(1), box.GetWide(2), box.GetWide(3)});
 }
 
 bool DLPopulator::DrawInlineImage(const store::Dictionary& dictionary, data_io::BufferedStream& content) {
+  if (IsHidden()) {
+    // Only its filters tell where the data ends, so it is decoded all the same, into the fiber's arena.
+    TransientHeap& arena = ctx_.Arena();
+    const TransientHeap::Frame frame(arena);
+    arena.New<InlineImageDLEntry>(arena, dictionary, content, record_.GetResources(), color_spaces_);
+    return true;
+  }
   return EndStep<Opcode::Entry>(
       AddEntry<InlineImageDLEntry>(dictionary, content, record_.GetResources(), color_spaces_));
 }
 
-bool DLPopulator::DrawShading(std::string_view name) { return EndStep<Opcode::Shading>(name); }
+bool DLPopulator::DrawShading(std::string_view name) {
+  if (IsHidden()) return true;
+  // Looked up here too, so that a shading the resources lack is passed over rather than ending the replay.
+  FindResource(ctx_, record_.GetResources(), "Shading", name);
+  return EndStep<Opcode::Shading>(name);
+}
 
 // Colour
 
@@ -292,30 +343,41 @@ void DLPopulator::SetColor(PaintRole role, bool may_name_pattern, store::ValueSt
   const std::span<const store::Value> values = operands.Values();
   const auto is_number = [](const store::Value& value) { return value.IsNumber() || value.IsLargeInteger(); };
   const size_t count = std::find_if_not(values.rbegin(), values.rend(), is_number) - values.rbegin();
-  Require(ctx_, count <= kMaxColorComponents);
+  // A colour of nothing at all is passed over.
+  Require(ctx_, count <= kMaxColorComponents && (count > 0 || pattern_name));
   Commit<Opcode::Color>(dl_operands::ColorOperands{role, ReadOperands(values.last(count)), pattern_name});
 }
 
 // Text
 
-// Writers place text before its BT and forget BT or ET altogether; the replay starts each text object with
-// the matrices that positioning outside one has left, so all of these read as the writer meant them.
+// Writers forget BT or ET, and position text before a BT that they have left out: text shown outside a text
+// object opens one that goes on from the matrices positioning has left, while a BT starts afresh.
 
-void DLPopulator::OpenTextObject() {
+void DLPopulator::OpenTextObject(TextObjectStart start) {
+  if (state_.in_text) CloseTextObject();
   Allow(kPage | kPath);
   state_.object = kText;
-  Commit<Opcode::BeginText>();
+  state_.in_text = true;
+  state_.text_saves = 0;
+  Commit<Opcode::BeginText>(start);
+}
+
+void DLPopulator::CloseTextObject() {
+  for (; state_.text_saves > 0; --state_.text_saves) Commit<Opcode::Restore>();
+  state_.object = kPage;
+  state_.in_text = false;
+  Commit<Opcode::EndText>();
 }
 
 bool DLPopulator::BeginText() {
-  OpenTextObject();
+  OpenTextObject(TextObjectStart::AtIdentity);
   return false;
 }
 
 bool DLPopulator::EndText() {
-  if (state_.object != kText) return true;
-  state_.object = kPage;
-  return EndStep<Opcode::EndText>();
+  if (!state_.in_text) return true;
+  CloseTextObject();
+  return false;
 }
 
 void DLPopulator::SetCharSpacing(Fixed16_16 spacing) { Record<Opcode::CharSpacing>(kPage | kText, spacing); }
@@ -339,20 +401,74 @@ void DLPopulator::SetTextMatrix(const WideMatrix& matrix) {
   Record<Opcode::TextMatrix>(kPage | kText, matrix);
 }
 void DLPopulator::NextLine() { Record<Opcode::NextLine>(kPage | kText); }
-void DLPopulator::ShowText(store::ByteSpan text) { RecordText<TextShowDLEntry>(text); }
+
+void DLPopulator::ShowText(store::ByteSpan text) {
+  if (IsHidden()) return RecordHiddenText(std::array{store::Value::MakeString(text)});
+  RecordText<TextShowDLEntry>(text);
+}
+
 void DLPopulator::ShowTextArray(std::span<const store::Value> elements) {
+  if (IsHidden()) return RecordHiddenText(elements);
   RecordText<TextArrayShowDLEntry>(elements);
 }
-void DLPopulator::NextLineAndShowText(store::ByteSpan text) { RecordText<TextNextLineAndShowDLEntry>(text); }
+
+void DLPopulator::NextLineAndShowText(store::ByteSpan text) {
+  if (!IsHidden()) return RecordText<TextNextLineAndShowDLEntry>(text);
+  if (!state_.in_text) OpenTextObject(TextObjectStart::WhereLeft);
+  Commit<Opcode::NextLine>();
+  ShowText(text);
+}
 
 void DLPopulator::NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character,
                                                  store::ByteSpan text) {
-  RecordText<TextNextLineAndShowWithSpacingDLEntry>(text, word, character);
+  if (!IsHidden()) return RecordText<TextNextLineAndShowWithSpacingDLEntry>(text, word, character);
+  if (!state_.in_text) OpenTextObject(TextObjectStart::WhereLeft);
+  Commit<Opcode::WordSpacing>(word);
+  Commit<Opcode::CharSpacing>(character);
+  NextLineAndShowText(text);
+}
+
+void DLPopulator::RecordHiddenText(std::span<const store::Value> elements) {
+  RecordText<HiddenTextDLEntry>(elements);
 }
 
 // Marked content
 
-bool DLPopulator::BeginMarkedContent() { return EndStep<Opcode::BeginMarkedContent>(); }
-bool DLPopulator::EndMarkedContent() { return EndStep<Opcode::EndMarkedContent>(); }
+// Marked content within hidden content is not recorded: it has nothing to say about what shows.
+
+bool DLPopulator::BeginMarkedContent(std::string_view tag, const store::Value* properties) {
+  MarkedContent& marked = state_.marked;
+  ++marked.depth;
+  if (IsHidden()) return true;
+  const auto find_list = [&] {
+    const Optional<store::Dictionary> list = FindPropertyList(ctx_, record_.GetResources(), *properties);
+    return list ? store::Object(*list) : store::Object(ctx_);
+  };
+  if (tag == "OC" && properties && Hides(find_list)) marked.hidden_from = marked.depth;
+  return EndStep<Opcode::BeginMarkedContent>();
+}
+
+bool DLPopulator::EndMarkedContent() {
+  MarkedContent& marked = state_.marked;
+  if (marked.depth <= 0) return EndStep<Opcode::EndMarkedContent>();
+  const bool is_within_hidden = IsHidden() && marked.depth > marked.hidden_from;
+  if (marked.depth == marked.hidden_from) marked.hidden_from = 0;
+  --marked.depth;
+  if (is_within_hidden) return true;
+  return EndStep<Opcode::EndMarkedContent>();
+}
+
+bool DLPopulator::Hides(FunctionRef<store::Object()> find) {
+  bool hides = false;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] {
+    const store::Object governor = find();
+    store::DocumentStore* const store = governor.Store();
+    if (!store || !governor.IsDictionary()) return;
+    if (!optional_content_) optional_content_.Set(*store);
+    hides = optional_content_->Hides(governor);
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return hides;
+}
 
 }  // namespace qv::pdf::content

@@ -7,6 +7,8 @@
 #include "pdf/content/content_record.h"
 #include "pdf/content/dl_writer.h"
 #include "pdf/content/path_builder.h"
+#include "pdf/document/optional_content.h"
+#include "runtime/function_ref.h"
 #include "runtime/map.h"
 
 namespace qv::pdf::content {
@@ -39,12 +41,23 @@ class DLPopulator final : private ContentParserClient {
   /// What is under construction. Sets of these say where an operator is allowed.
   enum GraphicsObject : uint8_t { kPage = 1, kPath = 2, kClip = 4, kText = 8 };
 
+  /// How deep the content lies in marked content, and from which depth on optional content hides it, if it
+  /// does (0 when it does not).
+  struct MarkedContent {
+    int32_t depth = 0;
+    int32_t hidden_from = 0;
+  };
+
   /// All that changes between two records, apart from the parser's position.
   struct State {
-    GraphicsObject object = kPage;
+    GraphicsObject object =
+        kPage;  ///< A path within a text object is `kPath`, and the object `kText` after it.
     std::optional<FillRule> clip;
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.
+    bool in_text = false;
+    int32_t text_saves = 0;  ///< The q that the text object holds open.
+    MarkedContent marked;
   };
 
   bool Save() override;
@@ -94,8 +107,20 @@ class DLPopulator final : private ContentParserClient {
   void NextLineAndShowText(store::ByteSpan text) override;
   void NextLineAndShowTextWithSpacing(Fixed16_16 word, Fixed16_16 character, store::ByteSpan text) override;
 
-  bool BeginMarkedContent() override;
+  bool BeginMarkedContent(std::string_view tag, const store::Value* properties) override;
   bool EndMarkedContent() override;
+
+  /// Leaves out what the parser has passed over, and says so in the list.
+  void PassOver();
+
+  // Optional content: what it hides paints nothing, and its text moves the text matrix and nothing else.
+  // The rest of the state changes as it would.
+
+  bool IsHidden() const { return state_.marked.hidden_from != 0; }
+  /// Whether optional content hides what the object that `find` reads governs: the value of an OC entry, or
+  /// a property list. One that cannot be read hides nothing.
+  bool Hides(FunctionRef<store::Object()> find);
+  void RecordHiddenText(std::span<const store::Value> elements);
 
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
@@ -110,8 +135,11 @@ class DLPopulator final : private ContentParserClient {
   template <Opcode kOpcode, class... Values>
   void Record(int allowed, const Values&... values);
   void Resume();
-  /// Records a BT, as the operator or as what a showing operator outside a text object stands for.
-  void OpenTextObject();
+  /// Records a BT, as the operator or as what a showing operator outside a text object stands for, after
+  /// closing the object that it interrupts.
+  void OpenTextObject(TextObjectStart start);
+  /// Records an ET, after a Q for each q that the object holds open.
+  void CloseTextObject();
 
   template <class Entry, class... Args>
   int32_t AddEntry(Args&&... args);
@@ -123,6 +151,8 @@ class DLPopulator final : private ContentParserClient {
   void StartPath();
   PathBuilder& BeginSubpath();
   PathBuilder& ContinuePath(int allowed);
+  /// Ends the path that has been painted or dropped, and goes back to the object around it.
+  void EndPathObject();
   void WritePath(const PathHeader& header, const FixedRect& bounds);
   void WidenGroupBox(const FixedRect& bounds);
 
@@ -132,7 +162,8 @@ class DLPopulator final : private ContentParserClient {
   DLStorage& storage_;
   ContentParser parser_;
   DLWriter writer_;
-  Map<std::string_view, int32_t> ext_gstates_;  ///< The entry of each name that gs has used.
+  Map<std::string_view, int32_t> ext_gstates_;            ///< The entry of each name that gs has used.
+  Optional<document::OptionalContent> optional_content_;  ///< Read once it is first asked about.
 
   State state_;
   State committed_state_;

@@ -193,7 +193,7 @@ concept IsImplied = requires {
 template <auto kOperation, class... Kinds>
 concept Plays = requires(DLOperandReader& reader) {
   requires std::is_invocable_v<decltype(kOperation), DLConsumer&, const decltype(Kinds::Read(reader))&...> ||
-               std::is_invocable_v<decltype(kOperation), DLPlayer&, const decltype(Kinds::Read(reader))&...>;
+      std::is_invocable_v<decltype(kOperation), DLPlayer&, const decltype(Kinds::Read(reader))&...>;
 };
 
 }  // namespace dl_operands
@@ -357,7 +357,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::Cmyk,                Recent, &DLPlayer::PlayDeviceColor, Byte<PaintRole>, Numbers<4>,
                                                   Implied<Cmyk>>,
     DLRecord<Opcode::Color,               Recent, &DLPlayer::PlayColor, Color>,
-    DLRecord<Opcode::BeginText,           Never,  &DLPlayer::PlayTextObject>,
+    DLRecord<Opcode::BeginText,           Never,  &DLPlayer::PlayTextObject, Byte<TextObjectStart>>,
     DLRecord<Opcode::EndText,             Never,  &DLPlayer::CloseSegment>,
     DLRecord<Opcode::CharSpacing,         Recent, &DLConsumer::SetCharSpacing, Number>,
     DLRecord<Opcode::WordSpacing,         Recent, &DLConsumer::SetWordSpacing, Number>,
@@ -370,7 +370,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::MoveTextSetLeading,  Recent, &DLConsumer::MoveTextPosition, Point, Implied<true>>,
     DLRecord<Opcode::TextMatrix,          Recent, &DLConsumer::SetTextMatrix, RepeatableMatrix>,
     DLRecord<Opcode::NextLine,            Never,  &DLConsumer::NextLine>,
-    DLUnused<Opcode::Unused37>,
+    DLRecord<Opcode::PassedOver,          Never,  &DLConsumer::PassOver>,
     DLUnused<Opcode::Unused38>,
     DLUnused<Opcode::Unused39>>;
 // clang-format on

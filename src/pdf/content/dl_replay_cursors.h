@@ -12,8 +12,9 @@ namespace qv::pdf::content {
 
 class PathPopulator;
 
-/// A stretch of one replay that is played as a unit: the whole list, q to Q, or BT to ET. The parser lets no
-/// q or Q into a text object, so a Q or an ET always ends the innermost segment.
+/// A stretch of one replay that is played as a unit: the whole list, q to Q, or BT to ET. The populator
+/// closes what a text object has saved before its ET and leaves out a Q that has no q within it, so a Q or an
+/// ET always ends the innermost segment.
 struct DLSegment {
   void Close() { open = false; }
 

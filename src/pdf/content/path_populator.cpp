@@ -9,7 +9,8 @@ void PathPopulator::ParseFrom(int64_t offset, PathPoints& points) {
   parser_.Seek({offset, kDeeperThanAnyContent});
   path_.emplace(points);
   constructing_ = false;
-  parser_.Run();
+  // The first parse has passed over what made no sense, and so does this one.
+  parser_.Run([] {});
 }
 
 // As in the first parse, a path that begins anew forgets what came before it unpainted.

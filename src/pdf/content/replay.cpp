@@ -1,3 +1,4 @@
+// Here, not in src/pdf/render with `qv::pdf::render`: playing a list needs nothing but the list.
 #include "pdf/content/replay.h"
 
 #include "pdf/content/dl_player.h"

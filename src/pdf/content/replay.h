@@ -1,5 +1,5 @@
-// Playing a display list into a consumer: `qv::pdf::render`, whose consumers live in src/pdf/render, kept here
-// with the list, which is all that it needs; the tests of lists and of Type 3 glyphs play through it.
+// Here, not in src/pdf/render with `qv::pdf::render`: it needs nothing but the list, and the content's own
+// tests play lists through it. Playing a display list into a consumer.
 #pragma once
 
 #include "pdf/content/display_list.h"

@@ -28,4 +28,15 @@ Optional<store::Dictionary> FindOptionalResourceDictionary(const Resources& reso
   return resource->AsDictionary();
 }
 
+Optional<store::Dictionary> FindPropertyList(AppContext& ctx, const Resources& resources,
+                                             const store::Value& operand) {
+  if (operand.IsDictionary()) return store::Dictionary(store::Object(ctx, operand));
+  if (!operand.IsName() || !resources) return std::nullopt;
+  const store::Object lists = resources->Get("Properties");
+  if (!lists.IsDictionary()) return std::nullopt;
+  const store::Object list = lists.AsDictionary().Get(operand.AsName(ctx));
+  if (!list.IsDictionary()) return std::nullopt;
+  return list.AsDictionary();
+}
+
 }  // namespace qv::pdf::content

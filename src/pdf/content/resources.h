@@ -29,4 +29,10 @@ Optional<store::Object> FindOptionalResource(const Resources& resources, std::st
 Optional<store::Dictionary> FindOptionalResourceDictionary(const Resources& resources,
                                                            std::string_view category, std::string_view name);
 
+/// The property list of marked content: BDC's operand when that is a dictionary, or the entry of the
+/// resources' Properties that it names. Nothing when there is none, or it is not a dictionary. A list written
+/// in the content belongs to no document, and its references lead to null.
+Optional<store::Dictionary> FindPropertyList(AppContext& ctx, const Resources& resources,
+                                             const store::Value& operand);
+
 }  // namespace qv::pdf::content

@@ -17,17 +17,30 @@ void TextNextLineAndShowWithSpacingDLEntry::Play(AppContext& ctx, DLConsumer& co
   TextNextLineAndShowDLEntry::Play(ctx, consumer);
 }
 
-TextArrayShowDLEntry::TextArrayShowDLEntry(TransientHeap& arena, std::span<const store::Value> elements)
-    : elements_(arena.NewArray<store::Value>(elements.size())) {
+namespace {
+
+std::span<store::Value> CopyTextElements(TransientHeap& arena, std::span<const store::Value> elements) {
   AppContext& ctx = arena.Context();
+  const std::span<store::Value> copies = arena.NewArray<store::Value>(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) {
-    elements_[i] = elements[i].IsString() ? store::Value::MakeString(arena.Copy(elements[i].AsString(ctx)))
-                                          : store::Value::MakeReal(elements[i].AsWide(ctx));
+    copies[i] = elements[i].IsString() ? store::Value::MakeString(arena.Copy(elements[i].AsString(ctx)))
+                                       : store::Value::MakeReal(elements[i].AsWide(ctx));
   }
+  return copies;
 }
+
+}  // namespace
+
+TextArrayShowDLEntry::TextArrayShowDLEntry(TransientHeap& arena, std::span<const store::Value> elements)
+    : elements_(CopyTextElements(arena, elements)) {}
 
 void TextArrayShowDLEntry::Play(AppContext&, DLConsumer& consumer) {
   consumer.ShowTextArray(elements_, position_);
 }
+
+HiddenTextDLEntry::HiddenTextDLEntry(TransientHeap& arena, std::span<const store::Value> elements)
+    : elements_(CopyTextElements(arena, elements)) {}
+
+void HiddenTextDLEntry::Play(AppContext&, DLConsumer& consumer) { consumer.PassHiddenText(elements_); }
 
 }  // namespace qv::pdf::content

@@ -71,4 +71,16 @@ class TextArrayShowDLEntry final : public DLEntry {
   TextPositionRecord position_;
 };
 
+/// Text that optional content hides, whichever operator shows it: it moves the text matrix and nothing else.
+class HiddenTextDLEntry final : public DLEntry {
+ public:
+  /// Raises `Malformed` for an element that is neither a string nor a number.
+  HiddenTextDLEntry(TransientHeap& arena, std::span<const store::Value> elements);
+
+  void Play(AppContext& ctx, DLConsumer& consumer) override;
+
+ private:
+  std::span<store::Value> elements_;
+};
+
 }  // namespace qv::pdf::content

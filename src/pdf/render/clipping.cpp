@@ -1,9 +1,10 @@
 #include "im/bezier_raster_painter.h"
+#include "im/text/text_clip_collector.h"
+#include "pdf/content/path_builder.h"
 #include "pdf/content/replay.h"
 #include "pdf/render/placed_path.h"
 #include "pdf/render/rect_path.h"
 #include "pdf/render/render_consumer.h"
-#include "pdf/render/text_clip_collector.h"
 #include "runtime/stack_guard.h"
 
 namespace qv::pdf::render {
@@ -18,10 +19,29 @@ void RenderConsumer::ApplyClip(content::DLReplayCursors& cursors, const content:
     region = IntersectWithPath(region, next, frame, rule);
   });
 
+  PlayWithin(region, [&] { PlayClipped(region, cursors.Segment(), cursors); });
+}
+
+void RenderConsumer::PlayWithin(const ClipRegion& region, FunctionRef<void()> play) {
   GState& state = State();
   const Finally restore_box([&state, box = state.DeviceClipBox()] { state.SetDeviceClipBox(box); });
   state.SetDeviceClipBox(region.Bounds());
-  PlayClipped(region, cursors.Segment(), cursors);
+  play();
+}
+
+void RenderConsumer::ClipToFormBox(const Rect<WideFixed>& box, FunctionRef<void()> play) {
+  // A box with no area clips nothing, as writers who leave it at zeros expect.
+  const WidePoint extent = {box.x1 - box.x0, box.y1 - box.y0};
+  if (extent.x == WideFixed() || extent.y == WideFixed()) return play();
+  RunWithEnoughStack(Context(), [&] {
+    constexpr size_t kPointsOfARectangle = 5;
+    PathPoints points(Context(), kPointsOfARectangle);
+    content::PathBuilder outline(points);
+    outline.Rectangle({box.x0, box.y0}, extent);
+    const ClipRegion region = IntersectWithPath(clip_, points.All(), outline.Frame(), FillRule::NonZero);
+    const ScopedValue current(clip_, region);
+    PlayWithin(region, play);
+  });
 }
 
 ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange path, const PathFrame& frame,
@@ -37,11 +57,12 @@ ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange
   return im::MakeClipRegionFromPath(arena, region, placed.points, placed.matrix, rule);
 }
 
-void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
+void RenderConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                                     content::TextObjectStart start) {
   // Each object has its own collector, or the text in a glyph procedure would clip to the glyphs around it.
   im::TextClipCollector collector(Context());
   const ScopedValue current(text_clip_, &collector);
-  GStateConsumer::BeginTextObject(segment, cursors);
+  GStateConsumer::BeginTextObject(segment, cursors, start);
 }
 
 void RenderConsumer::EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {

@@ -28,6 +28,10 @@ inline constexpr DisplayEvent kBlendModeEvent{0, 4, 1};
 /// The soft mask of an ExtGState was not applied.
 inline constexpr DisplayEvent kSoftMaskEvent{0, 4, 3};
 
+/// An operator that made no sense was left out with its operands: the kind is the error that it would have
+/// ended the page with.
+inline constexpr DisplayEvent kPassedOverEvent{0, 5, 2};
+
 /// Hears of every occurrence, at the moment when it happens.
 class DisplayEventListenerBase {
  public:

@@ -35,26 +35,29 @@ void GStateConsumer::GSave(content::DLSegment& segment, content::DLReplayCursors
   EndEntry();
 }
 
-void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) {
-  // The matrices start afresh when an object ends rather than when one begins, so that text positioned before
-  // its BT, as some writers place it, is shown where they meant it. An object that no ET ends is empty, and
-  // its text is shown after it, from where the positioning left it.
-  const bool ends = segment.open;
+void GStateConsumer::BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                                     content::TextObjectStart start) {
+  // A BT starts afresh even where a Tm stood before it, as every reader places that text. Text shown without
+  // a BT goes on from the matrices that positioning has left. An object that no ET ends is empty, and its
+  // text is shown after it.
+  if (start == content::TextObjectStart::AtIdentity) text_matrix_ = line_matrix_ = {};
   OnBeginText();
   PlaySegment(segment, *this, cursors);
-  if (ends) text_matrix_ = line_matrix_ = {};
   EndTextObject(segment, cursors);
   EndEntry();
 }
 
-void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& /*bbox*/) {
+void GStateConsumer::DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) {
   const content::Resources& resources = scope_->record.GetResources();
   const store::Dictionary form = content::FindResourceObject(ctx_, resources, "XObject", name);
   content::DisplayList list(ctx_, New<content::FormXObjectContentRecord>(ctx_, resources, form),
                             caches_.color_spaces, nullptr, DecodeAllowance());
   GState copy = *state_;
   if (matrix != WideMatrix{}) copy.ConcatMatrix(matrix);
-  PlayContent(list, copy, copy.WideCtm());
+  {
+    const ScopedValue current(state_, &copy);
+    ClipToFormBox(bbox, [&] { PlayContent(list, copy, copy.WideCtm()); });
+  }
   EndEntry();
 }
 
@@ -107,6 +110,12 @@ void GStateConsumer::PlayGlyphProcedures(const GlyphRunState& run) {
     const ScopedValue current(state_, &copy);
     font.DrawGlyph(ctx_, *this, placement.glyph, scope_->record.GetResources());
   }
+}
+
+void GStateConsumer::PassHiddenText(std::span<const store::Value> elements) {
+  // Without a font there is nothing to move by, and nothing shows to say so.
+  if (state_->HasFont()) LayoutTextArray(elements);
+  AfterEntry(EntryKind::Text);
 }
 
 void GStateConsumer::SetExtGState(const content::ExtGState& parameters) {

@@ -36,8 +36,10 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   pdfcolor::ColorSpaceContext& GetColorSpaceContext() final { return caches_.color_spaces; }
 
   void GSave(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
-  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) override;
-  /// The form's box does not clip.
+  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                       content::TextObjectStart start) override;
+  void PassOver() override {}
+  /// The form's box clips as `ClipToFormBox` says.
   void DrawForm(std::string_view name, const WideMatrix& matrix, const Rect<WideFixed>& bbox) override;
   void PlayNestedList(content::DisplayList& list) override;
   int64_t DecodeAllowance() const final;
@@ -70,6 +72,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
   /// A name that the resources lack leaves the font and its size as they are.
   void SetFont(Fixed16_16 size, std::string_view name) override;
 
+  void PassHiddenText(std::span<const store::Value> elements) override;
   void BeginMarkedContent() override { EndEntry(); }
   void EndMarkedContent() override { EndEntry(); }
   bool IsPathVisible(const FixedRect& /*bounds*/, const PathFrame& /*frame*/, bool /*stroke*/) override {
@@ -82,6 +85,9 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
 
   // What the layers of a consumer ask of one another; the replay calls none of these.
   virtual void OnBeginText() {}
+  /// Plays a form within its box, given in the space of the current state, which is the form's own. Only a
+  /// consumer that paints needs to clip.
+  virtual void ClipToFormBox(const Rect<WideFixed>& /*box*/, FunctionRef<void()> play) { play(); }
   /// A consumer that clips to the text plays the rest of the segment's parent before it returns.
   virtual void EndTextObject(content::DLSegment&, content::DLReplayCursors&) {}
   virtual void AfterEntry(EntryKind /*kind*/) {}

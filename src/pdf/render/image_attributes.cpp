@@ -20,7 +20,8 @@ int32_t ReadSide(const store::Object& entry) {
 }
 
 MaskKind ReadMaskKind(const store::Dictionary& image) {
-  if (image.Has("SMask")) return MaskKind::Soft;
+  // Writers say /SMask /None for no soft mask.
+  if (image.Get("SMask").IsDictionary()) return MaskKind::Soft;
   const store::Object mask = image.Get("Mask");
   if (mask.IsNull()) return MaskKind::None;
   return mask.IsArray() ? MaskKind::ColorKey : MaskKind::Stencil;

@@ -35,7 +35,9 @@ class RenderConsumer : public GStateConsumer {
   void DrawImageXObject(std::string_view name) final;
   void DrawInlineImage(const content::InlineImage& image) final;
   void DrawShading(const store::Object& shading) final;
-  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) final;
+  void BeginTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors,
+                       content::TextObjectStart start) final;
+  void PassOver() final { target_.listener.OnEvent(kPassedOverEvent); }
   void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
   void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
   void EndTextObject(content::DLSegment& segment, content::DLReplayCursors& cursors) final;
@@ -98,6 +100,9 @@ class RenderConsumer : public GStateConsumer {
                                    FillRule rule);
   void PlayClipped(const im::ClipRegion& region, content::DLSegment& segment,
                    content::DLReplayCursors& cursors);
+  /// Within the region, and its bounds as the state's clip box.
+  void PlayWithin(const im::ClipRegion& region, FunctionRef<void()> play);
+  void ClipToFormBox(const Rect<WideFixed>& box, FunctionRef<void()> play) final;
 
   // Text, in text_marks.cpp.
 

@@ -1,8 +1,8 @@
-#include "pdf/render/glyph_path.h"
+#include "im/text/glyph_path.h"
+#include "im/text/text_clip_collector.h"
 #include "pdf/render/greeking.h"
 #include "pdf/render/placed_path.h"
 #include "pdf/render/render_consumer.h"
-#include "pdf/render/text_clip_collector.h"
 
 namespace qv::pdf::render {
 namespace {

@@ -1,4 +1,5 @@
-// What a store asks of its security handler; `qv::pdf::security` lives in src/pdf/security.
+// Here, not in src/pdf/security with `qv::pdf::security`: the store below it decrypts through this. What a
+// store asks of its security handler.
 #pragma once
 
 #include <optional>

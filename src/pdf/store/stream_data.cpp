@@ -1,3 +1,4 @@
+// Here, not in src/data_io with `qv::data_io`: it needs the store's stream objects and their decryption.
 #include "pdf/store/stream_data.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// `qv::data_io::OpenStreamData`, whose filters live in src/data_io: a stream object's data, decrypted
-// and decoded as it is read.
+// Here, not in src/data_io with `qv::data_io`: it needs the store's stream objects and their decryption.
+// `OpenStreamData`: a stream object's data, decrypted and decoded as it is read.
 #pragma once
 
 #include "data_io/data_block_stream.h"

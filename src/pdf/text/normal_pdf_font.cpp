@@ -1,9 +1,9 @@
 #include "pdf/text/normal_pdf_font.h"
 
 #include "data_io/data_store_from_stream.h"
-#include "fonts/font_loading.h"
 #include "pdf/store/stream_data.h"
 #include "pdf/text/base_font_name.h"
+#include "pdf/text/embedded_font_loader.h"
 #include "runtime/new.h"
 
 namespace qv::pdf::text {

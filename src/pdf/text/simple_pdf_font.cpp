@@ -64,6 +64,21 @@ PerCode<Fixed16_16> ListedWidths(const store::Dictionary& font) {
   return ReadWidths(font, descriptor ? descriptor->GetFixedOr("MissingWidth", 0_fx) : 0_fx);
 }
 
+/// The same for a font with a program of its own: a code that the list does not reach takes MissingWidth, or
+/// with none the program's own advance where it keeps one.
+PerCode<Fixed16_16> ListedWidths(const store::Dictionary& font, const store::Dictionary& descriptor,
+                                 fonts::Font& program, const PerCode<uint32_t>& glyphs) {
+  if (const std::optional<Fixed16_16> missing = descriptor.GetOptionalFixed("MissingWidth"))
+    return ReadWidths(font, *missing);
+  PerCode<Fixed16_16> others{};
+  const std::span<const uint16_t> advances = program.GetAdvanceWidths(glyphs);
+  if (advances.size() == glyphs.size()) {
+    std::ranges::transform(advances, others.begin(),
+                           [](uint16_t advance) { return Fixed16_16::FromInt(advance); });
+  }
+  return ReadWidths(font, others);
+}
+
 /// For a font that is not embedded and lacks a descriptor, or the Flags of one: the face that its name
 /// suggests. None for any other font.
 std::optional<fonts::FontDescriptor> GuessUndescribedFace(const Optional<store::Dictionary>& descriptor,
@@ -297,10 +312,10 @@ void TrueTypeOrType1PDFFont::UseProgram(const store::Dictionary& font,
   const PerCode<uint32_t> glyphs =
       names ? GlyphsByName(*names, tables.glyph_names)
             : GlyphsByCmap(encoding, *program, tables.glyphs_by_code, tables.glyph_names);
-  PerCode<Fixed16_16> widths = descriptor && font.Has("Widths") ? ListedWidths(font)
-                               : standard == StandardFont::None
-                                   ? ProgramWidths(font.Context(), *program, glyphs)
-                                   : StandardWidths(encoding, standard, names);
+  PerCode<Fixed16_16> widths =
+      descriptor && font.Has("Widths") ? ListedWidths(font, *descriptor, *program, glyphs)
+      : standard == StandardFont::None ? ProgramWidths(font.Context(), *program, glyphs)
+                                       : StandardWidths(encoding, standard, names);
   if (!descriptor) widths = ListedOverStandardWidths(font, widths);
   SetGlyphSource(MakeWalk(font.Context(), glyphs, widths), program);
 }

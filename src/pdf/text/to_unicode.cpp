@@ -2,7 +2,7 @@
 
 #include <numeric>
 
-#include "pdf/cmap/built_in_cmaps.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "pdf/store/stream_data.h"
 #include "pdf/text/cid_collection.h"
 #include "pdf/text/encodings.h"

@@ -1,5 +1,7 @@
 #include "pdf/text/widths.h"
 
+#include <algorithm>
+
 namespace qv::pdf::text {
 
 PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, Fixed16_16 missing) {
@@ -14,7 +16,9 @@ PerCode<Fixed16_16> ReadWidths(const store::Dictionary& font, const PerCode<Fixe
   const int32_t last = font.GetInteger("LastChar");
   PerCode<Fixed16_16> widths = others;
   Require(font.Context(), 0 <= first && first <= last && last < std::ssize(widths));
-  for (int32_t code = first; code <= last; ++code) widths[code] = listed.GetFixed(code - first);
+  // A list that stops short leaves the codes past its end as they were, as other readers do.
+  const int32_t end = static_cast<int32_t>(std::min<size_t>(listed.Size(), last - first + 1)) + first;
+  for (int32_t code = first; code < end; ++code) widths[code] = listed.GetFixed(code - first);
   return widths;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/content/dl_representation_cache.h"
+#include "pdf/document/display_lists/dl_representation_cache.h"
 #include "pdf/render/font_and_color_caches.h"
 #include "pdf/textextract/unicode_map_cache.h"
 

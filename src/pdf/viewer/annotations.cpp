@@ -13,6 +13,7 @@ namespace {
 constexpr int32_t kHidden = 2;
 constexpr int32_t kNoZoom = 8;
 constexpr int32_t kNoRotate = 16;
+constexpr int32_t kNoView = 32;
 
 // The elements of a Border array after its two radii.
 constexpr size_t kBorderWidthIndex = 2;
@@ -57,7 +58,8 @@ void DrawAppearance(PageDrawing& drawing, const store::Dictionary& annotation, i
                     const store::Dictionary& form) {
   const Optional<store::Array> form_matrix = form.GetOptionalArray("Matrix");
   Matrix matrix = form_matrix ? store::ReadMatrix(*form_matrix) : Matrix();
-  const FixedRect box = TransformRectBounds(form.GetArray("BBox").ToRectangle(), matrix);
+  const FixedRect form_box = form.GetArray("BBox").ToRectangle();
+  const FixedRect box = TransformRectBounds(form_box, matrix);
 
   FixedRect rect = document::ReadPageRect(annotation.GetArray("Rect"), drawing.Origin());
   if (flags & kNoZoom) rect = WithoutZoom(rect, drawing.DeviceMatrix());
@@ -65,7 +67,7 @@ void DrawAppearance(PageDrawing& drawing, const store::Dictionary& annotation, i
   if (flags & kNoRotate) {
     matrix = MatrixConcat(matrix, TurnBack(form.Context(), drawing.Orientation(), {rect.x0, rect.y1}));
   }
-  drawing.DrawForm(form, matrix);
+  drawing.DrawForm(form, matrix, form_box);
 }
 
 struct BorderStyle {
@@ -124,7 +126,6 @@ void DrawLinkBorder(PageDrawing& drawing, const store::Dictionary& link) {
 
 void DrawAnnotation(PageDrawing& drawing, const store::Dictionary& annotation) {
   const int32_t flags = annotation.GetIntegerOr("F", 0);
-  if (flags & kHidden) return;
   const store::Name subtype = annotation.GetName("Subtype");
   if (subtype == "Highlight") return;
 
@@ -141,11 +142,23 @@ void DrawAnnotation(PageDrawing& drawing, const store::Dictionary& annotation) {
 void DrawAnnotations(PageDrawing& drawing, const store::Dictionary& page) {
   const Optional<store::Array> annotations = page.GetOptionalArray("Annots");
   if (!annotations) return;
-  for (const store::Object annotation : *annotations) {
+  for (const store::Object entry : *annotations) {
     const TransientHeap::Frame frame(page.Context().Arena());
-    DrawAnnotation(drawing, annotation.AsDictionary());
+    const std::optional<ErrorRecord> error = Try(page.Context(), [&] {
+      if (const Optional<store::Dictionary> annotation = ShownAnnotation(entry))
+        DrawAnnotation(drawing, *annotation);
+    });
+    if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(page.Context(), *error);
     YieldIfAllowed(page.Context());
   }
+}
+
+Optional<store::Dictionary> ShownAnnotation(const store::Object& entry) {
+  if (!entry.IsDictionary()) return {};
+  const store::Dictionary annotation = entry.AsDictionary();
+  if (!annotation.GetOptionalName("Subtype") || annotation.GetIntegerOr("F", 0) & (kHidden | kNoView))
+    return {};
+  return annotation;
 }
 
 }  // namespace qv::pdf::viewer

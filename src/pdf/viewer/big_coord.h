@@ -1,3 +1,6 @@
+// The viewer's layout numbers, 64.16: positions and sizes of pages laid end to end, whose integer part wraps
+// as the layout's arithmetic always has. Content's user-space numbers are the other wide type, `WideFixed`
+// (runtime/wide_fixed.h): 47.16, saturating, and exactly 16.16 wherever that fits.
 #pragma once
 
 #include <compare>

@@ -4,6 +4,7 @@
 
 #include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
+#include "pdf/viewer/annotations.h"
 
 namespace qv::pdf::viewer {
 
@@ -14,8 +15,9 @@ void ForEachLink(store::DocumentStore& store, int32_t page, FunctionRef<bool(con
   const WidePoint origin = document::GetPageOrigin(page_object);
   for (size_t index = 0; index < annotations->Size(); ++index) {
     YieldIfAllowed(store.Context());
-    const store::Dictionary annotation = annotations->GetDictionary(index);
-    if (annotation.GetName("Subtype") != "Link") continue;
+    const Optional<store::Dictionary> shown = ShownAnnotation(annotations->Get(index));
+    if (!shown || shown->GetName("Subtype") != "Link") continue;
+    const store::Dictionary& annotation = *shown;
     const FixedRect rect = document::ReadPageRect(annotation.GetArray("Rect"), origin);
     if (!visit({page, static_cast<int32_t>(index), annotation, rect})) return;
   }

@@ -23,12 +23,18 @@ void PageDrawing::DrawPage(int32_t index) {
   DrawAnnotations(*this, page);
 }
 
-void PageDrawing::DrawForm(const store::Dictionary& form, const Matrix& matrix) {
-  PlayPage(*surroundings_.document.Caches().forms.Lookup(form),
-           WideMatrixConcat(WideMatrix::From(matrix), device_matrix_), {});
+void PageDrawing::DrawForm(const store::Dictionary& form, const Matrix& matrix, const FixedRect& box) {
+  const WideMatrix placement = WideMatrixConcat(WideMatrix::From(matrix), device_matrix_);
+  IntRect clip = kUnboundedRect;
+  if (!box.IsEmpty()) {
+    const Rect<WideFixed> reach = WideTransformRectBounds(box, placement);
+    clip = FixedRectToIntRect({reach.x0.Narrow(), reach.y0.Narrow(), reach.x1.Narrow(), reach.y1.Narrow()});
+  }
+  PlayPage(*surroundings_.document.Caches().forms.Lookup(form), placement, {}, clip);
 }
 
-void PageDrawing::PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin) {
+void PageDrawing::PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin,
+                           const IntRect& clip) {
   DocumentRepresentations& caches = surroundings_.document.Caches();
   const render::RenderTarget target = {
       .group = group_,
@@ -37,6 +43,7 @@ void PageDrawing::PlayPage(content::DisplayList& list, const WideMatrix& matrix,
       .listener = surroundings_.display_events,
       .mark_count = marks_,
       .greeking_size = Fixed16_16::FromInt(surroundings_.glyph_size_threshold),
+      .clip = clip,
       .content_origin = origin};
   render::DrawPage(list, target, [this](const IntRect& painted) { report_(marks_, painted); });
 }

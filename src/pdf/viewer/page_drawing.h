@@ -33,12 +33,14 @@ class PageDrawing {
 
   void DrawPage(int32_t index);
 
-  /// For annotations. The matrix leads to the page's space less `Origin`, in which the path is given.
-  void DrawForm(const store::Dictionary& form, const Matrix& matrix);
+  /// For annotations. The matrix leads to the page's space less `Origin`, in which the path is given. The
+  /// form is clipped to its box, of its own space; an empty box clips nothing.
+  void DrawForm(const store::Dictionary& form, const Matrix& matrix, const FixedRect& box);
   void Stroke(PathRange path, const im::StrokeParams& line, im::DeviceColor color);
 
  private:
-  void PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin);
+  void PlayPage(content::DisplayList& list, const WideMatrix& matrix, WidePoint origin,
+                const IntRect& clip = kUnboundedRect);
 
   AppContext& ctx_;
   const PageSurroundings& surroundings_;

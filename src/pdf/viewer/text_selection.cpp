@@ -1,3 +1,4 @@
+// Here, not in src/pdf/textextract: a highlight asks the viewer's document whether a page has been read.
 #include "pdf/viewer/text_selection.h"
 
 #include "pdf/textextract/highlight.h"

@@ -1,5 +1,5 @@
-// Selecting a view's text, and `qv::pdf::textextract::HighlightRange` of a document, which stands here
-// because it asks the viewer's document whether the page has been read.
+// Here, not in src/pdf/textextract: `HighlightRange` asks the viewer's document whether a page has been read.
+// Selecting a view's text, and the highlight range of a document.
 #pragma once
 
 #include "pdf/textextract/text_position.h"

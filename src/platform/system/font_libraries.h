@@ -33,12 +33,21 @@ class LateLibrary {
 struct Fontconfig : LateLibrary {
   Fontconfig() : LateLibrary("libfontconfig.so.1") {}
 
+  VELMORA_IMPORT(FcCacheCopySet);
   VELMORA_IMPORT(FcCharSetHasChar);
+  VELMORA_IMPORT(FcConfigCreate);
   VELMORA_IMPORT(FcConfigDestroy);
+  VELMORA_IMPORT(FcConfigGetCacheDirs);
+  VELMORA_IMPORT(FcConfigGetConfigFiles);
+  VELMORA_IMPORT(FcConfigGetFontDirs);
+  VELMORA_IMPORT(FcConfigParseAndLoadFromMemory);
   VELMORA_IMPORT(FcConfigSubstitute);
   VELMORA_IMPORT(FcDefaultSubstitute);
+  VELMORA_IMPORT(FcDirCacheLoad);
+  VELMORA_IMPORT(FcDirCacheUnload);
   VELMORA_IMPORT(FcFontSetDestroy);
   VELMORA_IMPORT(FcFontSort);
+  VELMORA_IMPORT(FcGetVersion);
   VELMORA_IMPORT(FcInitLoadConfigAndFonts);
   VELMORA_IMPORT(FcPatternAddBool);
   VELMORA_IMPORT(FcPatternAddString);
@@ -48,6 +57,9 @@ struct Fontconfig : LateLibrary {
   VELMORA_IMPORT(FcPatternGetCharSet);
   VELMORA_IMPORT(FcPatternGetInteger);
   VELMORA_IMPORT(FcPatternGetString);
+  VELMORA_IMPORT(FcStrFree);
+  VELMORA_IMPORT(FcStrListDone);
+  VELMORA_IMPORT(FcStrListNext);
 };
 
 struct FreeType : LateLibrary {

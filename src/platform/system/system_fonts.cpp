@@ -56,6 +56,7 @@ class FreeTypeFonts final : public SystemFonts {
     FT_Outline* outline = LoadOutline(request, character);
     if (!outline) return false;
     const FreeType& scaler = Catalog().Scaler();
+    loaded_.reset();  // It moves.
     scaler.FT_Outline_Translate(outline, x * kPixel, (FT_Pos{surface.height} - y) * kPixel);
     const FT_Bitmap target{.rows = static_cast<unsigned>(surface.height),
                            .width = static_cast<unsigned>(surface.width),
@@ -67,12 +68,28 @@ class FreeTypeFonts final : public SystemFonts {
   }
 
  private:
-  FontCatalog& Catalog() { return catalog_ ? *catalog_ : catalog_.emplace(); }
+  FontCatalog& Catalog() { return catalog_ ? *catalog_ : catalog_.emplace(FontCatalog::UserRecord()); }
 
-  /// The outline lasts until the next one is loaded.
+  /// What the glyph slot of a face holds, as `LoadOutline` left it.
+  struct LoadedOutline {
+    FT_Face face;
+    int32_t size;
+    char16_t character;
+    bool half_width;
+    bool vertical;
+
+    bool operator==(const LoadedOutline&) const = default;
+  };
+
+  /// The outline lasts until the next one is loaded. A glyph is measured and then drawn, so the outline that
+  /// was measured is drawn without loading it again.
   FT_Outline* LoadOutline(const FontRequest& request, char16_t character) {
     const FreeType& scaler = Catalog().Scaler();
     FT_Face face = Catalog().FaceWith(FaceOf(request), request.charset, character);
+    const LoadedOutline wanted{face, request.size, character, IsHalfWidth(request, character),
+                               IsVertical(request)};
+    if (face && loaded_ == wanted) return &face->glyph->outline;
+    loaded_.reset();
     if (!face || scaler.FT_Set_Pixel_Sizes(face, 0, request.size) != 0 ||
         scaler.FT_Load_Char(face, character, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
@@ -91,10 +108,12 @@ class FreeTypeFonts final : public SystemFonts {
       scaler.FT_Outline_Transform(outline, &turn);
       scaler.FT_Outline_Translate(outline, DescentOf(request), EmOf(request) - DescentOf(request));
     }
+    loaded_ = wanted;
     return outline;
   }
 
   std::optional<FontCatalog> catalog_;
+  std::optional<LoadedOutline> loaded_;
 };
 
 }  // namespace

@@ -63,6 +63,8 @@ class CDC {
   void FillSolidRect(const CRect& rect, COLORREF color);
   void StretchBlt(const CRect& destination, const CBitmap& bitmap, const CRect& source);
   void StretchBlt(const CRect& destination, const CBitmap& bitmap);
+  /// The picture of something that cannot be used now: grey and faint, in the place where it would stand.
+  void StretchBltDisabled(const CRect& destination, const CBitmap& bitmap);
   void SetDIBitsToDevice(CPoint origin, const DIB& dib);
 
  private:

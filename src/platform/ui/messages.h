@@ -62,6 +62,7 @@ enum VirtualKey : uint32_t {
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
   VK_SELECT = 0x29,
+  VK_F4 = 0x73,
 };
 
 /// Flags of a key message.

@@ -1,11 +1,10 @@
-#include "pdf/cmap/built_in_cmaps.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "pdf/cmap/packed_cmap.h"
 #include "runtime/new.h"
 #include "support/mapped_text.h"
@@ -92,7 +91,7 @@ TEST_P(EachBuiltInCMap, EqualsItsPublishedSource) {
 
 /// What the map makes of every code of one and two bytes, and of every two-byte start of a longer code,
 /// folded into a number (FNV-1a).
-uint64_t DigestOfMappings(const CMapCharCodeMap& map) {
+uint64_t DigestOfMappings(const text::CharCodeMap& map) {
   uint64_t digest = 0xCBF29CE484222325;
   const auto fold = [&](uint32_t number) {
     for (int shift = 0; shift < 32; shift += 8) digest = (digest ^ (number >> shift & 0xFF)) * 0x100000001B3;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pdf/cmap/cmap_char_code_map.h"
+#include "pdf/cmap/compiled/compiled_cmaps.h"
 #include "runtime/new.h"
 #include "support/mapped_text.h"
 #include "support/test_context.h"
@@ -17,15 +20,37 @@ SharedRef<CMapCharCodeMap> Parse(AppContext& ctx, std::string_view source, CMapM
                               mode);
 }
 
+/// The map as the program carries its built-in ones: compiled into an image, and read where that lies.
+struct Compiled {
+  Compiled(AppContext& ctx, const CMapCharCodeMap& map) {
+    map.WriteImage(
+        [&](CodeMap::Values node) {
+          pool.insert(pool.end(), node.begin(), node.end());
+          return static_cast<uint32_t>(pool.size() / node.size() - 1);
+        },
+        [&](CodeMap::Values part) { words.insert(words.end(), part.begin(), part.end()); });
+    read = New<CompiledCMap>(ctx, pool, words);
+  }
+
+  std::vector<uint32_t> pool;
+  std::vector<uint32_t> words;
+  SharedRef<CompiledCMap> read;
+};
+
 struct Case {
   std::string_view cmap;
   std::string_view text;
   std::string_view expected;
 };
 
+/// The map that each case parses, and its compiled image, map the text as expected.
 void ExpectMappings(CMapMode mode, std::initializer_list<Case> cases) {
   test::TestContext ctx;
-  for (const Case& c : cases) EXPECT_EQ(MappedText(*Parse(ctx, c.cmap, mode), c.text), c.expected) << c.cmap;
+  for (const Case& c : cases) {
+    const SharedRef<CMapCharCodeMap> map = Parse(ctx, c.cmap, mode);
+    EXPECT_EQ(MappedText(*map, c.text), c.expected) << c.cmap;
+    EXPECT_EQ(MappedText(*Compiled(ctx, *map).read, c.text), c.expected) << "compiled: " << c.cmap;
+  }
 }
 
 constexpr std::string_view kToUnicode = R"(
@@ -89,6 +114,8 @@ TEST(CMapParser, ReadsTheWritingMode) {
   test::TestContext ctx;
   EXPECT_EQ(Parse(ctx, "/WMode 1 def")->GetWMode(), 1);
   EXPECT_EQ(Parse(ctx, "/CMapType 1 def")->GetWMode(), 0);
+  EXPECT_EQ(Compiled(ctx, *Parse(ctx, "/WMode 1 def")).read->GetWMode(), 1);
+  EXPECT_EQ(Compiled(ctx, *Parse(ctx, "/CMapType 1 def")).read->GetWMode(), 0);
 }
 
 TEST(CMapParser, RefusesDamagedBlocks) {

@@ -249,6 +249,30 @@ TEST_F(DisplayLists, FarPathsAreTheSameAfterAnAbort) {
   }
 }
 
+// Where hidden content begins and ends is part of what a step resumes from.
+TEST_F(DisplayLists, HiddenContentIsTheSameAfterAnAbort) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const std::string medley = Medley();
+  resources += " /Properties << /L " + off + " >>";
+  const std::string content = "/OC /L BDC /Span BMC " + medley + "EMC EMC /Span BMC " + medley + "EMC";
+  AbortAtEveryRound("", content, 1);
+  const std::string trace = TraceFile(FileWith(content));
+  const size_t shown = trace.find("EMC BMC");
+  ASSERT_NE(shown, std::string::npos);
+  for (const char* paints : {" f ", " S ", " Do{", " EI ", " TJ ", " Tj "}) {
+    EXPECT_EQ(trace.substr(0, shown).find(paints), std::string::npos) << paints;
+    EXPECT_NE(trace.find(paints, shown), std::string::npos) << paints;
+  }
+  const std::string file = FileWith(content);
+  std::string discarded;
+  const auto open_and_play = [&] {
+    Page page(ctx, file);
+    test::TraceConsumer(ctx, discarded).Play(page.list);
+  };
+  EXPECT_GT(test::SweepAllocations(ctx, open_and_play), 20u);
+}
+
 TEST_F(DisplayLists, AReplayAfterMemoryRanOutIsComplete) {
   // Enough distinct records that the list's arena has to grow in the middle of some.
   std::string content = Medley();
@@ -295,7 +319,7 @@ TEST_F(DisplayLists, ACachedFormSeesOnlyItsOwnResources) {
   test::TestDocument store(ctx, FileWith("/G gs"));
   test::DeviceSpaces spaces;
   document::DLRepresentationCache<document::FormDisplayList> cache(ctx, spaces);
-  EXPECT_EQ(Trace(*cache.Lookup(store.Get(form))), "1 w !2");
+  EXPECT_EQ(Trace(*cache.Lookup(store.Get(form))), "1 w passed over");
 }
 
 }  // namespace

@@ -46,19 +46,23 @@ TEST_F(InlineImages, WhateverIsLeftOfTheDataIsSkipped) {
 TEST_F(InlineImages, OnlyTheLastRowMayBeShort) {
   Check({
       {kGray + "/F /AHx ID 6162636465> EI", "4 (abcde" + std::string(3, '\0') + ") EI"},
-      {kGray + "/F /AHx ID 616263> EI", "!2"},
+      {kGray + "/F /AHx ID 616263> EI", "passed over"},
   });
 }
 
-TEST_F(InlineImages, AFaultyOneEndsTheContent) {
+TEST_F(InlineImages, AFaultyOneIsPassedOverToItsEnd) {
   for (const std::string& bad : std::initializer_list<std::string>{
-           kGray + "ID abcdefgh 1 w", kGray + "ID(abcdefgh EI", kGray + "/F 1 ID abcdefgh EI",
+           kGray + "ID(abcdefgh EI", kGray + "/F 1 ID abcdefgh EI",
            kGray + "/F [/AHx] /DP [null null] ID > EI", kGray + "/F [/AHx] /DP << >> ID > EI",
            "BI /W 0 /H 1 /IM true ID  EI", "BI /W 1 /H -1 /IM true ID a EI",
            "BI /W 5 0 R /H 1 /IM true ID a EI", "BI /W 1 /H 1 /BPC 3 /CS /G ID a EI",
-           "BI /W 2147483647 /H 2147483647 /BPC 16 /CS /CMYK ID a EI"}) {
-    Check({{"5 w " + bad, "5 w !2"}});
+           "BI /W 2147483647 /H 2147483647 /BPC 16 /CS /CMYK ID a EI",
+           // Its samples are not read as operators.
+           "BI /W 0 /H 1 /IM true ID Q q f EI"}) {
+    Check({{"5 w " + bad + " 6 w", "5 w passed over 6 w"}});
   }
+  // With no EI, the content ends there.
+  Check({{"5 w " + kGray + "ID abcdefgh 1 w", "5 w passed over"}});
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TEST_F(Operators, GraphicsStateArrivesAsWritten) {
       {"/Perceptual ri /Other ri /Saturation ri /AbsoluteColorimetric ri", "0 ri 1 ri 2 ri 3 ri"},
       // The width is of user space, and keeps its value.
       {"99999 w -99999999999 M", "99999 w -32768 M"},
-      {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm !2"},
+      {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm passed over"},
       {"500 0 d0 1 2 3 4 5 6 d1 1 w", "1 w"},
       {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP", "BMC BMC EMC BMC EMC BMC EMC"},
   });
@@ -67,9 +67,10 @@ TEST_F(Operators, ColoursKeepTheOrderOfTheirOperands) {
       {"0.25 g 1 0.5 0 RG 9 1 2 3 4 k",
        "DeviceGray cs 0.25 sc DeviceRGB CS 1 0.50 0 SC DeviceCMYK cs 1 2 3 4 sc"},
       {"/Cs1 CS 1 2 3 SC /P scn 0.5 /P SCN", "Cs1 CS 1 2 3 SC pattern P sc 0.50 pattern P SC"},
-      {"1 /P sc 1 (x) 2 scn", "sc 2 sc"},
+      {"1 /P sc 1 (x) 2 scn", "passed over 2 sc"},
+      {"SCN 1 w scn", "passed over 1 w passed over"},
       {Repeated("1 ", 255) + "sc", Repeated("1 ", 255) + "sc"},
-      {Repeated("1 ", 256) + "sc", "!2"},
+      {Repeated("1 ", 256) + "sc", "passed over"},
       {"/" + Repeated("n", 300) + " cs", Repeated("n", 255) + " cs"},
   });
 }
@@ -86,6 +87,7 @@ TEST_F(Operators, TextArrivesInItsObject) {
 }
 
 TEST_F(Operators, OperatorsALittleOutOfPlaceAreTakenAsWritersMeanThem) {
+  resources = "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 1 1]", "") + " >>";
   Check({
       // Colours inside a path and after its clip.
       {"1 1 m /Cs cs 2 2 l 1 0 0 RG 0.5 g 1 2 3 4 k 3 3 l /P scn f",
@@ -94,14 +96,26 @@ TEST_F(Operators, OperatorsALittleOutOfPlaceAreTakenAsWritersMeanThem) {
       {"1 1 m W /Cs CS 0.5 G 0.5 0 1 rg 2 SC n 2 w",
        "Cs CS DeviceGray CS 0.50 SC DeviceRGB cs 0.50 0 1 sc "
        "2 SC 1 1 m W n 2 w"},
-      // Positioning before BT, and showing with no BT at all.
+      // Positioning before BT, which starts afresh, and showing with no BT at all, which does not.
       {"1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT (a) Tj ET", "1 2 Td 3 4 TD T* 1 2 3 4 5 6 Tm BT{ (a) Tj }"},
-      {"/F 9 Tf 1 2 Td (a) Tj [(b)] TJ ET 1 w", "F 9 Tf 1 2 Td BT{ (a) Tj (b) TJ } 1 w"},
-      {"(a) ' 2 w", "BT{ } T* (a) Tj 2 w"},
-      {"1 2 (a) \" ET", "BT{ 1 Tw 2 Tc T* (a) Tj }"},
-      {"1 1 m (a) Tj ET 2 2 m S", "BT{ (a) Tj } 2 2 m S"},
+      {"/F 9 Tf 1 2 Td (a) Tj [(b)] TJ ET 1 w", "F 9 Tf 1 2 Td (BT){ (a) Tj (b) TJ } 1 w"},
+      {"(a) ' 2 w", "(BT){ } T* (a) Tj 2 w"},
+      {"1 2 (a) \" ET", "(BT){ 1 Tw 2 Tc T* (a) Tj }"},
+      {"1 1 m (a) Tj ET 2 2 m S", "(BT){ (a) Tj } 2 2 m S"},
+      // A BT inside a text object begins the next one.
+      {"(a) Tj BT (b) Tj ET", "(BT){ (a) Tj } BT{ (b) Tj }"},
+      {"BT (a) Tj BT ET", "BT{ (a) Tj } BT{ }"},
       // An ET that closes nothing.
       {"ET 1 w BT ET ET 2 w q ET Q", "1 w BT{ } 2 w q{ }"},
+      // Saves, matrices, XObjects and paths inside a text object, or inside the one that text shown without
+      // BT opens. A Q with no q in its object is passed over, and ET closes what the object holds open.
+      {"BT q 2 0 0 2 0 0 cm 1 g (a) Tj Q 1 1 m 2 2 l S 3 3 4 4 re f /X Do (b) Tj ET",
+       "BT{ q{ 2 0 0 2 0 0 cm DeviceGray cs 1 sc (a) Tj } 1 1 m 2 2 l S 3 3 m 7 3 l 7 7 l 3 7 l h f "
+       "X 1 0 0 1 0 0 0 0 1 1 Do{ } (b) Tj }"},
+      {"(a) Tj q 1 w Q 1 1 m 2 2 l S", "(BT){ } (a) Tj q{ 1 w } 1 1 m 2 2 l S"},
+      {"q BT Q (a) Tj ET Q 1 w", "q{ BT{ (a) Tj } } 1 w"},
+      {"BT q q (a) Tj ET 1 w", "BT{ q{ q{ (a) Tj } } } 1 w"},
+      {"BT f ET", "BT{ f }"},
   });
 }
 
@@ -110,29 +124,32 @@ TEST_F(Operators, SavesNestAndAStrayRestoreEndsTheReplay) {
       {"q 1 w q 2 w Q 3 w Q 4 w", "q{ 1 w q{ 2 w } 3 w } 4 w"},
       {"q q f Q", "q{ q{ f } }"},
       {"1 w Q 2 w nonsense", "1 w"},
-      {"q 1 w nonsense Q", "q{ 1 w } !2"},
+      {"q 1 w nonsense Q", "q{ 1 w passed over }"},
   });
   EXPECT_TRUE(TraceFile(FileWith(Repeated("q ", 50000))).ends_with("q{ !4"));
 }
 
-TEST_F(Operators, OneBadOperatorEndsTheContentAfterWhatCameBefore) {
-  for (const std::string bad : {"xyz",         "ID",
-                                "w",           "(a) w",
-                                "-1 w",        "-1 i",
-                                "3 J",         "1.0 J",
-                                "-1 j",        "8 Tr",
-                                "[0 0] 0 d",   "[3 -1] 0 d",
-                                "1 2 rg",      "1 2 3 4 5 6 c",
-                                "/Missing gs", "/Missing Do",
-                                "/Missing sh", "1 1 m W 2 2 l",
-                                "1 1 m 1 i",   "1 1 m W 1 2 Td",
-                                "1 1 m 2 Tc",  "BX EX xyz"}) {
-    Check({{"5 w " + bad + " 6 w", "5 w !2"}});
+TEST_F(Operators, ABadOperatorIsPassedOverWithItsOperands) {
+  for (const std::string bad :
+       {"xyz",         "ID",          "w",         "(a) w",      "-1 w",       "-1 i",   "3 J",
+        "1.0 J",       "-1 j",        "8 Tr",      "[0 0] 0 d",  "[3 -1] 0 d", "1 2 rg", "1 2 3 4 5 6 c",
+        "/Missing gs", "/Missing sh", "1 1 m 1 i", "1 1 m 2 Tc", "BX EX xyz",  "ETBT"}) {
+    Check({{"5 w " + bad + " 6 w", "5 w passed over 6 w"}});
   }
-  for (const std::string bad : {"1 1 m", "q", "Q", "BT", "f", "[/Name] TJ"}) {
-    Check({{"BT (a) Tj " + bad + " ET", "BT{ } (a) Tj !2"}});
-  }
+  Check({
+      {"BT (a) Tj [/Name] TJ (b) Tj ET", "BT{ (a) Tj passed over (b) Tj }"},
+      {"BT (a) Tj ETBT (b) Tj ET", "BT{ (a) Tj passed over (b) Tj }"},
+      // A clip waits for its painting operator, so what stands between them is passed over too.
+      {"1 1 m W 2 2 l 6 w n 7 w", "passed over passed over 1 1 m W n 7 w"},
+      // What a path does not say is passed over, and the rest of it stays.
+      {"1 1 m 2 2 l 3 l 4 4 l S", "passed over 1 1 m 2 2 l 4 4 l S"},
+  });
   Check({{"BX xyz q cmx Q BX EX 1 w unknown EX", "q{ } 1 w"}});
+}
+
+TEST_F(Operators, AnXObjectThatIsNotThereDrawsNothing) {
+  resources = "/XObject << /Bare << /Subtype /Image /Width 1 /Height 1 >> /Null null >>";
+  Check({{"5 w /Missing Do /Bare Do /Null Do 6 w", "5 w 6 w"}});
 }
 
 TEST_F(Operators, XObjectsAndShadingsAreFoundInTheResources) {
@@ -147,9 +164,9 @@ TEST_F(Operators, XObjectsAndShadingsAreFoundInTheResources) {
   Check({
       {"/Im Do /PS Do /Im Do /S sh", "Im Do Im Do 2 sh"},
       {"/Heir Do 2 w", "Heir 1 0 0 1 0 0 4 3 2 1 Do{ Im Do } 2 w"},
-      {"/Own Do", "Own 1 2 3 4 5 6 0 0 1 1 Do{ 1 w !2"},
-      {"/NoBox Do", "!2"},
-      {"/Short Do", "!2"},
+      {"/Own Do", "Own 1 2 3 4 5 6 0 0 1 1 Do{ 1 w }"},
+      {"/NoBox Do 1 w", "passed over 1 w"},
+      {"/Short Do", "passed over"},
   });
 }
 
@@ -177,7 +194,7 @@ TEST_F(Operators, ExtGStateSetsOnlyWhatItNames) {
   for (const std::string bad :
        {"/LW /Thin", "/LC 1.5", "/LJ 1.0", "/D [[0] 0]", "/BM 1", "/TK 1", "/Font [<< >> 1]"}) {
     resources = "/ExtGState << /G << " + bad + " >> >>";
-    Check({{"/G gs", "!2"}});
+    Check({{"/G gs", "passed over"}});
   }
 }
 

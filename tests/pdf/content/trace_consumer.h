@@ -49,7 +49,10 @@ class TraceConsumer : public pdf::content::DLConsumer {
   }
 
   void GSave(Segment& segment, Cursors& cursors) override { LogSegment("q{", segment, cursors); }
-  void BeginTextObject(Segment& segment, Cursors& cursors) override { LogSegment("BT{", segment, cursors); }
+  void BeginTextObject(Segment& segment, Cursors& cursors, pdf::content::TextObjectStart start) override {
+    LogSegment(start == pdf::content::TextObjectStart::AtIdentity ? "BT{" : "(BT){", segment, cursors);
+  }
+  void PassOver() override { Log("passed over"); }
   void BeginMarkedContent() override { Log("BMC"); }
   void EndMarkedContent() override { Log("EMC"); }
   void SetRenderingIntent(RenderingIntent intent) override { Log(intent, "ri"); }
@@ -118,6 +121,12 @@ class TraceConsumer : public pdf::content::DLConsumer {
       element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
     }
     Log("TJ");
+  }
+  void PassHiddenText(std::span<const pdf::store::Value> elements) override {
+    for (const pdf::store::Value& element : elements) {
+      element.IsString() ? Log(element.AsString(ctx_)) : Log(element.AsWide(ctx_));
+    }
+    Log("hidden");
   }
 
  protected:

@@ -240,6 +240,9 @@ TEST_F(Images, MasksNeedNotHaveTheImagesSize) {
   const PdfRef soft = pdf.AddStream(Size(3, 1) + kGray8 + "/Decode [1 0]", Bytes({255, 204, 0}));
   EXPECT_EQ(over_blue("/Mask " + stencil), (std::vector{kGreen, kBlue, kGreen}));
   EXPECT_EQ(over_blue("/Mask " + stencil + " /SMask " + soft), (std::vector{kBlue, {0, 51, 204}, kGreen}));
+  // A soft mask named None is none.
+  EXPECT_EQ(over_blue("/SMask /None"), (std::vector{kGreen, kGreen, kGreen}));
+  EXPECT_EQ(over_blue("/Mask " + stencil + " /SMask /None"), (std::vector{kGreen, kBlue, kGreen}));
 }
 
 TEST_F(Images, ColourKeysAreInTheImagesOwnDepth) {
@@ -320,8 +323,7 @@ TEST_F(Images, BandsShowThePixelsOfTheWholePage) {
   const std::string flate = "/Filter /FlateDecode ";
   const std::string images[] = {
       Image(Size(203, 151) + kRGB8 + soft, Noise(203 * 151 * 3)),
-      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)),
-      Image(Size(203, 151) + kRGB8 + dct, jpeg),
+      Image(Size(203, 151) + "/ImageMask true", Noise(26 * 151)), Image(Size(203, 151) + kRGB8 + dct, jpeg),
       Image(Size(203, 151) + kRGB8 + dct + soft_jpeg, jpeg),
       Image(Size(203, 151) + kRGB8 + dct + "/Mask [0 99 0 255 0 255]", jpeg),
       // Rows of four bytes a pixel from blocks of three, and the data ends at three quarters.

@@ -69,8 +69,8 @@ TEST_F(TilingPatterns, UncolouredOnesTakeTheCurrentColourForFillsStrokesAndStenc
 
 TEST_F(TilingPatterns, StayWhereTheContentThatSelectedThemPutThem) {
   const std::string pattern = Pattern(kColored + kLattice, "0 0 10 10 re f");
-  const PdfRef form = pdf.AddStream("/Subtype /Form /BBox [0 0 9 9] /Matrix [3 0 0 3 -7 -7] /Resources << >>",
-                                    "0 0 100 100 re f");
+  const PdfRef form = pdf.AddStream(
+      "/Subtype /Form /BBox [0 0 40 40] /Matrix [3 0 0 3 -7 -7] /Resources << >>", "0 0 100 100 re f");
   const Picture expected = Paint(kFillPage, pattern);
   EXPECT_EQ(Paint("2 0 0 2 -5 -5 cm " + kFillPage, pattern), expected);
   EXPECT_EQ(Paint("/Pattern cs /P scn /F Do", pattern + "/XObject << /F " + form + " >>"), expected);

@@ -12,7 +12,8 @@ constexpr ErrorRecord kCancelled{"test", 0};
 class Replay : public DrawingTest {
  protected:
   std::string Form(const std::string& content, const std::string& entries = "") {
-    return "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 1 1] " + entries, content) + " >>";
+    return "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 100 100] " + entries, content) +
+           " >>";
   }
 
   /// A page with a little of everything, nested.
@@ -39,11 +40,47 @@ TEST_F(Replay, SegmentsRestoreTheState) {
   for (const auto& [content, bounds] : cases) EXPECT_EQ(Paint(content).InkBounds(), bounds) << content;
 }
 
-TEST_F(Replay, FormInheritsTheStateAndIsNotClippedToItsBox) {
+TEST_F(Replay, AnOperatorPassedOverIsReportedAndTheRestDraws) {
+  const Drawing drawing = Draw("0 0 5 5 re f ETBT 10 0 5 5 re 3 J f SCN q BT q 20 0 5 5 re f Q Q ET f");
+  EXPECT_EQ(drawing.error, std::nullopt);
+  EXPECT_EQ(drawing.events, std::vector(3, pdf::render::kPassedOverEvent));
+  EXPECT_EQ(drawing.picture, Paint("0 0 5 5 re 10 0 5 5 re 20 0 5 5 re f"));
+}
+
+TEST_F(Replay, FormInheritsTheState) {
   const std::string form =
       Form("0 0 5 5 re f 0 0 1 rg 3 0 0 3 0 0 cm Q 0 0 99 99 re f", "/Matrix [2 0 0 2 10 0]");
   EXPECT_EQ(Paint("1 0 0 rg 1 0 0 1 0 20 cm /X Do 50 0 5 5 re f", form),
             Paint("1 0 0 rg 10 20 10 10 re 50 20 5 5 re f"));
+}
+
+// Through its matrix, in whichever order its corners come, and within the clip that the caller has set. A
+// box with no area clips nothing.
+TEST_F(Replay, FormIsClippedToItsBox) {
+  const struct {
+    std::string entries;
+    std::string caller;
+    std::string expected;
+  } cases[] = {
+      {"/BBox [2 2 6 4] /Matrix [2 0 0 2 10 0]", "", "14 4 8 4 re f"},
+      {"/BBox [6 4 2 2] /Matrix [2 0 0 2 10 0]", "", "14 4 8 4 re f"},
+      {"/BBox [2 2 6 4] /Matrix [0 2 -2 0 50 0]", "", "42 4 4 8 re f"},
+      {"/BBox [2 2 6 4]", "0 0 4 9 re W n", "2 2 2 2 re f"},
+      {"/BBox [2 2 2 4]", "", "0 0 99 99 re f"},
+      {"/BBox [0 0 0 0]", "", "0 0 99 99 re f"},
+  };
+  for (const auto& [entries, caller, expected] : cases) {
+    const std::string form =
+        "/XObject << /X " + pdf.AddStream("/Subtype /Form " + entries, "0 0 99 99 re f") + " >>";
+    EXPECT_EQ(Paint(caller + "/X Do", form), Paint(expected)) << entries << caller;
+  }
+  // A shading would paint all that the clip allows.
+  const std::string black =
+      "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] /Extend [true true] /Function "
+      "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0] /N 1 >> >>";
+  const PdfRef shaded = pdf.AddStream(
+      "/Subtype /Form /BBox [2 2 6 4] /Resources << /Shading << /S " + black + " >> >>", "/S sh");
+  EXPECT_EQ(Paint("/X Do", "/XObject << /X " + shaded + " >>").InkBounds(), (IntRect{2, 2, 6, 4}));
 }
 
 TEST_F(Replay, EachContentHasItsOwnDefaultSpaces) {
@@ -161,15 +198,17 @@ TEST_F(Replay, ADrawingEndsWhenItsFormsAndGlyphsHaveCostTooMuchWork) {
 TEST_F(Replay, ADrawingEndsWhenItHasDecodedTooMuchContent) {
   constexpr int64_t kMost = pdf::content::DisplayList::kMostDecodedBytes;
   const std::string twice = "/Filter [/FlateDecode /FlateDecode]";
-  const auto page = [&](std::string_view head, int64_t spaces, std::string_view tail, std::string_view resources) {
+  const auto page = [&](std::string_view head, int64_t spaces, std::string_view tail,
+                        std::string_view resources) {
     PdfBuilder file = pdf;
     file.AddBarePage("/MediaBox [0 0 100 100] /Resources << " + std::string(resources) + " >> /Contents " +
                      file.AddStream(twice, DeflateBomb(head, spaces, tail)));
     return file.Build();
   };
-  const std::string form =
-      "/XObject << /X " + pdf.AddStream("/Subtype /Form /BBox [0 0 9 9] " + twice,
-                                        DeflateBomb("0 0 5 5 re f", kMost / 2 + 1, "")) + " >>";
+  const std::string form = "/XObject << /X " +
+                           pdf.AddStream("/Subtype /Form /BBox [0 0 9 9] " + twice,
+                                         DeflateBomb("0 0 5 5 re f", kMost / 2 + 1, "")) +
+                           " >>";
   const std::tuple<std::string, std::optional<ErrorRecord>, int> cases[] = {
       {page("0 0 5 5 re f", kMost - 24, "9 9 5 5 re f", ""), std::nullopt, 50},
       {page("0 0 5 5 re f", kMost, "9 9 5 5 re f", ""), RuntimeCode::LimitExceeded, 25},

@@ -51,16 +51,21 @@ TEST_F(TextDrawing, SetsGlyphsWhereTheTextStateSays) {
   }
 }
 
-TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
+// A BT starts at the origin whatever stood before it, as every reader places that text; text shown without a
+// BT goes on from where positioning left it.
+TEST_F(TextDrawing, ABTStartsAtTheOriginAndTextWithoutOneWhereItWasPlaced) {
   const struct {
     std::string content;
     std::string rectangles;
   } cases[] = {
-      {"10 50 Td BT (a) Tj ET", "10 50 4 4 re"},
-      {"1 0 0 1 10 50 Tm 2 -10 Td BT (a) Tj ET", "12 40 4 4 re"},
-      {"20 TL 1 0 0 1 10 50 Tm T* BT (a) Tj ET", "10 30 4 4 re"},
+      {"10 50 Td BT (a) Tj ET", "0 0 4 4 re"},
+      {"1 0 0 1 10 50 Tm 2 -10 Td BT (a) Tj ET", "0 0 4 4 re"},
+      {"20 TL 1 0 0 1 10 50 Tm T* BT (a) Tj ET", "0 0 4 4 re"},
+      {"1 0 0 1 10 50 Tm 2 -10 Td (a) Tj", "12 40 4 4 re"},
+      {"20 TL 1 0 0 1 10 50 Tm T* (a) Tj", "10 30 4 4 re"},
       {"10 50 Td (a) Tj ET BT (a) Tj ET", "10 50 4 4 re 0 0 4 4 re"},
-      {"BT 10 50 Td (a) Tj ET 20 30 Td BT (a) Tj ET", "10 50 4 4 re 20 30 4 4 re"},
+      {"BT 10 50 Td (a) Tj ET 20 30 Td BT (a) Tj ET", "10 50 4 4 re 0 0 4 4 re"},
+      {"BT 10 50 Td (a) Tj ET 1 0 0 1 20 30 Tm (a) Tj", "10 50 4 4 re 20 30 4 4 re"},
       {"10 50 Td [(a)] TJ", "10 50 4 4 re"},
       {"ET 10 50 Td ET (a) Tj ET", "10 50 4 4 re"},
   };
@@ -72,11 +77,11 @@ TEST_F(TextDrawing, TextPositionedOutsideItsObjectShowsWhereItWasMeant) {
 }
 
 TEST_F(TextDrawing, ZapfDingbatsFillsThePublishedBoxesOfItsGlyphs) {
-  // The black square, a73, whose box is 35 0 726 691 in thousandths of the em. The font matrix of 1/1000 is
-  // 65/65536 in 16.16, so the square is 0.99182 of that.
+  // The black square, a73, whose box is 35 0 726 691 in thousandths of the em: the font matrix of 1/1000
+  // keeps its precision, where 16.16 would hold it as 65/65536 and draw the square 0.99182 of that.
   const Picture square =
       Paint("BT /F 100 Tf 0 10 Td (n) Tj ET", Fonts("<< /Subtype /Type1 /BaseFont /ZapfDingbats >>"));
-  EXPECT_LE(LargestDifference(square, Paint("3.4714 10 68.535 68.535 re f")), 8);
+  EXPECT_LE(LargestDifference(square, Paint("3.5 10 69.1 69.1 re f")), 8);
 }
 
 TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
@@ -85,7 +90,7 @@ TEST_F(TextDrawing, TextInAFontThatCannotBeMadeIsLeftOut) {
       "/Subtype /Type1 /BaseFont [/Helvetica]",
       "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 97 /Widths [500] /FontDescriptor << /FontFile "
       "5 >>",
-      "/Subtype /Type1 /BaseFont /Any /FirstChar 97 /LastChar 98 /Widths [500] /FontDescriptor << /Flags 32 "
+      "/Subtype /Type1 /BaseFont /Any /FirstChar 98 /LastChar 97 /Widths [500] /FontDescriptor << /Flags 32 "
       ">>",
       composite + "[null]",
       composite +
@@ -126,6 +131,39 @@ TEST_F(TextDrawing, WritesDownwardsFromTheVerticalOrigin) {
   EXPECT_GT(vertical.Ink(), 0);
   EXPECT_EQ(vertical, Paint("BT /F 20 Tf 45 80 Td <0002> Tj 0 -22 Td <0002> Tj 0 -32 Td <0002> Tj ET",
                             font("/Identity-H")));
+}
+
+// A program whose glyf table is cut short, by its own directory or where the data ends, draws the glyphs that
+// lie within it; the others are blank, and the rest of the page draws.
+TEST_F(TextDrawing, AGlyfTableCutShortDrawsTheGlyphsWithinIt) {
+  const std::string whole = ReadFile(VELMORA_FONT_PROGRAMS "/seed.ttf");
+  // The directory's record of glyf, and where 'a' (glyph 4) begins in the table and where it ends.
+  constexpr size_t kGlyfRecord = 12 + 16 * 5;
+  constexpr uint32_t kStartOfA = 504;
+  const auto read32 = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(whole.at(at + i));
+    return value;
+  };
+  ASSERT_EQ(whole.substr(kGlyfRecord, 4), "glyf");
+  const uint32_t glyf_offset = read32(kGlyfRecord + 8);
+  std::string shortened = whole;
+  for (size_t i = 0; i < 4; ++i)
+    shortened[kGlyfRecord + 12 + i] = static_cast<char>((kStartOfA + 100) >> (24 - 8 * i));
+  const std::string truncated = whole.substr(0, glyf_offset + kStartOfA + 100);
+
+  const auto font = [&](const std::string& program) {
+    return Fonts(
+        "<< /Subtype /Type0 /Encoding /Identity-H /DescendantFonts [<< /Subtype /CIDFontType2 /BaseFont "
+        "/Seed /CIDSystemInfo << /Registry (Test) /Ordering (Identity) /Supplement 0 >> /FontDescriptor << "
+        "/FontFile2 " +
+        pdf.AddStream("", program) + " >> >>] >>");
+  };
+  const Picture expected = Paint("BT /F 40 Tf 10 50 Td <0003> Tj ET 0 0 5 5 re f", font(whole));
+  EXPECT_GT(expected.Ink(), 100);
+  for (const std::string& cut : {shortened, truncated}) {
+    EXPECT_EQ(Paint("BT /F 40 Tf 10 50 Td <00030004> Tj ET 0 0 5 5 re f", font(cut)), expected);
+  }
 }
 
 TEST_F(TextDrawing, MovesToTheNextPixelAtThreeQuarters) {

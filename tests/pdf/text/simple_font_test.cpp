@@ -37,7 +37,7 @@ TEST_F(SimpleFont, StandardFontsHaveThePublishedWidths) {
 TEST_F(SimpleFont, StandardFontsTakeTheWidthsTheyListOverThePublishedOnes) {
   const std::pair<std::string, std::vector<int32_t>> cases[] = {
       {"/FirstChar 66 /LastChar 67 /Widths [1 800]", {667, 1, 800, 722}},
-      {"/FirstChar 66 /LastChar 68 /Widths [1 800]", {667, 667, 722, 722}},
+      {"/FirstChar 66 /LastChar 68 /Widths [1 800]", {667, 1, 800, 722}},
       {"/FirstChar 66 /LastChar 300 /Widths [1 800]", {667, 667, 722, 722}},
       {"/Widths [1 800]", {667, 667, 722, 722}},
   };
@@ -51,6 +51,22 @@ TEST_F(SimpleFont, StandardFontsTakeTheWidthsTheyListOverThePublishedOnes) {
                                     "<< /Flags 33 /MissingWidth 300 >>")),
                      "AB"),
               ElementsAre(1, 300));
+}
+
+// The codes past the end of a Widths array that stops short take MissingWidth, or with none the program's own
+// advance; the font is kept.
+TEST_F(SimpleFont, AShortWidthsArrayLeavesOnlyTheCodesPastItsEnd) {
+  EXPECT_THAT(Widths(*Font(Described("/MissingWidth 250", "/Widths [1]")), "@ABC"),
+              ElementsAre(250, 1, 250, 250));
+  EXPECT_THAT(Widths(*Font(Described("", "/Widths []")), "AB"), ElementsAre(0, 0));
+  const std::string truetype = "/Subtype /TrueType /BaseFont /Any /FirstChar 65 /LastChar 103 /Widths [700] ";
+  const std::string embedded = Embed("FontFile2", ReadProgram("seed.ttf"));
+  const PDFFontRef font = Font(truetype + "/FontDescriptor << /Flags 32" + embedded + ">>");
+  EXPECT_TRUE(font->IsUsable());
+  EXPECT_THAT(Widths(*font, "Aag"), ElementsAre(700, 596, 640));
+  EXPECT_THAT(
+      Widths(*Font(truetype + "/FontDescriptor << /Flags 32 /MissingWidth 300" + embedded + ">>"), "Aag"),
+      ElementsAre(700, 300, 300));
 }
 
 TEST_F(SimpleFont, ListedWidthsAreExactThousandths) {
@@ -178,8 +194,8 @@ TEST_F(SimpleFont, DamagedDictionariesAreRefusedAndCachedAsUnusable) {
        {std::string("/Subtype /Type1"), Standard("Courier", "/Encoding 5"),
         Standard("Courier", "/Encoding << /Differences [/a] >>"),
         Standard("Courier", "/Encoding << /Differences [1 (a)] >>"),
-        Standard("Courier", "/FontDescriptor << /FontFile2 1 >>"), Described("", "/Widths [1]"),
-        Described("", "/FirstChar -1"), Described("", "/LastChar 256"), Described("", "/LastChar 64"),
+        Standard("Courier", "/FontDescriptor << /FontFile2 1 >>"), Described("", "/FirstChar -1"),
+        Described("", "/LastChar 256"), Described("", "/LastChar 64"),
         Described(EmbedNameKeyed(), "/Widths null"), std::string("/Subtype /TrueType /BaseFont 5")}) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
     const store::Dictionary dictionary = Open(entries);

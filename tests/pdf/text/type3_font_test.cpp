@@ -86,7 +86,7 @@ TEST_F(Type3Font, DirectGlyphsFallBackOnTheResourcesOfThePage) {
     return Try(ctx, [&] { font->DrawGlyph(ctx, consumer, glyph, page); }) ? "error" : trace;
   };
   EXPECT_THAT(draw(2, ""), testing::HasSubstr("gs"));
-  EXPECT_EQ(draw(2, "/Resources << >>"), "error");
+  EXPECT_THAT(draw(2, "/Resources << >>"), testing::HasSubstr("passed over"));
   EXPECT_EQ(draw(1, "/CharProcs << /first 5 >>"), "error");
   EXPECT_EQ(draw(0, ""), "");
 }

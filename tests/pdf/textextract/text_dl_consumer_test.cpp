@@ -62,7 +62,7 @@ TEST_F(TextExtraction, ReadsOnAfterAFontThatCannotBeMade) {
 }
 
 TEST_F(TextExtraction, RaisesTheFaultOfAPageAfterItsText) {
-  AddPage(TextLine(700, "(ab) Tj [/c] TJ"));
+  AddPage(TextLine(700, "(ab) Tj /N 9 Tf (c) Tj"), "/N 5");
   const PageText page = Read(0);
   EXPECT_EQ(page.text, U"ab");
   EXPECT_EQ(page.error, ErrorRecord(RuntimeCode::Malformed));

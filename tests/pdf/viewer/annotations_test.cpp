@@ -1,3 +1,4 @@
+#include "pdf/viewer/link_record.h"
 #include "pdf/viewer/viewer_testing.h"
 
 namespace qv::pdf::viewer {
@@ -37,9 +38,14 @@ class Annotations : public ViewerTest {
 
 TEST_F(Annotations, CoverWhatTheirEntriesSay) {
   const PdfRef turned = pdf.AddStream("/BBox [5 5 15 15] /Matrix [0 1 -1 0 0 0]", "5 5 10 5 re f");
+  // What an appearance draws past its box is clipped away.
+  const PdfRef spilling = pdf.AddStream("/BBox [5 5 15 15]", "0 0 100 100 re f");
   const std::pair<std::string, IntRect> cases[] = {
       {Stamp(appearance + "/F 4"), {20, 20, 60, 30}},
       {Stamp(appearance + "/F 2"), {}},
+      {Stamp(appearance + "/F 32"), {}},
+      {Stamp(appearance + "/F 36"), {}},
+      {Stamp("/AP << /N " + spilling + " >>"), {20, 20, 60, 40}},
       {Stamp(appearance + "/AS /On"), {20, 20, 60, 30}},
       {Stamp("/AP << /N << /On " + red + " >> >> /AS /On"), {20, 20, 60, 30}},
       {Stamp("/AP << /N << /On " + red + " >> >> /AS /Off"), {}},
@@ -80,10 +86,44 @@ TEST_F(Annotations, CanResistZoomAndRotation) {
   EXPECT_EQ(Ink(), (IntRect{40, 60, 80, 70}));
 }
 
-TEST_F(Annotations, ADamagedOneEndsThoseAfterIt) {
-  ShowPage(Stamp(appearance) + "<< /Subtype /Link >>" + Link(""));
-  EXPECT_EQ(Ink(), (IntRect{20, 20, 60, 30}));
-  EXPECT_EQ(host.TakeError(), RuntimeCode::Malformed);
+TEST_F(Annotations, ADamagedOneIsPassedOverAndTheRestDraw) {
+  const PdfRef faulty = pdf.AddStream("/BBox [0 0 10 10]", "0 0 10 10 re f xyz 1 w 1 SCN");
+  const std::string damaged[] = {
+      "<< /Subtype /Link >>",
+      "null",
+      "<< /Rect [0 0 100 100] " + appearance + " >>",
+      "<< /Subtype /Stamp /Rect [0 0 100 100] /AP << /N << /On null >> >> /AS /On >>",
+      "<< /Subtype /Stamp /Rect [0 0 100 100] /AP << /N << /On 5 >> >> /AS /On >>",
+      "<< /Subtype /Stamp /Rect [0 0 100 100] /AP << /N << /On " + red + " >> >> /AS null >>",
+      "<< /Subtype /Stamp /Rect [70 70 80 80] /AP << /N " + faulty + " >> >>",
+  };
+  for (const std::string& bad : damaged) {
+    ShowPage(bad + Link("") + Stamp(appearance));
+    const bool draws = bad.find("[70 70") != std::string::npos;
+    const IntRect expected = draws ? IntRect{20, 20, 80, 80} : IntRect{20, 20, 60, 40};
+    EXPECT_EQ(Ink(), expected) << bad;
+    EXPECT_EQ(host.TakeError(), std::nullopt) << bad;
+  }
+}
+
+TEST(LinkRecords, AreOnlyThoseThatAViewShows) {
+  test::TestContext ctx;
+  test::PdfBuilder pdf;
+  const auto link = [](const std::string& entries) {
+    return "<< /Subtype /Link /Rect [0 0 1 1] " + entries + " >>";
+  };
+  pdf.AddPage("", "",
+              "/Annots [null << /Rect [0 0 1 1] >> " + link("/F 2") + link("/F 32") + link("/F 4") +
+                  link("") + "<< /Subtype /Text /Rect [0 0 1 1] >>]");
+  test::TestDocument document(ctx, pdf);
+  std::vector<int32_t> found;
+  test::RunOnFiber(ctx, [&] {
+    ForEachLink(document, 0, [&](const LinkRecord& record) {
+      found.push_back(record.index);
+      return true;
+    });
+  });
+  EXPECT_EQ(found, (std::vector<int32_t>{4, 5}));
 }
 
 }  // namespace

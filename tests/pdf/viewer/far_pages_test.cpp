@@ -1,5 +1,5 @@
 #include "headless/page_picture.h"
-#include "pdf/viewer/searcher.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/viewer_testing.h"
 
 namespace qv::pdf::viewer {

@@ -2,8 +2,8 @@
 
 #include "headless/page_picture.h"
 #include "pdf/document/page_tree.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/document_representations.h"
-#include "pdf/viewer/searcher.h"
 #include "pdf/viewer/viewer_testing.h"
 #include "runtime/main_thread_task.h"
 
@@ -120,8 +120,9 @@ TEST_F(Drawing, APageThatLeavesTheViewIsDrawnNoFurther) {
 }
 
 TEST_F(Drawing, APatternOfCountlessCellsIsDrawnNoFurtherOnceItsPageLeavesTheView) {
-  const PdfRef tiles = pdf.AddStream(
-      "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30000 30000] /XStep 1 /YStep 1", "0 0 .5 .5 re f");
+  const PdfRef tiles =
+      pdf.AddStream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 30000 30000] /XStep 1 /YStep 1",
+                    "0 0 .5 .5 re f");
   pdf.AddPage("/Pattern cs /P scn 0 0 100 100 re f", "/Pattern << /P " + tiles + " >>", MediaBox(100, 100));
   AddPages(1, 100, 100);
   ShowSmallPage();
@@ -135,7 +136,7 @@ TEST_F(Drawing, APatternOfCountlessCellsIsDrawnNoFurtherOnceItsPageLeavesTheView
 }
 
 TEST_F(Drawing, DamagedPagesShowWhatCameFirstAndThenRest) {
-  pdf.AddPage(Stripes(10) + "/Missing Do 0 0 99 99 re f", "", MediaBox(100, 100));
+  pdf.AddPage(Stripes(10) + "/Missing cs 0 0 99 99 re f", "", MediaBox(100, 100));
   pdf.AddBarePage("/MediaBox 7");
   ShowSmallPage();
   for (const size_t red : {1000, 0}) {

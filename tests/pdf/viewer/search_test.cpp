@@ -3,7 +3,7 @@
 #include <random>
 
 #include "headless/headless_host.h"
-#include "pdf/viewer/searcher.h"
+#include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/text_selection.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
@@ -256,12 +256,14 @@ TEST_F(Search, FindsPhrasesAsAReaderSeesThem) {
   std::string widths = "200";
   for (char code = '!'; code <= 'z'; ++code) widths += " 500";
   const test::PdfRef narrow = pdf.Add(
-      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths [" +
+      "<< /Subtype /Type1 /BaseFont /Narrow /Encoding /WinAnsiEncoding /FirstChar 32 /LastChar 122 /Widths "
+      "[" +
       widths + "] /FontDescriptor << /Flags 32 /FontBBox [0 -200 500 800] /ItalicAngle 0 /StemV 80 >> >>");
   const auto composite = [&](const std::string& encoding) {
-    return pdf.Add("<< /Subtype /Type0 /Encoding /" + encoding +
-                   " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
-                   "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
+    return pdf.Add(
+        "<< /Subtype /Type0 /Encoding /" + encoding +
+        " /DescendantFonts [<< /Subtype /CIDFontType0 /BaseFont /None /FontDescriptor << /Flags 4 >> "
+        "/CIDSystemInfo << /Registry (Test) /Ordering (Japan1) /Supplement 2 >> >>] >>");
   };
   const std::string fonts = "/Font << /F " + font + " /N " + narrow + " /V " + composite("UniJIS-UCS2-V") +
                             " /J " + composite("UniJIS-UCS2-H") + " >>";
@@ -346,10 +348,11 @@ TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
     return found;
   };
   // "of" is 20 points wide, the room after it 8.
-  EXPECT_THAT(boxes(u" the"),
-              ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}), ElementsAre(IntRect{100, 492, 130, 517})));
-  EXPECT_THAT(boxes(u"of the"), ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
-                                            ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u" the"), ElementsAre(ElementsAre(IntRect{128, 692, 158, 717}),
+                                          ElementsAre(IntRect{100, 492, 130, 517})));
+  EXPECT_THAT(boxes(u"of the"),
+              ElementsAre(ElementsAre(IntRect{100, 692, 158, 717}),
+                          ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
@@ -371,6 +374,19 @@ TEST_F(Search, FindsTheWholeWordsOfATypesetFontWithoutAUnicodeMap) {
   EXPECT_EQ(Starts(FindAll(u"fifty")), "0.10");
   host.Document().ClearSelection();
   EXPECT_EQ(Starts(FindAll(u"ff")), "0.2 0.4");
+}
+
+TEST_F(Search, FindsNoTextThatTheDocumentHides) {
+  const test::PdfRef off = pdf.Add("<< /Type /OCG /Name (Answers) >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + off + "] /D << /OFF [" + off + "] >> >>");
+  const test::PdfRef form =
+      pdf.AddStream("/Subtype /Form /BBox [0 0 612 792] /OC " + off, TextLine(600, "(hidden) Tj"));
+  AddPage(TextLine(700, "(seen) Tj /OC /L BDC (hidden) Tj EMC (seen) Tj") + "/X Do",
+          "/Properties << /L " + off + " >> /XObject << /X " + form + " >>");
+  Show();
+  EXPECT_THAT(FindAll(u"hidden"), IsEmpty());
+  // The hidden word still moves the pen, and leaves the room of a word between the two.
+  EXPECT_EQ(Starts(FindAll(u"seen seen")), "0.0");
 }
 
 TEST_F(Search, WrapsAroundOnceIfTheUserAgrees) {
@@ -453,7 +469,8 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   for (const bool backwards : {false, true}) {
     const SearchOptions options = {.backwards = backwards};
     Searcher searcher(ctx, view, backwards ? TextPosition{3} : TextPosition{0}, u"ab", options);
-    for (const int line : backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
+    for (const int line :
+         backwards ? std::vector{top, bottom, top, top} : std::vector{top, top, bottom, top}) {
       const int32_t shown = view.Layout().CurrentPage();
       ASSERT_TRUE(FindNext(searcher));
       const int32_t page = host.Document().Selection()->start.page;
@@ -471,7 +488,9 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
 }
 
 TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  ShowPages({"ab", "ab) Tj [/broken] TJ (", "ab"});
+  AddPage(TextLine(700, "(ab) Tj"));
+  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
+  ShowPages({"ab"});
   EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
   EXPECT_THAT(host.log, ElementsAre("error 2"));
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());

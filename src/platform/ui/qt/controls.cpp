@@ -41,7 +41,7 @@ class MultilinePeer final : public Peer {
  public:
   explicit MultilinePeer(CWnd& window) : Peer(window, new QPlainTextEdit) {
     Get<QPlainTextEdit>().setReadOnly(true);
-    Get<QPlainTextEdit>().document()->setDocumentMargin(theme::Margin());
+    Get<QPlainTextEdit>().document()->setDocumentMargin(qt::theme::Margin());
   }
 
   QString GetText() const override { return Get<QPlainTextEdit>().toPlainText(); }
@@ -62,7 +62,7 @@ class Trackbar final : public QSlider {
     QPainter painter(this);
     for (int i = 0; i <= steps; ++i) {
       painter.fillRect(thumb / 2 + (width() - thumb) * i / steps, height() / 2 + 9 * unit, 1, 3 * unit,
-                       QColor(theme::kOutline));
+                       QColor(qt::theme::kOutline));
     }
   }
 };

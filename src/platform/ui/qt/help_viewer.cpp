@@ -1,9 +1,10 @@
+#include "platform/ui/help_viewer.h"
+
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 
-#include "platform/ui/help_viewer.h"
 #include "platform/ui/qt/convert.h"
 #include "platform/ui/qt/screen.h"
 #include "platform/ui/qt/theme.h"
@@ -19,8 +20,8 @@ class HelpViewer final : public QTextBrowser {
     setWindowFlag(Qt::Window);
     setObjectName("help");
     setFrameShape(QFrame::NoFrame);
-    document()->setDocumentMargin(theme::Margin());
-    document()->setIndentWidth(2 * theme::Margin());
+    document()->setDocumentMargin(qt::theme::Margin());
+    document()->setIndentWidth(2 * qt::theme::Margin());
     connect(this, &QTextBrowser::sourceChanged, this, [this] { setWindowTitle(documentTitle()); });
   }
 

@@ -103,8 +103,11 @@ class TreePeer final : public ItemPeer {
   explicit TreePeer(CWnd& window) : ItemPeer(window, new QTreeWidget) {
     Widget().setHeaderHidden(true);
     Widget().setIndentation(14 * GetScreenScale());
-    Widget().header()->setStretchLastSection(false);
-    Widget().header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows are as wide as the window, and a name that does not fit loses its middle, as in the lists: cut at
+    // the window's edge, it read as whole.
+    Widget().header()->setSectionResizeMode(QHeaderView::Stretch);
+    Widget().setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Widget().setTextElideMode(Qt::ElideMiddle);
     connect(&Widget(), &QTreeWidget::itemExpanded, this, &TreePeer::RevealChildren);
   }
 
@@ -128,14 +131,14 @@ class TreePeer final : public ItemPeer {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Rows can move away under a press, and the selection must not follow the pointer to another.
     if (event->type() == QEvent::MouseMove) return true;
-    // Rows are as wide as the window at least, and wider where their text needs it.
-    if (event->type() == QEvent::Resize && watched == Widget().viewport()) {
-      Widget().header()->setMinimumSectionSize(Widget().viewport()->width());
-    }
-    // The phone has no keys that would expand an item behind the window's back.
+    // The phone has no keys that would expand an item behind the window's back: these are characters of the
+    // name that is being typed, as any other.
     if (event->type() == QEvent::KeyPress) {
-      const int key = static_cast<QKeyEvent*>(event)->key();
-      if (key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_Asterisk) return true;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus || key->key() == Qt::Key_Asterisk) {
+        Widget().keyboardSearch(key->text());
+        return true;
+      }
     }
     return ItemPeer::eventFilter(watched, event);
   }

@@ -26,9 +26,9 @@ class Badge final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(asks                     ? theme::kAccent
-                            : m_icon == MB_ICONERROR ? theme::kError
-                                                     : theme::kWarning));
+    painter.setBrush(QColor(asks                     ? qt::theme::kAccent
+                            : m_icon == MB_ICONERROR ? qt::theme::kError
+                                                     : qt::theme::kWarning));
     painter.drawEllipse(rect());
     QFont bold = font();
     bold.setBold(true);
@@ -97,7 +97,7 @@ class MessageBoxWindow final : public CTopLevelWnd {
     auto* veil = new QWidget;
     veil->setObjectName("messageBox");
     auto* layout = new QVBoxLayout(veil);
-    layout->setContentsMargins(QMargins(2, 1, 2, 1) * theme::Margin());
+    layout->setContentsMargins(QMargins(2, 1, 2, 1) * qt::theme::Margin());
     layout->addStretch();
     layout->addWidget(MakeCard());
     layout->addStretch();
@@ -108,8 +108,8 @@ class MessageBoxWindow final : public CTopLevelWnd {
     auto* card = new QWidget;
     card->setObjectName("card");
     auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(QMargins(3, 3, 3, 3) * theme::Margin() / 2);
-    rows->setSpacing(theme::Margin());
+    rows->setContentsMargins(QMargins(3, 3, 3, 3) * qt::theme::Margin() / 2);
+    rows->setSpacing(qt::theme::Margin());
 
     auto* heading = new QHBoxLayout;
     if (m_type & kIconMask) heading->addWidget(new Badge(m_type & kIconMask));
@@ -131,7 +131,7 @@ class MessageBoxWindow final : public CTopLevelWnd {
 
   QPushButton* MakeButton(FrameworkString text, Id answer) {
     auto* button = m_buttons.emplace_back(new QPushButton(ToQt(AfxGetApp().LoadFrameworkString(text))));
-    button->setMinimumWidth(7 * theme::Margin());
+    button->setMinimumWidth(7 * qt::theme::Margin());
     QObject::connect(button, &QPushButton::clicked, [this, answer] { PostMessage(WM_COMMAND, answer); });
     return button;
   }

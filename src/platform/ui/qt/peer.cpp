@@ -29,7 +29,7 @@ class CanvasPeer final : public Peer {
   explicit CanvasPeer(CWnd& window) : Peer(window, new QWidget) {
     for (const ScrollBar bar : {SB_HORZ, SB_VERT}) {
       m_bars[bar] = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, &Get());
-      m_bars[bar]->setObjectName(theme::kCanvasScrollBar);
+      m_bars[bar]->setObjectName(qt::theme::kCanvasScrollBar);
       m_bars[bar]->setContextMenuPolicy(Qt::NoContextMenu);
       m_bars[bar]->setRange(0, 0);
       m_bars[bar]->installEventFilter(this);
@@ -41,7 +41,7 @@ class CanvasPeer final : public Peer {
 
   QRect GetClientArea() const override {
     const int border = Has(WS_BORDER) ? kBorderWidth : 0;
-    const int bar = theme::ScrollBarThickness();
+    const int bar = qt::theme::ScrollBarThickness();
     const QRect area = Get().rect().marginsRemoved(
         {border, border, border + (Has(WS_VSCROLL) ? bar : 0), border + (Has(WS_HSCROLL) ? bar : 0)});
     return {area.topLeft(), area.size().expandedTo({0, 0})};
@@ -52,7 +52,7 @@ class CanvasPeer final : public Peer {
 
   void Arrange() override {
     const QRect client = GetClientArea();
-    const int bar = theme::ScrollBarThickness();
+    const int bar = qt::theme::ScrollBarThickness();
     m_bars[SB_HORZ]->setGeometry(client.x(), client.y() + client.height(), client.width(), bar);
     m_bars[SB_VERT]->setGeometry(client.x() + client.width(), client.y(), bar, client.height());
     m_bars[SB_HORZ]->setVisible(Has(WS_HSCROLL));
@@ -67,7 +67,7 @@ class CanvasPeer final : public Peer {
     if (watched != &Get()) return event->type() == QEvent::Wheel && Peer::eventFilter(&Get(), event);
     if (event->type() != QEvent::Paint) return Peer::eventFilter(watched, event);
     QPainter painter(&Get());
-    if (Has(WS_BORDER)) painter.fillRect(Get().rect(), QColor(theme::kWorkspace));
+    if (Has(WS_BORDER)) painter.fillRect(Get().rect(), QColor(qt::theme::kWorkspace));
     painter.setClipRect(GetClientArea());
     painter.translate(GetClientArea().topLeft());
     Paint(painter);

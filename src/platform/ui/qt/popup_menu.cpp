@@ -38,7 +38,8 @@ class Menu final : public QMenu {
   }
 
   void showEvent(QShowEvent*) override {
-    const QRect bounds(m_screen.mapToGlobal(QPoint()), m_screen.size() - QSize(0, theme::SoftKeyBarHeight()));
+    const QRect bounds(m_screen.mapToGlobal(QPoint()),
+                       m_screen.size() - QSize(0, qt::theme::SoftKeyBarHeight()));
     move(std::max(bounds.left(), std::min(x(), bounds.right() + 1 - width())),
          std::max(bounds.top(), std::min(y(), bounds.bottom() + 1 - height())));
   }

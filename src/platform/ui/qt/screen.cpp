@@ -45,6 +45,7 @@ VirtualKey ToVirtualKey(int key) {
     case Qt::Key_Right: return VK_RIGHT;
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Select: return VK_SELECT;
+    case Qt::Key_F4: return VK_F4;
     default: return VK_NONE;
   }
 }
@@ -103,7 +104,7 @@ QPushButton* Screen::AddBarButton(QWidget* bar, const char* name, std::function<
 
 CRect Screen::AreaFor(Placement placement) const {
   if (placement == Placement::FullScreen) return FromQt(rect());
-  return {0, theme::TitleBarHeight(), width(), height() - theme::SoftKeyBarHeight()};
+  return {0, qt::theme::TitleBarHeight(), width(), height() - qt::theme::SoftKeyBarHeight()};
 }
 
 void Screen::Push(CTopLevelWnd& window) {
@@ -141,8 +142,8 @@ void Screen::OnTopChanged(CTopLevelWnd* previous) {
 }
 
 void Screen::Arrange() {
-  const int title_height = theme::TitleBarHeight();
-  const int bar_height = theme::SoftKeyBarHeight();
+  const int title_height = qt::theme::TitleBarHeight();
+  const int bar_height = qt::theme::SoftKeyBarHeight();
   m_titleBar->setGeometry(0, 0, width(), title_height);
   m_softKeyBar->setGeometry(0, height() - bar_height, width(), bar_height);
   m_softKeys[0]->setGeometry(0, 0, width() / 2, bar_height);
@@ -176,7 +177,7 @@ void Screen::UpdateBars() {
   const auto captioned = std::find_if(m_stack.rbegin(), m_stack.rend() - 1, [](const CTopLevelWnd* window) {
     return window->GetPlacement() != Placement::Overlay;
   });
-  const int margin = theme::Margin();
+  const int margin = qt::theme::Margin();
   m_title->setGeometry(margin, 0, width() - ok_width - 2 * margin, m_titleBar->height());
   m_title->ensurePolished();
   m_title->setText(m_title->fontMetrics().elidedText((*captioned)->GetPeer().GetText(), Qt::ElideMiddle,

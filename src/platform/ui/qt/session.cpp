@@ -21,7 +21,7 @@ class Application final : public QApplication {
     QIcon icon;
     for (const QImage& image : bitmap.GetPicture().renditions) icon.addPixmap(QPixmap::fromImage(image));
     setWindowIcon(icon);
-    theme::Install();
+    qt::theme::Install();
   }
 
  private:

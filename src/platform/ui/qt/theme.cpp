@@ -9,7 +9,7 @@
 #include "platform/ui/device.h"
 #include "platform/ui/qt/convert.h"
 
-namespace platform::ui::theme {
+namespace platform::ui::qt::theme {
 namespace {
 
 /// `@name` is a colour or a size of the theme; `3u` is three pixels of the small screen.
@@ -220,4 +220,4 @@ void Install() {
   qApp->setStyleSheet(ExpandStyleSheet());
 }
 
-}  // namespace platform::ui::theme
+}  // namespace platform::ui::qt::theme

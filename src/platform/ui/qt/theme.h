@@ -5,7 +5,7 @@
 
 #include "platform/ui/graphics.h"
 
-namespace platform::ui::theme {
+namespace platform::ui::qt::theme {
 
 inline constexpr COLORREF kBar = 0x1B3040;
 inline constexpr COLORREF kAccent = 0x0E8088;
@@ -33,4 +33,4 @@ QFont MakeFont(const LOGFONT& font);
 /// Gives the look to every widget of the application.
 void Install();
 
-}  // namespace platform::ui::theme
+}  // namespace platform::ui::qt::theme

@@ -44,7 +44,7 @@ bool CWnd::Create(uint32_t style, const CRect& rect, CWnd* parent, Id id) {
   m_style = PreCreateWindow(style);
   m_id = id;
   m_rect = rect;
-  m_font = {.height = -theme::SystemFontSize()};
+  m_font = {.height = -qt::theme::SystemFontSize()};
   m_peer = CreatePeer();
   if (parent) {
     SetParent(*parent);
@@ -107,16 +107,16 @@ void CWnd::SetWindowText(CStringView text) {
 
 void CWnd::SetFont(const LOGFONT& font) {
   m_font = font;
-  m_peer->Get().setFont(theme::MakeFont(font));
+  m_peer->Get().setFont(qt::theme::MakeFont(font));
 }
 
 TEXTMETRIC CWnd::GetTextMetrics() const {
-  const QFontMetrics metrics(theme::MakeFont(m_font));
+  const QFontMetrics metrics(qt::theme::MakeFont(m_font));
   return {metrics.height(), metrics.ascent()};
 }
 
 int CWnd::GetTextWidth(CStringView text) const {
-  return QFontMetrics(theme::MakeFont(m_font)).horizontalAdvance(ToQt(text));
+  return QFontMetrics(qt::theme::MakeFont(m_font)).horizontalAdvance(ToQt(text));
 }
 
 SCROLLINFO CWnd::GetScrollInfo(ScrollBar bar) const {
@@ -195,7 +195,7 @@ bool CTopLevelWnd::MoveFocusTo(CWnd& window) {
   return moved;
 }
 
-int CCommandBar::GetHeight() { return theme::SoftKeyBarHeight(); }
+int CCommandBar::GetHeight() { return qt::theme::SoftKeyBarHeight(); }
 
 bool CCommandBar::InsertMenuBar(Id id) {
   const MenuBarResource* bar = FindMenuBar(id);
