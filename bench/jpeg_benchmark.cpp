@@ -75,5 +75,15 @@ BENCHMARK(DecodePhotograph)
     ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond);
 
+/// The yardstick: libjpeg by itself, outside the budget, holding a progressive image's coefficients whole.
+void DecodePhotographByLibjpegAlone(benchmark::State& state) {
+  const std::string& jpeg = Encoded(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(test::DecodeJpeg(jpeg, static_cast<int>(state.range(1))));
+}
+BENCHMARK(DecodePhotographByLibjpegAlone)
+    ->ArgNames({"progressive", "denominator"})
+    ->ArgsProduct({{0, 1}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace qv::data_io

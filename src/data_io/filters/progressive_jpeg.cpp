@@ -9,12 +9,6 @@
 #include "runtime/new.h"
 
 namespace qv::data_io {
-
-const std::array<uint8_t, 64> kNaturalOrder = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
-
 namespace {
 
 constexpr int kSOI = 0xD8;
@@ -242,7 +236,7 @@ class ProgressiveJpeg::Scan {
           stopped_ = true;
           return;
         }
-        block[kNaturalOrder[k]] = static_cast<int16_t>(Extend(Bits(size), size) * (1 << header_.al));
+        block[k] = static_cast<int16_t>(Extend(Bits(size), size) * (1 << header_.al));
       } else if (run == 15) {
         k += 15;
       } else {
@@ -273,19 +267,19 @@ class ProgressiveJpeg::Scan {
         }
         // Passes over `run` coefficients that stay zero, refining those between them that are not.
         for (; k <= header_.se; ++k) {
-          int16_t& coefficient = block[kNaturalOrder[k]];
+          int16_t& coefficient = block[k];
           if (coefficient != 0) {
             refine(coefficient);
           } else if (--run < 0) {
             break;
           }
         }
-        if (value != 0 && k <= header_.se) block[kNaturalOrder[k]] = static_cast<int16_t>(value);
+        if (value != 0 && k <= header_.se) block[k] = static_cast<int16_t>(value);
       }
     }
     if (eob_run_ > 0) {
       for (; k <= header_.se; ++k) {
-        int16_t& coefficient = block[kNaturalOrder[k]];
+        int16_t& coefficient = block[k];
         if (coefficient != 0) refine(coefficient);
       }
       --eob_run_;

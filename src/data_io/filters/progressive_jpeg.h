@@ -13,11 +13,8 @@
 
 namespace qv::data_io {
 
-/// The quantised coefficients of a block, in their natural order (row by row).
+/// The quantised coefficients of a block, in zig-zag order, as the data holds them.
 using CoefficientBlock = std::array<int16_t, 64>;
-
-/// Where each zig-zag position of a block lies in the natural order.
-extern const std::array<uint8_t, 64> kNaturalOrder;
 
 /// A progressive, Huffman-coded JPEG, decoded a row of MCUs at a time.
 ///

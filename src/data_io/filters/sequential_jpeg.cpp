@@ -179,14 +179,15 @@ void SequentialJpeg::WriteBlock(const CoefficientBlock& block, int32_t& predicti
 
   // Most coefficients are zero, so only those that are not are visited, in zig-zag order.
   uint64_t nonzero = 0;
-  for (int32_t k = 1; k < 64; ++k) nonzero |= uint64_t{block[kNaturalOrder[k]] != 0} << k;
+  for (int32_t k = 0; k < 64; ++k) nonzero |= uint64_t{block[k] != 0} << k;
+  nonzero &= ~uint64_t{1};
   int32_t last = 0;
   for (; nonzero != 0; nonzero &= nonzero - 1) {
     const int32_t k = std::countr_zero(nonzero);
     int32_t run = k - last - 1;
     last = k;
     for (; run > 15; run -= 16) Put(ac_.codes[kSixteenZeros], ac_.lengths[kSixteenZeros]);
-    const int32_t value = std::max<int32_t>(block[kNaturalOrder[k]], -kLargest);
+    const int32_t value = std::max<int32_t>(block[k], -kLargest);
     const int32_t size = SizeOf(value);
     const int32_t symbol = run << 4 | size;
     Put(uint32_t{ac_.codes[symbol]} << size | BitsOf(value, size), ac_.lengths[symbol] + size);
