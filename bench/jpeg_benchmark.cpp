@@ -1,5 +1,5 @@
-// Decoding a photograph of 4,000 x 3,000 at each scale that drawing asks for: progressive, and its baseline twin
-// from the same pixels. The counter "peak" is the budget's peak over the decoding.
+// Decoding a photograph of 4,000 x 3,000 at each scale that drawing asks for: progressive, and its baseline
+// twin from the same pixels. The counter "peak" is the budget's peak over the decoding.
 
 #include <benchmark/benchmark.h>
 
@@ -25,21 +25,25 @@ std::string Photograph() {
   };
   std::vector<Disc> discs;
   for (int i = 0; i < 40; ++i) {
-    discs.push_back({random() % kWidth * 1.0, random() % kHeight * 1.0, 40.0 + random() % 300,
+    discs.push_back({random() % kWidth * 1.0,
+                     random() % kHeight * 1.0,
+                     40.0 + random() % 300,
                      {random() % 256 * 1.0, random() % 256 * 1.0, random() % 256 * 1.0}});
   }
   std::string pixels(size_t{kWidth} * kHeight * 3, '\0');
   for (uint32_t y = 0; y < kHeight; ++y) {
     for (uint32_t x = 0; x < kWidth; ++x) {
-      double color[3] = {128 + 100 * std::sin(x * 6.3 / kWidth) * std::cos(y * 3.1 / kHeight),
-                         128 + 90 * std::sin((x + y) * 9.0 / (kWidth + kHeight)),
-                         128 + 110 * std::cos(std::hypot(x - kWidth * 0.6, y - kHeight * 0.4) / (kWidth * 0.05))};
+      double color[3] = {
+          128 + 100 * std::sin(x * 6.3 / kWidth) * std::cos(y * 3.1 / kHeight),
+          128 + 90 * std::sin((x + y) * 9.0 / (kWidth + kHeight)),
+          128 + 110 * std::cos(std::hypot(x - kWidth * 0.6, y - kHeight * 0.4) / (kWidth * 0.05))};
       for (const Disc& disc : discs) {
         if (std::hypot(x - disc.x, y - disc.y) >= disc.radius) continue;
         for (int c = 0; c < 3; ++c) color[c] = color[c] * 0.4 + disc.color[c] * 0.6;
       }
       for (int c = 0; c < 3; ++c) {
-        pixels[(size_t{y} * kWidth + x) * 3 + c] = static_cast<char>(std::clamp(color[c] + grain(random), 0.0, 255.0));
+        pixels[(size_t{y} * kWidth + x) * 3 + c] =
+            static_cast<char>(std::clamp(color[c] + grain(random), 0.0, 255.0));
       }
     }
   }
@@ -64,7 +68,8 @@ void DecodePhotograph(benchmark::State& state) {
     const auto stream = New<JPGDataBlockStream>(ctx, New<DataStoreStream>(ctx, store));
     stream->Start(static_cast<int32_t>(state.range(1)));
     size_t bytes = 0;
-    for (BlockHandle row = stream->NextBlock(); !row->IsEmpty(); row = stream->NextBlock()) bytes += row->Length();
+    for (BlockHandle row = stream->NextBlock(); !row->IsEmpty(); row = stream->NextBlock())
+      bytes += row->Length();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["peak"] = static_cast<double>(ctx.Budget().PeakBytes());

@@ -188,7 +188,8 @@ TEST_F(Rc4, ForksDecryptFromTheirOffsetAsTheWholeStreamDoes) {
   const StreamRef stream = RC4DataBlockStream::WrapInRC4(StreamOf(Chop(text, 1000)), AsBytes("key"));
   const std::string whole = ReadAll(stream);
   for (const int64_t offset : {0, 1, 999, 4096, 4097, 9999, 10000, 20000}) {
-    EXPECT_TRUE(ReadAll(stream->Fork(offset)) == whole.substr(std::min<size_t>(offset, whole.size()))) << offset;
+    EXPECT_TRUE(ReadAll(stream->Fork(offset)) == whole.substr(std::min<size_t>(offset, whole.size())))
+        << offset;
   }
   // A fork leaves its stream where it stood.
   stream->Reset();

@@ -2,7 +2,6 @@
 
 #include "data_io/filters/ascii_hex_stream.h"
 #include "data_io/filters/rc4_stream.h"
-
 #include "encoders.h"
 #include "stream_testing.h"
 
@@ -44,21 +43,22 @@ TEST_F(Dct, PassesOverRowsToTheOnesThatDecodingGives) {
     JpegFormat format;
     int denominator;
     int32_t skip;
-    int32_t skipped;  ///< The last row is always read.
+    int32_t skipped;   ///< The last row is always read.
     bool cut = false;  ///< The data stops half-way, within the rows passed over.
   };
   const Case cases[] = {
-      {{37, 53, 3}, 1, 1, 1},         {{37, 53, 3}, 1, 17, 17},       {{37, 53, 3}, 1, 32, 32},
-      {{37, 53, 1}, 1, 9, 9},         {{37, 53, 4}, 1, 16, 16},       {{37, 53, 3, true}, 1, 23, 23},
-      {{37, 53, 3}, 4, 5, 5},         {{37, 53, 3}, 2, 13, 13},       {{37, 53, 3}, 1, 52, 52},
-      {{37, 53, 3}, 1, 60, 52},       {{37, 53, 3}, 8, 6, 6},         {{37, 53, 3}, 8, 7, 6},
+      {{37, 53, 3}, 1, 1, 1},         {{37, 53, 3}, 1, 17, 17}, {{37, 53, 3}, 1, 32, 32},
+      {{37, 53, 1}, 1, 9, 9},         {{37, 53, 4}, 1, 16, 16}, {{37, 53, 3, true}, 1, 23, 23},
+      {{37, 53, 3}, 4, 5, 5},         {{37, 53, 3}, 2, 13, 13}, {{37, 53, 3}, 1, 52, 52},
+      {{37, 53, 3}, 1, 60, 52},       {{37, 53, 3}, 8, 6, 6},   {{37, 53, 3}, 8, 7, 6},
       {{37, 53, 3}, 1, 40, 40, true},
   };
   for (const Case& test : cases) {
     std::string jpeg = NoiseJpeg(test.format);
     if (test.cut) jpeg.resize(jpeg.size() / 2);
     const std::string whole = DecodeJpeg(jpeg, test.denominator);
-    const size_t row_bytes = (test.format.width + test.denominator - 1) / test.denominator * test.format.channels;
+    const size_t row_bytes =
+        (test.format.width + test.denominator - 1) / test.denominator * test.format.channels;
     const auto stream = New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg)));
     stream->Start(test.denominator);
     EXPECT_EQ(stream->SkipImageRows(test.skip, row_bytes + 1), 0);
@@ -106,7 +106,8 @@ std::string Photograph(const JpegFormat& format) {
     const size_t pixel = i / format.channels;
     const auto x = static_cast<int>(pixel % format.width);
     const auto y = static_cast<int>(pixel / format.width);
-    pixels[i] = static_cast<char>(pixels[i] + (x * 3 + y * (1 + static_cast<int>(i % format.channels))) % 200);
+    pixels[i] =
+        static_cast<char>(pixels[i] + (x * 3 + y * (1 + static_cast<int>(i % format.channels))) % 200);
   }
   return pixels;
 }
@@ -170,7 +171,8 @@ TEST_F(Dct, AProgressiveImageCutShortOrDamagedEndsQuietly) {
   const std::string jpeg = EncodeJpeg(format, Photograph(format));
   // What the scans reached: the image keeps its size.
   for (const size_t cut : {jpeg.size() / 3, jpeg.size() / 2, jpeg.size() - 3}) {
-    EXPECT_EQ(ReadAll(New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg.substr(0, cut))))).size(), 64u * 64 * 3);
+    EXPECT_EQ(ReadAll(New<JPGDataBlockStream>(ctx, StreamOf(Chop(jpeg.substr(0, cut))))).size(),
+              64u * 64 * 3);
   }
   ExpectSurvivesDamage(FilterOf<JPGDataBlockStream>(), jpeg);
   JpegFormat arithmetic = format;

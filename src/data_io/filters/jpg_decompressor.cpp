@@ -66,12 +66,13 @@ void JPGDecompressor::Start(int32_t denominator) {
   info_.scale_num = 1;
   info_.scale_denom = denominator;
   if (sequential_) {
-    // A component that libjpeg turns into one pixel a block needs only the DC coefficients. It may scale others
-    // less than asked, to spare itself their upsampling.
+    // A component that libjpeg turns into one pixel a block needs only the DC coefficients. It may scale
+    // others less than asked, to spare itself their upsampling.
     jpeg_calc_output_dimensions(&info_);
     for (int c = 0; c < info_.num_components; ++c) {
 #if JPEG_LIB_VERSION >= 70
-      const bool one_pixel = info_.comp_info[c].DCT_h_scaled_size == 1 && info_.comp_info[c].DCT_v_scaled_size == 1;
+      const bool one_pixel =
+          info_.comp_info[c].DCT_h_scaled_size == 1 && info_.comp_info[c].DCT_v_scaled_size == 1;
 #else
       const bool one_pixel = info_.comp_info[c].DCT_scaled_size == 1;
 #endif

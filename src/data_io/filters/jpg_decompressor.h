@@ -16,8 +16,8 @@ namespace qv::data_io {
 /// A libjpeg decompressor that reads a block stream in place, allocates within the budget, yields during long
 /// work and reports errors by raising. Raises pass through libjpeg, after which only `Rewind` may be called.
 ///
-/// A progressive image with Huffman codes is given to libjpeg in its sequential form (`SequentialJpeg`), which
-/// it decodes a row at a time, where it would hold the coefficients of the whole image.
+/// A progressive image with Huffman codes is given to libjpeg in its sequential form (`SequentialJpeg`),
+/// which it decodes a row at a time, where it would hold the coefficients of the whole image.
 class JPGDecompressor {
  public:
   explicit JPGDecompressor(const StreamRef& source);

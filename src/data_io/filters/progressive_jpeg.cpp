@@ -29,17 +29,22 @@ bool IsOtherFrame(int marker) {
          marker != 0xCC;
 }
 
-int32_t DivideUp(int64_t value, int64_t divisor) { return static_cast<int32_t>((value + divisor - 1) / divisor); }
+int32_t DivideUp(int64_t value, int64_t divisor) {
+  return static_cast<int32_t>((value + divisor - 1) / divisor);
+}
 
 /// The value of `bits` read as a coefficient of `size` bits: the lower half of the range is negative.
-int32_t Extend(int32_t bits, int32_t size) { return bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits; }
+int32_t Extend(int32_t bits, int32_t size) {
+  return bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
+}
 
 /// Reads a source whole into memory.
 MemoryBuffer<uint8_t> ReadWhole(AppContext& ctx, DataBlockStream& source) {
   MemoryBuffer<uint8_t> bytes(ctx);
   size_t length = 0;
   for (BlockHandle block = source.NextBlock(); !block->IsEmpty(); block = source.NextBlock()) {
-    if (length + block->Length() > bytes.size()) bytes.ResizeCopy(std::max(2 * bytes.size(), length + kBlockSize));
+    if (length + block->Length() > bytes.size())
+      bytes.ResizeCopy(std::max(2 * bytes.size(), length + kBlockSize));
     std::memcpy(bytes.data() + length, block->Bytes().data(), block->Length());
     length += block->Length();
   }
@@ -53,7 +58,8 @@ MemoryBuffer<uint8_t> ReadWhole(AppContext& ctx, DataBlockStream& source) {
 struct ProgressiveJpeg::HuffmanTable {
   static constexpr int kFastBits = 9;
 
-  /// Codes of up to `kFastBits`, looked up by the next bits: their length << 8 and their symbol; 0 for longer.
+  /// Codes of up to `kFastBits`, looked up by the next bits: their length << 8 and their symbol; 0 for
+  /// longer.
   std::array<uint16_t, 1 << kFastBits> fast{};
   /// By length, the largest code, or -1 for none; and what turns a code into an index of `values`.
   std::array<int32_t, 17> max_code{};
@@ -89,7 +95,8 @@ class ProgressiveJpeg::Scan {
         const uint8_t c = header_.components[i];
         const Component& component = image.components_[c];
         for (int32_t y = 0; y < component.v; ++y) {
-          for (int32_t x = 0; x < component.h; ++x) DecodeBlock(image.MutableBlock(c, y, mcu * component.h + x), i);
+          for (int32_t x = 0; x < component.h; ++x)
+            DecodeBlock(image.MutableBlock(c, y, mcu * component.h + x), i);
         }
       }
     }
@@ -144,7 +151,8 @@ class ProgressiveJpeg::Scan {
     // Bytes other than 0xFF, which comes only before a stuffed zero or a marker, go in as they stand.
     const ByteSpan bytes = input_.Available();
     const auto room = static_cast<size_t>(64 - count_) / 8;
-    if (marker_ < 0 && bytes.size() >= room && std::find(bytes.data(), bytes.data() + room, 0xFF) == bytes.data() + room) {
+    if (marker_ < 0 && bytes.size() >= room &&
+        std::find(bytes.data(), bytes.data() + room, 0xFF) == bytes.data() + room) {
       for (size_t i = 0; i < room; ++i, count_ += 8) acc_ |= uint64_t{bytes[i]} << (56 - count_);
       input_.Advance(room);
       return;
@@ -251,7 +259,8 @@ class ProgressiveJpeg::Scan {
   void RefineAC(CoefficientBlock& block) {
     const int32_t bit = 1 << header_.al;
     const auto refine = [&](int16_t& coefficient) {
-      if (Bit() && (coefficient & bit) == 0) coefficient = static_cast<int16_t>(coefficient + (coefficient >= 0 ? bit : -bit));
+      if (Bit() && (coefficient & bit) == 0)
+        coefficient = static_cast<int16_t>(coefficient + (coefficient >= 0 ? bit : -bit));
     };
     int32_t k = header_.ss;
     if (eob_run_ == 0) {
@@ -524,7 +533,8 @@ void ProgressiveJpeg::ReadScan(ByteSpan segment, int64_t data_offset) {
   Require(ctx_, header.ss <= header.se && header.se <= 63 && header.al <= 13 && header.ah <= 13);
   Require(ctx_, header.ss == 0 ? header.se == 0 : header.count == 1);
   int32_t blocks = 0;
-  for (int32_t i = 0; i < header.count; ++i) blocks += components_[header.components[i]].h * components_[header.components[i]].v;
+  for (int32_t i = 0; i < header.count; ++i)
+    blocks += components_[header.components[i]].h * components_[header.components[i]].v;
   Require(ctx_, header.count == 1 || blocks <= 10);
   for (int32_t i = 0; i < header.count; ++i) {
     Require(ctx_, header.ss != 0 || header.ah != 0 || header.dc_tables[i] >= 0);
@@ -568,8 +578,8 @@ void ProgressiveJpeg::DecodeRow() {
 }
 
 size_t ProgressiveJpeg::MemorySize() const {
-  size_t size = sizeof(*this) + held_.MemorySize() + row_.MemorySize() + tables_.size() * sizeof(HuffmanTable) +
-                scan_headers_.MemorySize();
+  size_t size = sizeof(*this) + held_.MemorySize() + row_.MemorySize() +
+                tables_.size() * sizeof(HuffmanTable) + scan_headers_.MemorySize();
   for (const Owned<Scan>& scan : scans_) size += scan->MemorySize();
   return size;
 }

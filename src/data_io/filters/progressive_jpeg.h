@@ -18,22 +18,23 @@ using CoefficientBlock = std::array<int16_t, 64>;
 
 /// A progressive, Huffman-coded JPEG, decoded a row of MCUs at a time.
 ///
-/// Every scan adds to the coefficients of every block, so a block is complete only when the last scan has passed
-/// it; a decoder that reads the scans one after the other must hold all the image's coefficients (36 MB for a
-/// photograph of 4,000 x 3,000). This one reads them side by side instead: a reader for each scan stands in the
-/// data where that scan reaches the next row of MCUs, and a row is complete once every reader has passed over it.
-/// It holds one row of MCUs, and a block of the data and a few bytes of state for each scan.
+/// Every scan adds to the coefficients of every block, so a block is complete only when the last scan has
+/// passed it; a decoder that reads the scans one after the other must hold all the image's coefficients (36
+/// MB for a photograph of 4,000 x 3,000). This one reads them side by side instead: a reader for each scan
+/// stands in the data where that scan reaches the next row of MCUs, and a row is complete once every reader
+/// has passed over it. It holds one row of MCUs, and a block of the data and a few bytes of state for each
+/// scan.
 ///
 /// Opening reads the markers of the whole image, to find where each scan begins. Readers go on with the data
-/// through forks of the source (`DataBlockStream::Fork`); a source that cannot fork is held in memory. Data that
-/// ends early or fails to decode leaves the rest of its scan out, as if it had been cut there. Raises `Malformed`
-/// for markers that make no sense, and `OutOfMemory`.
+/// through forks of the source (`DataBlockStream::Fork`); a source that cannot fork is held in memory. Data
+/// that ends early or fails to decode leaves the rest of its scan out, as if it had been cut there. Raises
+/// `Malformed` for markers that make no sense, and `OutOfMemory`.
 class ProgressiveJpeg {
  public:
   struct Component {
     uint8_t id;
-    uint8_t h;  ///< Blocks across an MCU.
-    uint8_t v;  ///< Blocks down an MCU.
+    uint8_t h;            ///< Blocks across an MCU.
+    uint8_t v;            ///< Blocks down an MCU.
     int32_t blocks_wide;  ///< That the scans of the component alone cover.
     int32_t blocks_high;
     std::array<uint16_t, 64> quantizer;  ///< In zig-zag order, as the scan that first used it found it.

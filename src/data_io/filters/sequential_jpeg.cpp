@@ -52,7 +52,8 @@ SequentialJpeg::CodeTable SequentialJpeg::MakeCodeTable(std::span<const uint16_t
   for (int32_t length = 1; length <= 16; ++length) {
     for (size_t symbol = 0; symbol < weights.size(); ++symbol) {
       const uint32_t weight = weights[symbol];
-      if (weight == 0 || (weight << length) < 65536u || (length > 1 && (weight << (length - 1)) >= 65536u)) continue;
+      if (weight == 0 || (weight << length) < 65536u || (length > 1 && (weight << (length - 1)) >= 65536u))
+        continue;
       table.lengths[symbol] = static_cast<uint8_t>(length);
       table.symbols[table.symbol_count++] = static_cast<uint8_t>(symbol);
       ++table.counts[length - 1];
@@ -61,7 +62,8 @@ SequentialJpeg::CodeTable SequentialJpeg::MakeCodeTable(std::span<const uint16_t
   uint32_t code = 0;
   int32_t next = 0;
   for (int32_t length = 1; length <= 16; ++length) {
-    for (int32_t i = 0; i < table.counts[length - 1]; ++i) table.codes[table.symbols[next++]] = static_cast<uint16_t>(code++);
+    for (int32_t i = 0; i < table.counts[length - 1]; ++i)
+      table.codes[table.symbols[next++]] = static_cast<uint16_t>(code++);
     code <<= 1;
   }
   return table;

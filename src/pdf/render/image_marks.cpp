@@ -9,7 +9,8 @@ namespace {
 /// the image: what the page draws after it still draws.
 std::optional<DisplayEvent> LeftOutImageEvent(const ErrorRecord& error) {
   if (error.Is(RuntimeCode::Unsupported)) return kUnsupportedImageEvent;
-  for (const RuntimeCode code : {RuntimeCode::OutOfMemory, RuntimeCode::Malformed, RuntimeCode::LimitExceeded}) {
+  for (const RuntimeCode code :
+       {RuntimeCode::OutOfMemory, RuntimeCode::Malformed, RuntimeCode::LimitExceeded}) {
     if (error.Is(code)) return kFailedImageEvent;
   }
   return std::nullopt;

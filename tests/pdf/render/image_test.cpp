@@ -478,9 +478,10 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
                          {.band_height = 30}),
             20);
   const std::string progressive = Size(40, 60) + kRGB8 + "/Filter /DCTDecode";
-  EXPECT_GT(SweepDrawing(File(kWholePage, Image(progressive, EncodeJpeg({40, 60, 3, true}, Photograph(40, 60)))),
-                         {.band_height = 30}),
-            20);
+  EXPECT_GT(
+      SweepDrawing(File(kWholePage, Image(progressive, EncodeJpeg({40, 60, 3, true}, Photograph(40, 60)))),
+                   {.band_height = 30}),
+      20);
   const std::string cut = Size(64, 64) + kGray8 + "/Filter /FlateDecode /SMask " +
                           pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
   EXPECT_GT(
