@@ -386,15 +386,26 @@ ProgressiveJpeg::ProgressiveJpeg(const StreamRef& source)
     held_ = ReadWhole(ctx_, *source_);
     source_ = New<DataStoreStream>(ctx_, New<RawDataStore>(ctx_, held_.Span()));
   }
-  MarkerReader reader(ctx_, source_->Fork(0));
-  ReadMarkers(reader);
+  markers_ = New<MarkerReader>(ctx_, source_->Fork(0));
+  Require(ctx_, markers_->Byte() == 0xFF && markers_->Byte() == kSOI);
+  next_marker_ = markers_->NextMarker();
+  // The rest waits for the first row: an image that a drawing opens but does not show costs only its head.
+  ReadMarkers(true);
+  Require(ctx_, component_count_ > 0);
 }
 
 ProgressiveJpeg::~ProgressiveJpeg() = default;
 
-void ProgressiveJpeg::ReadMarkers(MarkerReader& reader) {
-  Require(ctx_, reader.Byte() == 0xFF && reader.Byte() == kSOI);
-  for (int marker = reader.NextMarker(); marker >= 0 && marker != kEOI;) {
+void ProgressiveJpeg::ReadMarkers(bool until_every_quantizer) {
+  MarkerReader& reader = *markers_;
+  const auto every_quantizer = [&] {
+    return component_count_ > 0 &&
+           std::all_of(quantizer_latched_.begin(), quantizer_latched_.begin() + component_count_,
+                       [](bool latched) { return latched; });
+  };
+  int marker = next_marker_;
+  for (; marker >= 0 && marker != kEOI;) {
+    if (until_every_quantizer && every_quantizer()) break;
     if (IsRestart(marker) || marker == kSOI || marker == 0x01) {
       marker = reader.NextMarker();
       continue;
@@ -428,7 +439,7 @@ void ProgressiveJpeg::ReadMarkers(MarkerReader& reader) {
       marker = reader.NextMarker();
     }
   }
-  Require(ctx_, component_count_ > 0 && !scan_headers_.empty());
+  next_marker_ = marker;
 }
 
 void ProgressiveJpeg::ReadFrame(ByteSpan segment) {
@@ -546,6 +557,9 @@ void ProgressiveJpeg::ReadScan(ByteSpan segment, int64_t data_offset) {
 }
 
 void ProgressiveJpeg::PrepareRows() {
+  ReadMarkers(false);
+  markers_ = nullptr;
+  Require(ctx_, !scan_headers_.empty());
   size_t blocks = 0;
   for (size_t c = 0; c < component_count_; ++c) {
     const Component& component = components_[c];

@@ -25,10 +25,11 @@ using CoefficientBlock = std::array<int16_t, 64>;
 /// has passed over it. It holds one row of MCUs, and a block of the data and a few bytes of state for each
 /// scan.
 ///
-/// Opening reads the markers of the whole image, to find where each scan begins. Readers go on with the data
-/// through forks of the source (`DataBlockStream::Fork`); a source that cannot fork is held in memory. Data
-/// that ends early or fails to decode leaves the rest of its scan out, as if it had been cut there. Raises
-/// `Malformed` for markers that make no sense, and `OutOfMemory`.
+/// Opening reads the markers until every component has met its first scan, which tells the image's size,
+/// sampling and quantisers; the first row reads the rest, to find where each scan begins. Readers go on with
+/// the data through forks of the source (`DataBlockStream::Fork`); a source that cannot fork is held in
+/// memory. Data that ends early or fails to decode leaves the rest of its scan out, as if it had been cut
+/// there. Raises `Malformed` for markers that make no sense, and `OutOfMemory`.
 class ProgressiveJpeg {
  public:
   struct Component {
@@ -93,7 +94,8 @@ class ProgressiveJpeg {
     return row_[row_starts_[component] + static_cast<size_t>(row) * row_widths_[component] + column];
   }
 
-  void ReadMarkers(MarkerReader& reader);
+  /// Reads on to the end of the image, or only until every component has met its first scan.
+  void ReadMarkers(bool until_every_quantizer);
   void ReadFrame(ByteSpan segment);
   void ReadHuffmanTables(ByteSpan segment);
   void ReadQuantizers(ByteSpan segment);
@@ -119,6 +121,9 @@ class ProgressiveJpeg {
   /// By class (DC, AC) and slot, an index into `tables_`, or -1.
   std::array<std::array<int32_t, 4>, 2> table_slots_;
   Vector<Owned<HuffmanTable>> tables_;
+  /// Where the markers are read, until all have been.
+  Owned<MarkerReader> markers_;
+  int next_marker_ = -1;
   Vector<ScanHeader> scan_headers_;
   Vector<Owned<Scan>> scans_;
   MemoryBuffer<uint8_t> color_markers_;
