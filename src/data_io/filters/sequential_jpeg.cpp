@@ -24,7 +24,8 @@ std::array<uint16_t, 256> ACWeights() {
   std::array<uint16_t, 256> weights{};
   for (int32_t run = 0; run < 16; ++run) {
     for (int32_t size = 1; size < 16; ++size) {
-      weights[run << 4 | size] = static_cast<uint16_t>(std::max(1, 16000 >> (run + 2 * (size - 1))));
+      const int32_t rarity = run + 2 * (size - 1);
+      weights[run << 4 | size] = static_cast<uint16_t>(rarity < 14 ? std::max(1, 16000 >> rarity) : 1);
     }
   }
   weights[kEndOfBlock] = 6000;
