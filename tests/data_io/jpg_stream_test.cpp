@@ -175,6 +175,16 @@ TEST_F(Dct, AProgressiveImageCutShortOrDamagedEndsQuietly) {
               64u * 64 * 3);
   }
   ExpectSurvivesDamage(FilterOf<JPGDataBlockStream>(), jpeg);
+  // A table of as many symbols, three of them with codes of one bit and the rest of 16.
+  std::string overfull = jpeg;
+  const size_t counts = overfull.find("\xFF\xC4") + 5;
+  int symbols = 0;
+  for (size_t length = 0; length < 16; ++length)
+    symbols += static_cast<uint8_t>(std::exchange(overfull[counts + length], 0));
+  ASSERT_GE(symbols, 3);
+  overfull[counts] = 3;
+  overfull[counts + 15] = static_cast<char>(symbols - 3);
+  ExpectRaises(FilterOf<JPGDataBlockStream>(), overfull, RuntimeCode::Malformed);
   JpegFormat arithmetic = format;
   arithmetic.arithmetic = true;
   ExpectSurvivesDamage(FilterOf<JPGDataBlockStream>(), EncodeJpeg(arithmetic, Photograph(format)));

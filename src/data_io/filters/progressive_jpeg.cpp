@@ -485,6 +485,8 @@ void ProgressiveJpeg::ReadHuffmanTables(ByteSpan segment) {
     int32_t index = 0;
     for (int32_t length = 1; length <= 16; ++length) {
       const int32_t count = segment[length];
+      // Codes of each length must fit into that length.
+      Require(ctx_, code + count <= 1 << length);
       table->offset[length] = index - code;
       for (int32_t i = 0; i < count && length <= HuffmanTable::kFastBits; ++i) {
         const int32_t spare = HuffmanTable::kFastBits - length;
@@ -494,8 +496,6 @@ void ProgressiveJpeg::ReadHuffmanTables(ByteSpan segment) {
       code += count;
       index += count;
       table->max_code[length] = count > 0 ? code - 1 : -1;
-      // Codes of each length must fit into that length.
-      Require(ctx_, code <= 1 << length);
       code <<= 1;
     }
     table_slots_[kind][slot] = static_cast<int32_t>(tables_.size());
