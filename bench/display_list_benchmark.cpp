@@ -36,5 +36,28 @@ BENCHMARK_CAPTURE(Record, ManyPaths, 10000, "", "314.159 2 2 re f", "");
 BENCHMARK_CAPTURE(Record, Text, 5000, "BT ", "-12 Td /F1 10 Tf [(Sev) 25 (eral w) 10 (ords)] TJ", "ET");
 BENCHMARK_CAPTURE(Record, SmallForm, 8, "0 0 m ", "-1.5 1.558 -1.184 2.121 -0.621 c", "B");
 
+/// A symbol of a map in fifty layers, recorded as each Do records its form anew; its layer is turned off.
+void RecordSymbolInALayer(benchmark::State& state) {
+  test::PdfBuilder pdf;
+  const test::PdfRef layer = pdf.Add("<< /Type /OCG /Name (Symbols) >>");
+  std::string groups = layer.Text();
+  for (int i = 1; i < 50; ++i) groups += " " + pdf.Add("<< /Type /OCG /Name (" + std::to_string(i) + ") >>");
+  pdf.AddToCatalog("/OCProperties << /OCGs [" + groups + "] /D << /OFF [" + groups + "] >> >>");
+  const test::PdfRef ref = pdf.AddStream("/Resources << /Properties << /L " + layer + " >> >>",
+                                         "/OC /L BDC 0 0 5 5 re f EMC 1 1 3 3 re f");
+
+  test::TestContext ctx;
+  test::TestDocument store(ctx, pdf);
+  test::DeviceSpaces spaces;
+  const store::Dictionary stream = store.GetDictionary(ref);
+  for (auto _ : state) {
+    FormDisplayList list(ctx, stream, spaces);
+    while (!list.IsComplete()) list.Grow();
+    if (list.Error() || list.Storage().opcodes.size() != 3) state.SkipWithError("the layer is not hidden");
+  }
+}
+
+BENCHMARK(RecordSymbolInALayer);
+
 }  // namespace
 }  // namespace qv::pdf::document

@@ -47,12 +47,10 @@ std::string AddPageTree(PdfBuilder& pdf, PdfRef parent, int32_t first, int32_t c
   return kids;
 }
 
-/// Pages of forty lines of text and a bar, in a tree three levels deep, as many writers make it.
-std::string MakeLongDocument() {
-  PdfBuilder pdf;
-  const std::string resources = "<< /Font << /F " + AddTextFont(pdf) + " >> >>";
+/// The contents of pages of forty lines of text and a bar.
+std::vector<PdfRef> AddContents(PdfBuilder& pdf, int32_t pages) {
   std::vector<PdfRef> contents;
-  for (int32_t page = 0; page < kPages; ++page) {
+  for (int32_t page = 0; page < pages; ++page) {
     std::string content = "BT /F 10 Tf 12 TL 60 740 Td ";
     for (int line = 0; line < 40; ++line) {
       content += "(Page " + std::to_string(page + 1) + ", line " + std::to_string(line) +
@@ -61,6 +59,14 @@ std::string MakeLongDocument() {
     content += "ET 0.2 0.4 0.8 rg 60 30 " + std::to_string(1 + page % 490) + " 8 re f";
     contents.push_back(pdf.AddFlateStream("", content));
   }
+  return contents;
+}
+
+/// Pages of forty lines of text and a bar, in a tree three levels deep, as many writers make it.
+std::string MakeLongDocument() {
+  PdfBuilder pdf;
+  const std::string resources = "<< /Font << /F " + AddTextFont(pdf) + " >> >>";
+  const std::vector<PdfRef> contents = AddContents(pdf, kPages);
   pdf.Set(pdf.kPages, "<< /Type /Pages /MediaBox [0 0 612 792] /Count " + std::to_string(kPages) +
                           " /Kids [" + AddPageTree(pdf, pdf.kPages, 0, kPages, contents, resources) + "] >>");
   return pdf.Build();
@@ -97,6 +103,30 @@ void WholeDocument(benchmark::State& state) {
 }
 
 BENCHMARK(WholeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+/// Opens a document of two thousand pages in one Kids array, as some writers make it, and draws only page
+/// 1,990, as a reader who follows a link there would. It should cost about what the first page costs.
+void FarPageOfAFlatTree(benchmark::State& state) {
+  constexpr int32_t kFlatPages = 2'000;
+  constexpr int32_t kFarPage = 1'989;
+  static const std::string file = [] {
+    PdfBuilder pdf;
+    const std::string resources = "<< /Font << /F " + AddTextFont(pdf) + " >> >>";
+    for (const PdfRef content : AddContents(pdf, kFlatPages))
+      pdf.AddBarePage("/Resources " + resources + " /Contents " + content);
+    return pdf.Build();
+  }();
+  for (auto _ : state) {
+    headless::HeadlessApp app;
+    headless::HeadlessHost host(app.Context());
+    if (host.Open(MakeMemoryFile(app.Context(), file)))
+      return state.SkipWithError("the document does not open");
+    Discard sink;
+    if (headless::DrawPagePicture(host, kFarPage, 1_fx, sink)) return state.SkipWithError("the page failed");
+  }
+}
+
+BENCHMARK(FarPageOfAFlatTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qv::test

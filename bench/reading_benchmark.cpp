@@ -113,7 +113,8 @@ class Reader {
   }
 
   void Search(std::u16string_view text) {
-    if (host_.CountMatches(text).error) state_.SkipWithError("the search failed");
+    const headless::SearchResult found = host_.CountMatches(text);
+    if (found.error || !found.unread_pages.empty()) state_.SkipWithError("the search failed");
   }
 
  private:

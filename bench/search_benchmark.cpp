@@ -50,7 +50,8 @@ void CountMatches(benchmark::State& state, const std::string& document, std::u16
   for (auto _ : state) {
     app.Context().PurgeCaches();
     const headless::SearchResult result = host.CountMatches(text);
-    if (result.error || result.match_count != matches) state.SkipWithError("the search went wrong");
+    if (result.error || !result.unread_pages.empty() || result.match_count != matches)
+      state.SkipWithError("the search went wrong");
   }
   state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
 }

@@ -18,15 +18,11 @@ void Fuzz(AppContext& ctx, uint8_t options, data_io::ByteSpan input) {
   if (options & 2) source = New<CMapDecompressedDataBlockStream>(ctx, input);
   const auto map = New<CMapCharCodeMap>(ctx, source, options & 1 ? CMapMode::ToUnicode : CMapMode::CID);
 
-  Vector<uint32_t> pool(ctx);
+  CodeMap::PoolBuilder pool(ctx);
   Vector<uint32_t> words(ctx);
-  map->WriteImage(
-      [&](CodeMap::Values node) {
-        pool.Append(node);
-        return static_cast<uint32_t>(pool.size() / node.size() - 1);
-      },
-      [&](CodeMap::Values part) { words.Append(part); });
-  const auto compiled = New<CompiledCMap>(ctx, pool.Span(), words.Span());
+  map->WriteImage([&](CodeMap::Values node) { return pool.Add(node); },
+                  [&](CodeMap::Values part) { words.Append(part); });
+  const auto compiled = New<CompiledCMap>(ctx, pool.View(), words.Span());
   if (compiled->GetWMode() != map->GetWMode()) std::abort();
 
   while (!input.empty()) {

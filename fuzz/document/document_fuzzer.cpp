@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/outline.h"
+#include "app/bookmark_thread.h"
 #include "headless/document_tour.h"
 #include "pdf/content/trace_consumer.h"
 #include "pdf/document/display_lists/dl_representation_cache.h"

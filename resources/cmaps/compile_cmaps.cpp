@@ -2,8 +2,9 @@
 //
 // Each CMap is read with the program's own parser, so that its image holds what reading its text at run time
 // would make. Writes compiled_cmaps.bin, in 32-bit words the pool of nodes that the images share and then the
-// images, and compiled_cmap_directory.cpp, where they lie. A CMap is compiled in the mode that its use asks
-// for, and in the other mode only when it reads alike in both: then the two share an image.
+// images (see src/resources/cmap_data.h), and compiled_cmap_directory.cpp, where they lie. A CMap is compiled in the
+// mode that its use asks for, and in the other mode only when it reads alike in both: then the two share an
+// image.
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,14 +28,16 @@ using Words = std::vector<uint32_t>;
 /// Nodes that several CMaps hold alike, as a vertical one and the horizontal one it is based on, are kept
 /// once.
 struct NodePool {
+  explicit NodePool(qv::AppContext& ctx) : builder(ctx) {}
+
   uint32_t Add(std::span<const uint32_t> node) {
-    const auto [entry, is_new] = indices.try_emplace(Words(node.begin(), node.end()), indices.size());
-    if (is_new) words.insert(words.end(), node.begin(), node.end());
+    const auto [entry, is_new] = indices.try_emplace(Words(node.begin(), node.end()), 0);
+    if (is_new) entry->second = builder.Add(node);
     return entry->second;
   }
 
   std::map<Words, uint32_t> indices;
-  Words words;
+  qv::pdf::cmap::CodeMap::PoolBuilder builder;
 };
 
 Words Compile(qv::AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode, NodePool& pool) {
@@ -59,7 +62,9 @@ Words Compile(qv::AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode, NodeP
 int main() {
   CTessikAppBase host;
   qv::AppContext ctx(host);
-  NodePool pool;
+  // The pool of every CMap's nodes is not held to the viewer's budget.
+  ctx.Budget().SetLimits({.soft = size_t{1} << 30, .purge_quantum = size_t{1} << 20, .hard = size_t{1} << 30});
+  NodePool pool(ctx);
   std::vector<Words> images;
   std::vector<CompiledCMapEntry> entries;
   uint32_t offset = 0;
@@ -68,8 +73,9 @@ int main() {
     const CMapMode use = is_ucs2 ? CMapMode::ToUnicode : CMapMode::CID;
     const CMapMode other = is_ucs2 ? CMapMode::CID : CMapMode::ToUnicode;
     const Words image = Compile(ctx, cmap, use, pool);
-    NodePool other_pool = pool;
-    const bool reads_alike = Compile(ctx, cmap, other, other_pool) == image;
+    // A scratch pool, for nodes that only a differing image would keep.
+    NodePool other_pool(ctx);
+    const bool reads_alike = Compile(ctx, cmap, other, other_pool) == Compile(ctx, cmap, use, other_pool);
 
     CompiledCMapEntry& entry = entries.emplace_back();
     entry.offsets[static_cast<size_t>(use)] = offset;
@@ -78,17 +84,19 @@ int main() {
     images.push_back(image);
   }
 
-  // The images follow the pool, and the pool's count.
-  const uint32_t pool_words = 1 + static_cast<uint32_t>(pool.words.size());
-  Words all = {static_cast<uint32_t>(pool.indices.size())};
-  all.insert(all.end(), pool.words.begin(), pool.words.end());
+  // The images follow the pool, and the pool's counts.
+  const qv::pdf::cmap::CodeMap::Pool nodes = pool.builder.View();
+  Words all = {static_cast<uint32_t>(nodes.offsets.size()), static_cast<uint32_t>(nodes.nodes.size())};
+  all.insert(all.end(), nodes.offsets.begin(), nodes.offsets.end());
+  all.insert(all.end(), nodes.nodes.begin(), nodes.nodes.end());
+  const uint32_t pool_words = static_cast<uint32_t>(all.size());
   for (const Words& image : images) all.insert(all.end(), image.begin(), image.end());
   std::ofstream("compiled_cmaps.bin", std::ios::binary)
       .write(reinterpret_cast<const char*>(all.data()),
              static_cast<std::streamsize>(all.size() * sizeof(uint32_t)));
 
   std::ofstream directory("compiled_cmap_directory.cpp");
-  directory << "#include \"pdf/cmap/built_in_data.h\"\nnamespace qv::resources {\n"
+  directory << "#include \"resources/cmap_data.h\"\nnamespace qv::resources {\n"
             << "constinit const CompiledCMapEntry kCompiledCMapDirectory[] = {\n";
   for (const CompiledCMapEntry& entry : entries) {
     directory << "{{";

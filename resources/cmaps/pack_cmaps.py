@@ -42,7 +42,7 @@ def main(root):
             data += packed
 
     Path("packed_cmaps.bin").write_bytes(data)
-    lines = ['#include "pdf/cmap/built_in_data.h"', "namespace qv::resources {"]
+    lines = ['#include "resources/cmap_data.h"', "namespace qv::resources {"]
     lines += ["constinit const PackedCMapEntry kPackedCMapDirectory[] = {", *directory, "};", "}", ""]
     Path("cmap_directory.cpp").write_text("\n".join(lines))
 

@@ -16,7 +16,7 @@ def initializer(value):
 
 
 def write(path, definitions):
-    """`definitions` gives the value of each declaration; src/fonts/built_in_data.h declares them."""
-    lines = ['#include "fonts/built_in_data.h"', "namespace qv::resources {"]
+    """`definitions` gives the value of each declaration; src/resources/font_data.h declares them."""
+    lines = ['#include "resources/font_data.h"', "namespace qv::resources {"]
     lines += [f"constinit const {name} = {initializer(value)};" for name, value in definitions.items()]
     Path(path).write_text("\n".join(lines + ["}", ""]))

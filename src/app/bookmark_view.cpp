@@ -1,7 +1,7 @@
 #include "app/bookmark_view.h"
 
-#include "app/frame.h"
 #include "app/content_display_view.h"
+#include "app/frame.h"
 
 namespace qv::app {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/outline.h"
+#include "app/bookmark_thread.h"
 #include "pdf/viewer/doc_view_context.h"
 #include "platform/ui/tree_view.h"
 

@@ -70,8 +70,8 @@ void CClassicToolBar::FitPageEdit() {
   int font_height = kFontHeight * m_metrics.scale;
   m_pageEdit.SetFont(PageFont(font_height));
   const auto [least_width, height] = m_metrics.edit_size;
-  const int width = std::max(least_width, std::min(m_pageEdit.GetTextWidth(text) + kEditFrame,
-                                                   room_right - room_left));
+  const int width =
+      std::max(least_width, std::min(m_pageEdit.GetTextWidth(text) + kEditFrame, room_right - room_left));
   while (font_height > kLeastFontHeight * m_metrics.scale &&
          m_pageEdit.GetTextWidth(text) + kEditFrame > width) {
     m_pageEdit.SetFont(PageFont(--font_height));
@@ -110,7 +110,8 @@ void CClassicToolBar::OnPaint(ui::CDC& dc) {
     const auto [width, height] = button.bitmap.GetSize();
     const CRect place =
         CRect::At(button.left, m_metrics.button_top, width * m_metrics.scale, height * m_metrics.scale);
-    // A button whose command does nothing now, as every one without a document, says so as its menu item does.
+    // A button whose command does nothing now, as every one without a document, says so as its menu item
+    // does.
     if (GetParent()->GetCommandState(button.command).enabled) {
       dc.StretchBlt(place, button.bitmap);
     } else {

@@ -18,8 +18,8 @@ class CTessikFrame;
 /// The window in which the pages are shown, and through which every command of a document runs.
 ///
 /// It owns the library's view of the document and the running search. An error that the library raises for
-/// one of its requests is dropped, and the view stays as it was. Its commands are in content_display_view_commands.cpp
-/// and its search in content_display_view_search.cpp.
+/// one of its requests is dropped, and the view stays as it was. Its commands are in
+/// content_display_view_commands.cpp and its search in content_display_view_search.cpp.
 class CTessikContentDisplayView final : public ui::CView, private CTessikViewBase {
  public:
   explicit CTessikContentDisplayView(AppContext& ctx);

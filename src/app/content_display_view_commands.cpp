@@ -1,10 +1,10 @@
+#include "app/content_display_view.h"
 #include "app/dialogs/details_dialog.h"
 #include "app/dialogs/page_number_dialog.h"
 #include "app/dialogs/recent_files_dialog.h"
 #include "app/dialogs/zoom_dialog.h"
 #include "app/document.h"
 #include "app/frame.h"
-#include "app/content_display_view.h"
 #include "app/text_functions.h"
 
 namespace qv::app {

@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "app/frame.h"
 #include "app/content_display_view.h"
+#include "app/frame.h"
 #include "app/tasks.h"
 #include "platform/ui/device.h"
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
+#include "app/bookmark_thread.h"
 #include "app/frame.h"
-#include "app/outline.h"
 #include "data_io/file_data_store.h"
 #include "pdf/document/permissions.h"
 #include "platform/system/utf.h"

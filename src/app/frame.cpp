@@ -33,7 +33,9 @@ CTessikFrame::CTessikFrame(AppContext& ctx)
       {command::kRefreshPageIndicator, [this] { SendToPageView(command::kRefreshPageIndicator); }},
       {control::kPageEdit, [this] { SendToPageView(command::kGoToTypedPage); }},
       {command::kBookmarks, [this] { m_splitPane.Toggle(); },
-       [this] { return ui::CommandState{m_splitPane.IsShown(), m_splitPane.IsOpen()}; }},
+       [this] {
+         return ui::CommandState{m_splitPane.IsShown(), m_splitPane.IsOpen()};
+       }},
   });
   MapMessage(kOpenPendingFileMessage, [this](const ui::Message&) { OnOpenPendingFile(); });
   MapMessage(kHasOutlineMessage, [this](bool has_outline, const ui::Message&) {

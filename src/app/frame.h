@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "app/classic_slider_wnd.h"
+#include "app/classic_tool_bar.h"
 #include "app/frame_base.h"
 #include "app/recent_files.h"
 #include "app/settings.h"
-#include "app/classic_slider_wnd.h"
-#include "app/classic_tool_bar.h"
 #include "app/view_manager.h"
 #include "platform/ui/frame_window.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/content_display_view.h"
 #include "app/dialogs/password_dialog.h"
 #include "app/document.h"
 #include "app/frame.h"
 #include "app/language.h"
-#include "app/content_display_view.h"
 #include "app/pdf_text.h"
 #include "app/text_functions.h"
 #include "platform/system/folder.h"

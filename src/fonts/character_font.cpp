@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "fonts/built_in_data.h"
+#include "resources/font_data.h"
 #include "runtime/new.h"
 
 namespace qv::fonts::substitution {

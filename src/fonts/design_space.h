@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "fonts/charstring_interpreter.h"
+#include "resources/font_data.h"
 
 namespace qv::fonts::substitution {
 

@@ -1,9 +1,9 @@
 // A substitute for a font that is not embedded, blended from built-in masters to its measures.
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "fonts/cff.h"
 #include "fonts/font_descriptor.h"
+#include "resources/font_data.h"
 
 namespace qv::fonts::substitution {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "fonts/font.h"
 #include "fonts/font_descriptor.h"
+#include "resources/font_data.h"
 
 // The fonts that a document may use by name alone.
 namespace qv::fonts {

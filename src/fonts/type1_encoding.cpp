@@ -1,7 +1,7 @@
 #include "fonts/type1_encoding.h"
 
 #include "data_io/buffered_stream.h"
-#include "fonts/built_in_data.h"
+#include "resources/font_data.h"
 
 namespace qv::fonts {
 namespace {

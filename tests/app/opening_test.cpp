@@ -100,21 +100,26 @@ TEST_F(Opening, TheBackKeyInTheFirstScreenEndsTheProgramAsExitDoes) {
 
 TEST_F(Opening, BrowserFindsTheTypedPrefixFromTheCurrentItemOn) {
   for (const char* name : {"report.pdf", "report-rc4-40.pdf", "report+rc5.pdf"}) WriteBook(name);
-  const std::pair<int, const char*> searches[] = {
-      {0, "report-rc"}, {0, "REPORT+"}, {0, "report."},
-      // From the second row on, the first match is the next one below it.
-      {1, "report"}};
-  const char* const found[] = {"report-rc4-40.pdf", "report+rc5.pdf", "report.pdf", "report-rc4-40.pdf"};
-  for (size_t i = 0; i < std::size(searches); ++i) {
+  struct Search {
+    int rows_down;  ///< From the root, before typing.
+    const char* typed;
+    const char* found;
+  };
+  const Search searches[] = {{0, "report-rc", "report-rc4-40.pdf"},
+                             {0, "REPORT+", "report+rc5.pdf"},
+                             {0, "report.", "report.pdf"},
+                             // From the second row on, the first match is the next one below it.
+                             {1, "report", "report-rc4-40.pdf"}};
+  for (const auto& [rows_down, typed, found] : searches) {
     // So that the browser comes first again, not the file just opened.
     std::filesystem::remove(home.RegistryFile());
     Start({}, [&](User& user) {
       user.Press(Qt::Key_Right);
       ASSERT_THAT(user.Rows(), ElementsAre("My Device", "report+rc5.pdf", "report-rc4-40.pdf", "report.pdf"));
-      for (int down = 0; down < searches[i].first; ++down) user.Press(Qt::Key_Down);
-      user.Type(searches[i].second);
+      for (int down = 0; down < rows_down; ++down) user.Press(Qt::Key_Down);
+      user.Type(typed);
       user.Press(Qt::Key_Return);
-      EXPECT_EQ(user.Title(), std::string("Velmora - ") + found[i]) << searches[i].second;
+      EXPECT_EQ(user.Title(), std::string("Velmora - ") + found) << typed;
       user.Choose({"Menu", "Exit"});
     });
   }

@@ -87,7 +87,7 @@ TEST_F(Reading, ChecksPageNumbersTypedIntoTheToolbar) {
 }
 
 TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
-  // The page tree shares its nodes: 999,999 pages in a few objects.
+  // The page tree shares its nodes: 999,999 pages in a few objects, of a file that lists as many.
   PdfBuilder book;
   PdfRef node = book.AddPage("1 0 0 rg 0 0 200 300 re f", "", "/MediaBox [0 0 200 300]");
   const auto times = [](int n, PdfRef ref) {
@@ -102,6 +102,7 @@ TEST_F(Reading, ThePageBoxShowsTheWholeCountOnEitherScreen) {
                     "] /Count " + std::to_string(count * 10) + " >>");
   }
   book.Set(PdfBuilder::kPages, "<< /Type /Pages /Kids [" + kids + "] /Count 999999 >>");
+  book.AddFreeEntries(999'999);
   const std::string path = home.Write("long.pdf", book.Build());
 
   for (const char* screen : {"240x320", "480x640"}) {
@@ -265,7 +266,7 @@ TEST_F(Reading, FindHeedsItsOptionsAndRemembersThem) {
   });
 }
 
-TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
+TEST_F(Reading, SearchesPastAPageThatCannotBeReadAndCanExitFromItsQuestion) {
   ColoredBook book;
   book.AddBarePage("/MediaBox [0 0 9 9] /Resources << >> /Contents " +
                    book.AddStream("/Filter /Unknown", "x"));
@@ -273,7 +274,7 @@ TEST_F(Reading, ReportsAPageThatEndsTheSearchAndCanExitFromItsQuestion) {
     user.Tap(toolbar::kFind);
     user.Type("absent");
     user.Tap("Find");
-    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Fatal error while searching."));
+    EXPECT_THAT(user.Message(), ElementsAre("Search Progress", "Found 0 match(es)"));
     user.Choose({"OK", "Tools", "Find", "Text", "Backwards", "Find"});
     EXPECT_THAT(user.Message(), Contains(testing::StartsWith("Reached the beginning")));
   });

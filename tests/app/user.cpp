@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
-#include <QStyleOptionFrame>
 #include <QStyleHints>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -98,7 +98,8 @@ void PrepareQt() {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qAddPreRoutine(Courier::Install);
   // A prefix typed into a list or a tree is one, however long a busy machine takes between its keys.
-  qAddPreRoutine([] { QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max()); });
+  qAddPreRoutine(
+      [] { QGuiApplication::styleHints()->setKeyboardInputInterval(std::numeric_limits<int>::max()); });
   qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
     if (!message.startsWith("This plugin does not support")) std::cerr << message.toStdString() << '\n';
   });
@@ -455,7 +456,8 @@ int User::Darkness(QRect area) {
         Screen().screen()->grabWindow(Screen().winId()).toImage().convertToFormat(QImage::Format_RGB32);
     int darkness = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      for (int x = area.left(); x <= area.right(); ++x) darkness = std::max(darkness, 255 - qGray(image.pixel(x, y)));
+      for (int x = area.left(); x <= area.right(); ++x)
+        darkness = std::max(darkness, 255 - qGray(image.pixel(x, y)));
     }
     return darkness;
   });

@@ -146,7 +146,10 @@ def save_composites(path, output):
         glyph.components = [glyph.components[0], accent]
         glyf[name] = glyph
     font.setGlyphOrder(glyf.glyphOrder)
-    font["hmtx"].metrics.update({name: font["hmtx"]["adieresis"] for name in ["dieresis.low", *variants]})
+    advance = font["hmtx"]["adieresis"][0]
+    for name in ["dieresis.low", *variants]:
+        glyf[name].recalcBounds(glyf)
+        font["hmtx"][name] = (advance, glyf[name].xMin)
     font["post"].extraNames = []
     font.save(path)
 

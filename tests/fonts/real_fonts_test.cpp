@@ -172,8 +172,9 @@ TEST(RealFonts, CoverageSumsToTheOutlinesArea) {
 }
 
 TEST(RealFonts, PlacesTheDieresisOfAnAWhereTheFormatPutsIt) {
-  // A-dieresis of DejaVu Sans, whose own program hints it, with its components placed by a rounded offset,
-  // by matching points and by offsets that a scale does and does not scale.
+  // A-dieresis of DejaVu Sans, with its components placed by a rounded offset, by matching points and by
+  // offsets that a scale does and does not scale. Its own program sets the dieresis over the a across, so
+  // only the heights are the format's.
   test::TestContext ctx;
   const Bytes bytes = ReadFontFile(VELMORA_FONT_REFERENCES "/composites.ttf");
   const SharedRef<Font> font = LoadFont(ctx, bytes);

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "fonts/built_in_data.h"
 #include "fonts/font_test_support.h"
+#include "resources/font_data.h"
 #include "support/test_context.h"
 
 namespace qv::fonts {

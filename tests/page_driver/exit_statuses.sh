@@ -19,6 +19,7 @@ expect() {
 expect 0 "pages 5" "$variants/classic.pdf"
 expect 0 "peak " "$variants/revision-3.pdf" --password user
 expect 1 "password" "$variants/revision-3.pdf" --password wrong
+expect 1 "not supported" "$variants/revision-4-aes.pdf" --password owner
 expect 1 "make.sh: " "$variants/make.sh"
 expect 1 "$variants: " "$variants"
 expect 2 "usage" "$variants/classic.pdf" --password

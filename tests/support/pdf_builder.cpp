@@ -43,15 +43,19 @@ std::string PdfBuilder::SourceOf(int number) const {
 }
 
 std::string PdfBuilder::Build() const {
-  const int size = static_cast<int>(objects_.size()) + 1;
+  const int used = static_cast<int>(objects_.size()) + 1;
+  const int size = used + free_entries_;
   std::string file = "%PDF-1.4\n";
   std::string table = "xref\n0 " + std::to_string(size) + "\n0000000000 65535 f \n";
-  for (int number = 1; number < size; ++number) {
+  for (int number = 1; number < used; ++number) {
     char line[32];
     std::snprintf(line, sizeof line, "%010zu 00000 n \n", file.size());
     table += line;
     file += std::to_string(number) + " 0 obj\n" + SourceOf(number) + "\nendobj\n";
   }
+  constexpr std::string_view kFreeLine = "0000000000 00001 f \n";
+  table.reserve(table.size() + kFreeLine.size() * free_entries_);
+  for (int i = 0; i < free_entries_; ++i) table += kFreeLine;
   return file + table + "trailer\n<< /Size " + std::to_string(size) + " /Root " + kCatalog +
          trailer_entries_ + " >>\nstartxref\n" + std::to_string(file.size()) + "\n%%EOF\n";
 }

@@ -45,6 +45,10 @@ class PdfBuilder {
   /// Appends a page that has only its Type, its Parent and `entries`.
   PdfRef AddBarePage(std::string_view entries);
 
+  /// Lists that many more object numbers after the objects, free. A page tree that names few objects many
+  /// times is believed only when the file lists as many objects as it claims pages.
+  void AddFreeEntries(int count) { free_entries_ += count; }
+
   void AddToCatalog(std::string_view entries) { catalog_entries_.append(" ").append(entries); }
   void AddToTrailer(std::string_view entries) { trailer_entries_.append(" ").append(entries); }
 
@@ -58,6 +62,7 @@ class PdfBuilder {
   std::vector<PdfRef> pages_;
   std::string catalog_entries_;
   std::string trailer_entries_;
+  int free_entries_ = 0;
 };
 
 /// The source text of a stream object.

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "pdf/textextract/view_search/searcher.h"
 #include "pdf/viewer/page_view_context.h"
@@ -15,6 +17,8 @@ inline constexpr qv::ErrorRecord kWrongPassword{"headless", 0};
 struct SearchResult {
   int32_t match_count = 0;
   std::optional<qv::ErrorRecord> error;  ///< What ended the search early.
+  /// The pages, counted from 0, that the search went past because they could not be read.
+  std::vector<std::pair<int32_t, qv::ErrorRecord>> unread_pages;
 };
 
 /// A host of the viewer without a window, for the page driver, tests, benchmarks and fuzzers: one document
@@ -64,6 +68,9 @@ class HeadlessHost : public CTessikDocBase, public CTessikViewBase {
   void SetWaitCursor(bool) override {}
   void OnViewError(const qv::ErrorRecord& error) override;
   void EndBusy() override;
+  void OnSearchPageError(int32_t page, const qv::ErrorRecord& error) override {
+    search_result_.unread_pages.emplace_back(page, error);
+  }
   void OnSearchError(const qv::ErrorRecord& error) override { search_result_.error = error; }
   void OnSearchFinished(int32_t) override {}
   bool AskWrapToStart() override { return false; }

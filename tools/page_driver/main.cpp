@@ -60,6 +60,8 @@ void Find(HeadlessHost& host, std::u16string_view text) {
     result = host.CountMatches(text);
   });
   if (error) result.error = error;
+  for (const auto& [page, unread] : result.unread_pages)
+    PrintError("page " + std::to_string(page + 1), unread);
   if (result.error) PrintError("find", *result.error);
   std::printf("matches %d\n", result.match_count);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data_io/data_block_stream.h"
-#include "pdf/cmap/built_in_data.h"
+#include "resources/cmap_data.h"
 
 // The predefined CMaps of the Japan1, GB1 and CNS1 collections, which the program carries packed as text and
 // compiled for use (compiled/compiled_cmaps.h).

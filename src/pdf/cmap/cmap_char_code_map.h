@@ -15,11 +15,14 @@ enum class CMapMode : uint8_t {
 /// A parsed CMap: the Encoding of a composite font, or a map to Unicode.
 class CMapCharCodeMap final : public text::CharCodeMap {
  public:
-  /// Reads the text of a CMap up to its end or its first unknown keyword. May yield; raises `Malformed`.
+  /// Reads every mapping of the CMap's text that can be read. May yield; raises `Malformed` for a `usecmap`
+  /// of a CMap that is not built in.
   CMapCharCodeMap(AppContext& ctx, const data_io::StreamRef& source, CMapMode mode);
 
   text::CharCodeMapping MapNext(data_io::ByteSpan& text) const override { return codes_.MapNext(text); }
   int32_t GetWMode() const override { return vertical_; }
+  /// Whether the text gave a mapping of a code, not only codespaces or codes that are not defined.
+  bool MapsAnything() const { return maps_anything_; }
   size_t MemorySize() const override { return sizeof(*this) + codes_.MemorySize(); }
 
   /// Gives the words of its image, which a `CompiledCMap` reads: 1 for a vertical CMap, else 0, then the
@@ -33,6 +36,7 @@ class CMapCharCodeMap final : public text::CharCodeMap {
   CodeMap codes_;
   CMapMode mode_;
   bool vertical_ = false;
+  bool maps_anything_ = false;
 };
 
 }  // namespace qv::pdf::cmap

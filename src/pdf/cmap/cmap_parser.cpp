@@ -65,6 +65,13 @@ void CMapParser::Read(const data_io::StreamRef& source) {
   Parse(input, operands_);
 }
 
+bool CMapParser::OnUnknownToken() {
+  // Writers spell the values of the header as they please (`/CMapName ArialMT-cmap def`) and leave words of
+  // their own between the sections; none of them is a mapping.
+  Lexer::SkipRestOfToken(Input());
+  return true;
+}
+
 void CMapParser::Clear() {
   operands_.Clear();
   operand_heap_.Clear();
@@ -72,13 +79,13 @@ void CMapParser::Clear() {
 
 template <int kCount>
 void CMapParser::Drop() {
-  for (int i = 0; i < kCount; ++i) operands_.Pop();
+  for (int i = 0; i < kCount && !operands_.IsEmpty(); ++i) operands_.Pop();
 }
 
 void CMapParser::Define() {
   if (operands_.Size() >= 2) {
     const Value value = operands_.Pop();
-    if (operands_.Top().IsName("WMode")) target_.vertical_ = value.AsInteger(Context()) == 1;
+    if (operands_.Top().IsName("WMode")) target_.vertical_ = value.IsInteger() && value.AsInteger(Context()) == 1;
   }
   Clear();
 }
@@ -90,18 +97,25 @@ void CMapParser::UseCMap() {
 }
 
 void CMapParser::BeginBlock() {
-  block_count_ = operands_.PopInteger();
+  const bool counted = !operands_.IsEmpty() && operands_.Top().IsInteger();
+  block_count_ = counted ? operands_.PopInteger() : 0;
   OpenBlock();
 }
 
-void CMapParser::BeginCodespaceRanges() {
-  OpenBlock();
-  operands_.Pop();
+void CMapParser::BeginCodespaceRanges() { OpenBlock(); }
+
+void CMapParser::OpenBlock() {
+  // The entries of a section are those after its begin; whatever came before, a section that never ended
+  // among them, is lost.
+  Clear();
 }
 
-void CMapParser::OpenBlock() { Require(Context(), !std::exchange(in_block_, true)); }
-
-void CMapParser::CloseBlock() { Require(Context(), std::exchange(in_block_, false)); }
+void CMapParser::ReadSection(FunctionRef<void()> read) {
+  // A section that cannot be read loses what is left of it, and the sections after it are read.
+  const auto error = Try(Context(), read);
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(Context(), *error);
+  if (error) Clear();
+}
 
 void CMapParser::EndCodespaceRanges() {
   TakeAllEntries(2, [&](std::span<const Value> entry) {
@@ -117,6 +131,7 @@ void CMapParser::EndBfChars() {
     const CodeMap::Values values = ReadDestination(entry[1]);
     const std::optional<CodeRange> code = ReadRange(entry[0], entry[0]);
     if (!code) return;
+    target_.maps_anything_ = true;
     if (values.size() == 1) {
       target_.codes_.MapCounting(*code, values[0]);
     } else {
@@ -129,6 +144,7 @@ void CMapParser::EndRanges() {
   TakeAllEntries(3, [&](std::span<const Value> entry) {
     const std::optional<CodeRange> range = ReadRange(entry[0], entry[1]);
     if (!range) return;
+    target_.maps_anything_ = true;
     if (const Value destination = entry[2]; destination.IsInteger()) {
       uint32_t first = destination.AsInteger(Context());
       MapCounting(*range, {&first, 1});
@@ -141,7 +157,10 @@ void CMapParser::EndRanges() {
 }
 
 void CMapParser::EndCIDChars() {
-  PopCountedEntries(1, [&](const CodeRange& code, uint32_t cid) { MapCounting(code, {&cid, 1}); });
+  PopCountedEntries(1, [&](const CodeRange& code, uint32_t cid) {
+    target_.maps_anything_ = true;
+    MapCounting(code, {&cid, 1});
+  });
 }
 
 void CMapParser::EndNotdefChars() {
@@ -153,20 +172,23 @@ void CMapParser::EndNotdefRanges() {
 }
 
 void CMapParser::TakeAllEntries(size_t size, FunctionRef<void(std::span<const Value>)> add) {
-  CloseBlock();
-  Require(Context(), operands_.Size() % size == 0);
-  for (size_t i = 0; i < operands_.Size(); i += size) add(operands_.Values().subspan(i, size));
+  ReadSection([&] {
+    Require(Context(), operands_.Size() % size == 0);
+    for (size_t i = 0; i < operands_.Size(); i += size) add(operands_.Values().subspan(i, size));
+  });
   Clear();
 }
 
 void CMapParser::PopCountedEntries(int bounds, FunctionRef<void(const CodeRange&, uint32_t)> add) {
-  CloseBlock();
-  for (int32_t i = 0; i < block_count_; ++i) {
-    const int32_t cid = operands_.PopInteger();
-    const Value high = operands_.Pop();
-    const Value low = bounds == 2 ? operands_.Pop() : high;
-    if (const std::optional<CodeRange> range = ReadRange(low, high)) add(*range, cid);
-  }
+  ReadSection([&] {
+    Require(Context(), block_count_ >= 0 && operands_.Size() >= static_cast<size_t>(block_count_) * (bounds + 1));
+    for (int32_t i = 0; i < block_count_; ++i) {
+      const int32_t cid = operands_.PopInteger();
+      const Value high = operands_.Pop();
+      const Value low = bounds == 2 ? operands_.Pop() : high;
+      if (const std::optional<CodeRange> range = ReadRange(low, high)) add(*range, cid);
+    }
+  });
   if (operands_.IsEmpty()) Clear();
 }
 

@@ -7,16 +7,20 @@
 namespace qv::pdf::cmap {
 
 /// Reads the text of a CMap into a map. It is no PostScript interpreter: it knows the keywords that CMaps
-/// use, and does no more for each than keep the operands of the mappings in their place.
+/// use, and does no more for each than keep the operands of the mappings in their place. Words that it does
+/// not know are passed over, and a section that cannot be read is lost alone: of a mis-written CMap, every
+/// mapping that can be read is kept.
 class CMapParser final : public store::Parser {
  public:
   CMapParser(AppContext& ctx, CMapCharCodeMap& target);
 
-  /// May yield; raises `Malformed`.
+  /// May yield. Raises `Malformed` for a `usecmap` of a CMap that is not built in.
   void Read(const data_io::StreamRef& source);
 
  private:
   static const store::KeywordTrie kOperators;
+
+  bool OnUnknownToken() override;
 
   void BeginDictionary(DictionaryKind) override { Clear(); }
 
@@ -36,7 +40,8 @@ class CMapParser final : public store::Parser {
   void EndNotdefRanges();
 
   void OpenBlock();
-  void CloseBlock();
+  /// Ends the section with what `read` does, which may raise `Malformed`.
+  void ReadSection(FunctionRef<void()> read);
   /// Closes the block and gives all the operands to `add`, from the bottom up, `size` at a time.
   void TakeAllEntries(size_t size, FunctionRef<void(std::span<const store::Value>)> add);
   /// Closes the block and pops as many entries as it announced, each a CID above `bounds` code strings.
@@ -53,7 +58,6 @@ class CMapParser final : public store::Parser {
   TransientHeap operand_heap_;
   store::ValueStack operands_;
   Vector<uint32_t> destination_;
-  bool in_block_ = false;
   int32_t block_count_ = 0;
 };
 

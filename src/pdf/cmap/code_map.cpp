@@ -165,9 +165,20 @@ CodeMap::NodeWords CodeMap::PooledWords(const CodeMapNode& node, FunctionRef<uin
   return words;
 }
 
-CodeMap::Image::Image(AppContext& ctx, Values pool, Values words) : pool_(pool) {
+uint32_t CodeMap::PoolBuilder::Add(Values node) {
+  const auto is_mapped = [](uint32_t entry) { return entry != 0; };
+  const auto first = std::ranges::find_if(node, is_mapped);
+  const auto end = std::ranges::find_if(node.rbegin(), node.rend(), is_mapped).base();
+  const uint32_t count = first < end ? static_cast<uint32_t>(end - first) : 0;
+  offsets_.PushBack(static_cast<uint32_t>(nodes_.size()));
+  nodes_.PushBack(static_cast<uint32_t>(count ? first - node.begin() : 0) | count << 8);
+  nodes_.Append(node.subspan(first - node.begin(), count));
+  return static_cast<uint32_t>(offsets_.size() - 1);
+}
+
+CodeMap::Image::Image(AppContext& ctx, const Pool& pool, Values words) : pool_(pool) {
   Require(ctx, words.size() >= kCountWords);
-  const size_t sizes[] = {kNodeWords, words[0], size_t{words[1]} * kCodespaceWords};
+  const size_t sizes[] = {std::tuple_size_v<CodeMapNode>, words[0], size_t{words[1]} * kCodespaceWords};
   Values* parts[] = {&root_, &runs_, &codespaces_};
   words = words.subspan(kCountWords);
   for (size_t i = 0; i < std::size(parts); ++i) {
@@ -178,10 +189,13 @@ CodeMap::Image::Image(AppContext& ctx, Values pool, Values words) : pool_(pool) 
 }
 
 text::CharCodeMapping CodeMap::Image::MapNext(data_io::ByteSpan& text) const {
-  return Look(
-      text, std::bit_cast<Entry>(root_[text[0]]),
-      [&](uint32_t node, uint8_t byte) { return std::bit_cast<Entry>(pool_[node * kNodeWords + byte]); },
-      runs_, [&](uint32_t codespace) { return codespaces_[codespace * kCodespaceWords + 2]; });
+  const auto entry_at = [&](uint32_t node, uint8_t byte) {
+    const uint32_t at = pool_.offsets[node];
+    const uint32_t index = byte - (pool_.nodes[at] & 0xFF);  // Past the count below the first byte too.
+    return index < pool_.nodes[at] >> 8 ? std::bit_cast<Entry>(pool_.nodes[at + 1 + index]) : Entry{};
+  };
+  return Look(text, std::bit_cast<Entry>(root_[text[0]]), entry_at, runs_,
+              [&](uint32_t codespace) { return codespaces_[codespace * kCodespaceWords + 2]; });
 }
 
 size_t CodeMap::MemorySize() const {

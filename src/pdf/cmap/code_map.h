@@ -25,6 +25,8 @@ struct CodeRange {
 class CodeMap {
  public:
   using Values = std::span<const uint32_t>;
+  struct Pool;
+  class PoolBuilder;
   class Image;
 
   explicit CodeMap(AppContext& ctx);
@@ -100,26 +102,48 @@ class CodeMap {
   data_io::YieldPacer pacer_;
 };
 
+/// The nodes below the roots of `Image`s, which many images share. Each node is a word that holds the first
+/// byte with an entry and the count of entries (first | count << 8), then those entries; the node's other
+/// bytes have none. A node is referred to by its index in `offsets`, which says where it begins in `nodes`.
+struct CodeMap::Pool {
+  Values offsets;
+  Values nodes;
+};
+
+/// Lays out a `Pool` of nodes as `WriteImage` hands them over. Raises `OutOfMemory`.
+class CodeMap::PoolBuilder {
+ public:
+  explicit PoolBuilder(AppContext& ctx) : offsets_(ctx), nodes_(ctx) {}
+
+  /// Adds a node of 256 entries and returns its index.
+  uint32_t Add(Values node);
+
+  /// Lasts until the next `Add`.
+  Pool View() const { return {offsets_.Span(), nodes_.Span()}; }
+
+ private:
+  Vector<uint32_t> offsets_;
+  Vector<uint32_t> nodes_;
+};
+
 /// A finished code map laid out in 32-bit words, and read where it lies: so the program carries its built-in
-/// CMaps. The words are the counts of run words and of codespaces; the root's entries; the runs; the
-/// codespaces, three words each as in `CodeRange`. The nodes below the root lie in a pool of 256 words a
-/// node, which images share. It answers as the map that wrote it, and trusts its words as it trusts the
-/// program.
+/// CMaps. The words are the counts of run words and of codespaces; the root's 256 entries; the runs; the
+/// codespaces, three words each as in `CodeRange`. The nodes below the root lie in a `Pool`. It answers as
+/// the map that wrote it, and trusts its words as it trusts the program.
 class CodeMap::Image {
  public:
   /// The words outlive the image, and `words` may run on past its end. Raises `Malformed` when they are too
   /// few for their counts.
-  Image(AppContext& ctx, Values pool, Values words);
+  Image(AppContext& ctx, const Pool& pool, Values words);
 
   /// See `CharCodeMap::MapNext`.
   text::CharCodeMapping MapNext(data_io::ByteSpan& text) const;
 
  private:
   static constexpr size_t kCountWords = 2;
-  static constexpr size_t kNodeWords = std::tuple_size_v<CodeMapNode>;
   static constexpr size_t kCodespaceWords = 3;
 
-  Values pool_;
+  Pool pool_;
   Values root_;
   Values runs_;
   Values codespaces_;

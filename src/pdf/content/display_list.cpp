@@ -39,6 +39,8 @@ bool DisplayList::Grow() {
   bool more_to_come = false;
   const std::optional<ErrorRecord> error = Try(ctx, [&] { more_to_come = populator_->Step(); });
   if (error && IsTransient(*error)) ThrowError(ctx, *error);
+  // An operator that makes no sense loses only itself.
+  if (error && error->Is(RuntimeCode::Malformed) && populator_->PassOver()) return has_grown();
   if (!more_to_come) {
     error_ = error;
     populator_.Reset();

@@ -41,6 +41,8 @@ class DLConsumer {
   virtual void GSave(DLSegment& segment, DLReplayCursors& cursors) = 0;
 
   virtual void BeginMarkedContent() = 0;
+  /// BDC whose property list has an ActualText, the text string as written; EMC ends it as it ends the others.
+  virtual void BeginActualText(store::ByteSpan text) = 0;
   virtual void EndMarkedContent() = 0;
   virtual void SetRenderingIntent(RenderingIntent intent) = 0;
 

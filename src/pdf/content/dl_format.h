@@ -50,7 +50,7 @@ enum class Opcode : uint8_t {
   TextMatrix = 35,
   NextLine = 36,
   PassedOver = 37,  ///< An operator that the content got wrong, and that the list left out.
-  Unused38 = 38,
+  BeginActualText = 38,  ///< BDC with an ActualText, which an entry holds.
   Unused39 = 39,
   FirstRepeat = 40,  ///< From here on: the record in that place of the `DLRecordCache` again.
 };

@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "data_io/bounded_stream.h"
+#include "pdf/content/actual_text_entry.h"
 #include "pdf/content/dl_records.h"
 #include "pdf/content/ext_gstate.h"
 #include "pdf/content/inline_image.h"
@@ -35,7 +36,7 @@ DLPopulator::DLPopulator(AppContext& ctx, const ContentRecord& record, ColorSpac
 
 bool DLPopulator::Step() {
   if (std::exchange(interrupted_, true)) Resume();
-  parser_.Run([this] { PassOver(); });
+  parser_.Run();
   const bool more_to_come = !parser_.AtEnd();
   interrupted_ = false;
   return more_to_come;
@@ -57,14 +58,20 @@ bool DLPopulator::TakeLongPathPoints(int64_t offset, PathPoints& points) {
 }
 
 size_t DLPopulator::MemorySize() const {
-  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize() +
-         (optional_content_ ? optional_content_->MemorySize() : 0);
+  return sizeof(*this) + parser_.MemorySize() + ext_gstates_.MemorySize() + overflow_.MemorySize();
 }
 
-void DLPopulator::PassOver() {
-  // Every operation raises before it changes the state, so only what it has written is undone.
+bool DLPopulator::PassOver() {
+  // Every slip consumes at least its keyword, so a raise where the last one stood comes from the stream.
+  const int64_t after = parser_.Tell().offset;
+  if (after <= last_passed_over_) return false;
+  last_passed_over_ = after;
+  // Every operation raises before it changes the state, so only what it has written is undone, and the
+  // parse goes on from where it stands.
   writer_.Rollback();
   Commit<Opcode::PassedOver>();
+  interrupted_ = false;
+  return true;
 }
 
 // Writing records
@@ -109,8 +116,9 @@ std::span<const Fixed16_16> DLPopulator::ReadOperands(std::span<const store::Val
 
 // Graphics state
 
-// Writers save and restore inside text objects as well, and a Q there that has no q within the object is
-// passed over: a text object's segment holds whole q segments only.
+// Writers save and restore inside text objects as well. A Q there that has no q within the object is passed
+// over, unless no BT opened the object: then the object ends where the q around it does. Either way a text
+// object's segment holds whole q segments only.
 
 bool DLPopulator::Save() {
   Allow(kPage | kPath | kClip | kText);
@@ -121,8 +129,13 @@ bool DLPopulator::Save() {
 bool DLPopulator::Restore() {
   Allow(kPage | kPath | kText);
   if (state_.in_text) {
-    if (state_.text_saves == 0) return true;
-    --state_.text_saves;
+    if (state_.text_saves > 0) {
+      --state_.text_saves;
+    } else if (state_.text_is_implied) {
+      CloseTextObject();
+    } else {
+      return true;
+    }
   }
   return EndStep<Opcode::Restore>();
 }
@@ -358,6 +371,7 @@ void DLPopulator::OpenTextObject(TextObjectStart start) {
   Allow(kPage | kPath);
   state_.object = kText;
   state_.in_text = true;
+  state_.text_is_implied = start == TextObjectStart::WhereLeft;
   state_.text_saves = 0;
   Commit<Opcode::BeginText>(start);
 }
@@ -445,7 +459,23 @@ bool DLPopulator::BeginMarkedContent(std::string_view tag, const store::Value* p
     return list ? store::Object(*list) : store::Object(ctx_);
   };
   if (tag == "OC" && properties && Hides(find_list)) marked.hidden_from = marked.depth;
+  if (properties && !IsHidden()) {
+    if (const std::optional<store::ByteSpan> text = FindActualText(find_list))
+      return EndStep<Opcode::BeginActualText>(AddEntry<ActualTextDLEntry>(*text));
+  }
   return EndStep<Opcode::BeginMarkedContent>();
+}
+
+std::optional<store::ByteSpan> DLPopulator::FindActualText(FunctionRef<store::Object()> find) {
+  std::optional<store::ByteSpan> text;
+  const std::optional<ErrorRecord> error = Try(ctx_, [&] {
+    const store::Object list = find();
+    if (!list.IsDictionary()) return;
+    const store::Object actual = list.AsDictionary().Get("ActualText");
+    if (actual.IsString()) text = actual.AsString().Bytes();
+  });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
+  return text;
 }
 
 bool DLPopulator::EndMarkedContent() {
@@ -464,8 +494,11 @@ bool DLPopulator::Hides(FunctionRef<store::Object()> find) {
     const store::Object governor = find();
     store::DocumentStore* const store = governor.Store();
     if (!store || !governor.IsDictionary()) return;
-    if (!optional_content_) optional_content_.Set(*store);
-    hides = optional_content_->Hides(governor);
+    if (!has_asked_for_optional_content_) {
+      optional_content_ = document::OptionalContent::For(*store);
+      has_asked_for_optional_content_ = true;
+    }
+    hides = optional_content_ && optional_content_->Hides(governor);
   });
   if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx_, *error);
   return hides;

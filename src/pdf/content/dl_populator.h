@@ -32,6 +32,11 @@ class DLPopulator final : private ContentParserClient {
   /// serves one caller at a time. After a raise the next step goes on from the last whole record.
   bool Step();
 
+  /// After a step that raised `Malformed`: leaves out the operator that raised it, with its operands, says so
+  /// in the list, and returns true, so that the next step goes on after it. False where the content has not
+  /// moved on since the last one passed over, as when its stream raises: the error then stands.
+  bool PassOver();
+
   /// See `DisplayList::TakeLongPathPoints`.
   bool TakeLongPathPoints(int64_t offset, PathPoints& points);
 
@@ -56,7 +61,8 @@ class DLPopulator final : private ContentParserClient {
     PathBuilder path;
     int64_t path_offset = 0;  ///< From where in the content the path can be read again.
     bool in_text = false;
-    int32_t text_saves = 0;  ///< The q that the text object holds open.
+    bool text_is_implied = false;  ///< Opened by text shown without a BT.
+    int32_t text_saves = 0;        ///< The q that the text object holds open.
     MarkedContent marked;
   };
 
@@ -110,9 +116,6 @@ class DLPopulator final : private ContentParserClient {
   bool BeginMarkedContent(std::string_view tag, const store::Value* properties) override;
   bool EndMarkedContent() override;
 
-  /// Leaves out what the parser has passed over, and says so in the list.
-  void PassOver();
-
   // Optional content: what it hides paints nothing, and its text moves the text matrix and nothing else.
   // The rest of the state changes as it would.
 
@@ -121,6 +124,8 @@ class DLPopulator final : private ContentParserClient {
   /// a property list. One that cannot be read hides nothing.
   bool Hides(FunctionRef<store::Object()> find);
   void RecordHiddenText(std::span<const store::Value> elements);
+  /// The ActualText of the property list that `find` reads, lent; nothing where it has none or cannot be read.
+  std::optional<store::ByteSpan> FindActualText(FunctionRef<store::Object()> find);
 
   /// Raises `Malformed` unless one of these objects is under construction.
   void Allow(int objects) const { Require(ctx_, state_.object & objects); }
@@ -162,13 +167,15 @@ class DLPopulator final : private ContentParserClient {
   DLStorage& storage_;
   ContentParser parser_;
   DLWriter writer_;
-  Map<std::string_view, int32_t> ext_gstates_;            ///< The entry of each name that gs has used.
-  Optional<document::OptionalContent> optional_content_;  ///< Read once it is first asked about.
+  Map<std::string_view, int32_t> ext_gstates_;             ///< The entry of each name that gs has used.
+  SharedRef<document::OptionalContent> optional_content_;  ///< Once it is first asked about; null for none.
+  bool has_asked_for_optional_content_ = false;
 
   State state_;
   State committed_state_;
   ContentParser::Position committed_position_;
   bool interrupted_ = false;
+  int64_t last_passed_over_ = -1;  ///< Where the content stood after it.
 
   PathPoints overflow_;                      ///< The points of the latest long path.
   std::optional<int64_t> long_path_offset_;  ///< Set while they are complete and nobody has taken them.

@@ -371,7 +371,7 @@ using Rows = DLRecordTable<
     DLRecord<Opcode::TextMatrix,          Recent, &DLConsumer::SetTextMatrix, RepeatableMatrix>,
     DLRecord<Opcode::NextLine,            Never,  &DLConsumer::NextLine>,
     DLRecord<Opcode::PassedOver,          Never,  &DLConsumer::PassOver>,
-    DLUnused<Opcode::Unused38>,
+    DLRecord<Opcode::BeginActualText,     Never,  &DLPlayer::PlayEntry, Entry>,
     DLUnused<Opcode::Unused39>>;
 // clang-format on
 

@@ -34,7 +34,8 @@ void ClipLookAhead(content::DLConsumer& consumer, content::DLReplayCursors& curs
   while (cursors.HasRecord()) {
     const Opcode opcode = cursors.PeekOpcode();
     // A frame belongs to the path after it, which the replay plays in either case.
-    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::EndMarkedContent ||
+    if (opcode == Opcode::BeginMarkedContent || opcode == Opcode::BeginActualText ||
+        opcode == Opcode::EndMarkedContent ||
         opcode == Opcode::PathFrame) {
       content::DLPlayer(consumer, cursors).PlayRecord();
     } else if (opcode == Opcode::Path && cursors.PeekPathUse().OnlyClips()) {

@@ -35,18 +35,28 @@ void CollectGroups(const store::Object& list, Vector<store::RepresentationCacheK
 
 }  // namespace
 
-OptionalContent::OptionalContent(store::DocumentStore& store) : on_(store.Context()), off_(store.Context()) {
+SharedRef<OptionalContent> OptionalContent::For(store::DocumentStore& store) {
   AppContext& ctx = store.Context();
+  Optional<store::Dictionary> properties;
+  const std::optional<ErrorRecord> error =
+      Try(ctx, [&] { properties = GetCatalog(store).GetOptionalDictionary("OCProperties"); });
+  if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
+  if (!properties) return nullptr;
+  return store.CatalogCache().FindOrCreate(properties->CacheKey(),
+                                           [&] { return New<OptionalContent>(ctx, *properties); });
+}
+
+OptionalContent::OptionalContent(const store::Dictionary& properties)
+    : on_(properties.Context()), off_(properties.Context()) {
+  AppContext& ctx = properties.Context();
   const std::optional<ErrorRecord> error = Try(ctx, [&] {
-    const Optional<store::Dictionary> properties = GetCatalog(store).GetOptionalDictionary("OCProperties");
-    if (!properties) return;
-    if (const Optional<store::Dictionary> configuration = properties->GetOptionalDictionary("D")) {
+    if (const Optional<store::Dictionary> configuration = properties.GetOptionalDictionary("D")) {
       // Unchanged means nothing in the configuration that comes first.
       base_on_ = !configuration->Get("BaseState").IsName("OFF");
       CollectGroups(configuration->Get("ON"), on_);
       CollectGroups(configuration->Get("OFF"), off_);
     }
-    has_groups_ = true;
+    readable_ = true;
   });
   if (error && !error->Is(RuntimeCode::Malformed)) ThrowError(ctx, *error);
   if (error) {
@@ -56,7 +66,7 @@ OptionalContent::OptionalContent(store::DocumentStore& store) : on_(store.Contex
 }
 
 bool OptionalContent::Hides(const store::Object& governor) const {
-  return has_groups_ && governor.IsDictionary() && !Shows(governor.AsDictionary());
+  return readable_ && governor.IsDictionary() && !Shows(governor.AsDictionary());
 }
 
 bool OptionalContent::Shows(const store::Dictionary& governor) const {

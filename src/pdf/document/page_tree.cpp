@@ -1,6 +1,7 @@
 #include "pdf/document/page_tree.h"
 
 #include "pdf/document/kid_counts.h"
+#include "pdf/document/page_census.h"
 #include "pdf/store/linearization.h"
 #include "runtime/stack_guard.h"
 
@@ -26,13 +27,13 @@ class DepthGuard {
   int32_t remaining_ = 1000;
 };
 
-/// The number of pages under the kids of `node` that come before `wanted`.
-int64_t IndexAmongKids(const Dictionary& node, Reference wanted) {
+/// The number of pages under the kids of `node` that come before `wanted`, which is `child`.
+int64_t IndexAmongKids(const Dictionary& node, Reference wanted, const Dictionary& child) {
   const Array kids = node.GetArray("Kids");
   size_t kid = 0;
   while (kids.GetReference(kid) != wanted) ++kid;
   YieldIfAllowed(node.Context());
-  return KidCounts::For(kids)->PagesBefore(kids, kid);
+  return KidCounts::For(kids)->PagesBefore(node, kids, kid, child);
 }
 
 }  // namespace
@@ -40,8 +41,18 @@ int64_t IndexAmongKids(const Dictionary& node, Reference wanted) {
 Dictionary GetCatalog(DocumentStore& store) { return store.GetTrailer().GetDictionary("Root"); }
 
 int32_t GetPageCount(DocumentStore& store) {
-  if (store.Linearization()) return store.Linearization()->PageCount();
-  return GetCatalog(store).GetDictionary("Pages").GetInteger("Count");
+  std::optional<int32_t>& known = store.KeptCounts().page_count;
+  if (known) return *known;
+  const Dictionary catalog = GetCatalog(store);
+  const int32_t claimed = catalog.GetDictionary("Pages").GetInteger("Count");
+  if (store.Linearization() && store.Linearization()->Parameters().GetOptionalInteger("N") != claimed) {
+    store.DisownLinearization();
+  }
+  // Each page is an object of its own, so a claim of more than there are objects is a tree to be counted.
+  const int32_t count = claimed <= 0 || store.DeclaresObjects(claimed) ? claimed : TakePageCensus(catalog);
+  // Counting may have yielded to a fiber that counted too.
+  if (!known) known = count;
+  return *known;
 }
 
 Reference PageRefByIndex(DocumentStore& store, int32_t index) {
@@ -67,7 +78,7 @@ Reference FindPageByIndex(const Dictionary& node, int32_t index) {
   CheckStack(node.Context());
   const Array kids = node.GetArray("Kids");
   const SharedRef<KidCounts> counts = KidCounts::For(kids);
-  const size_t place = counts->KidWithPage(kids, index);
+  const size_t place = counts->KidWithPage(node, kids, index);
   const Dictionary kid = kids.GetDictionary(place);
   if (!IsInnerNode(kid)) return kids.GetReference(place);
   return FindPageByIndex(kid, index - static_cast<int32_t>(counts->PagesBefore(kids, place)));
@@ -80,8 +91,9 @@ int32_t PageIndexFromTree(DocumentStore& store, Reference page) {
   Dictionary node(store.GetObject(current));
   while (const std::optional<Reference> parent = node.GetOptionalReference("Parent")) {
     depth.Step();
-    node = Dictionary(store.GetObject(*parent));
-    index += IndexAmongKids(node, current);
+    Dictionary parent_node(store.GetObject(*parent));
+    index += IndexAmongKids(parent_node, current, node);
+    node = std::move(parent_node);
     current = *parent;
   }
   Require(store.Context(), index >= 0 && index <= INT32_MAX);

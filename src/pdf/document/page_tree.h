@@ -2,13 +2,16 @@
 
 #include "pdf/store/document_store.h"
 
-// The pages of a document, counted from 0. A linearized file is taken at the word of its hints; otherwise the
-// page tree is walked. A tree that makes no sense, or lacks the page, raises `Malformed`.
+// The pages of a document, counted from 0. A linearized file is taken at the word of its hints, while its page
+// count agrees with the tree's; otherwise the page tree is walked. A tree that makes no sense, or lacks the
+// page, raises `Malformed`.
 
 namespace qv::pdf::document {
 
 store::Dictionary GetCatalog(store::DocumentStore& store);
 
+/// The root's Count, unless it claims more pages than the file has objects: then the tree is counted, each
+/// page object once (see `TakePageCensus`). Kept once known.
 int32_t GetPageCount(store::DocumentStore& store);
 
 store::Reference PageRefByIndex(store::DocumentStore& store, int32_t index);

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "im/bezier_raster_painter.h"
 #include "im/text/text_clip_collector.h"
 #include "pdf/content/path_builder.h"
@@ -34,14 +38,40 @@ void RenderConsumer::ClipToFormBox(const Rect<WideFixed>& box, FunctionRef<void(
   const WidePoint extent = {box.x1 - box.x0, box.y1 - box.y0};
   if (extent.x == WideFixed() || extent.y == WideFixed()) return play();
   RunWithEnoughStack(Context(), [&] {
-    constexpr size_t kPointsOfARectangle = 5;
-    PathPoints points(Context(), kPointsOfARectangle);
-    content::PathBuilder outline(points);
-    outline.Rectangle({box.x0, box.y0}, extent);
-    const ClipRegion region = IntersectWithPath(clip_, points.All(), outline.Frame(), FillRule::NonZero);
+    const ClipRegion region = IntersectWithBox(box, extent);
     const ScopedValue current(clip_, region);
     PlayWithin(region, play);
   });
+}
+
+ClipRegion RenderConsumer::IntersectWithBox(const Rect<WideFixed>& box, WidePoint extent) {
+  // A box upright on the device, as nearly every form's is, clips at the whole pixels that it touches, as the
+  // same rectangle given as a path would; a form is often a small mark drawn many times over.
+  const WideMatrix& m = State().WideCtm();
+  const WideFixed zero;
+  if ((m.b == zero && m.c == zero) || (m.a == zero && m.d == zero)) {
+    std::array<double, 2> xs{}, ys{};
+    for (int corner = 0; corner < 2; ++corner) {
+      const double x = (corner ? box.x1 : box.x0).ToDouble();
+      const double y = (corner ? box.y1 : box.y0).ToDouble();
+      xs[corner] = m.a.ToDouble() * x + m.c.ToDouble() * y + m.e.ToDouble();
+      ys[corner] = m.b.ToDouble() * x + m.d.ToDouble() * y + m.f.ToDouble();
+    }
+    const auto pixel = [](double at) {
+      return static_cast<int32_t>(std::clamp(at, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    const IntRect rect = {pixel(std::floor(std::min(xs[0], xs[1]))),
+                          pixel(std::floor(std::min(ys[0], ys[1]))), pixel(std::ceil(std::max(xs[0], xs[1]))),
+                          pixel(std::ceil(std::max(ys[0], ys[1])))};
+    if (rect.Contains(clip_.Bounds())) return clip_;
+    return ClipRegion::Combine(Context(), Context().Arena(), im::ClipOperation::Intersection,
+                               ClipRegion::InitFromRect(rect), clip_);
+  }
+  constexpr size_t kPointsOfARectangle = 5;
+  PathPoints points(Context(), kPointsOfARectangle);
+  content::PathBuilder outline(points);
+  outline.Rectangle({box.x0, box.y0}, extent);
+  return IntersectWithPath(clip_, points.All(), outline.Frame(), FillRule::NonZero);
 }
 
 ClipRegion RenderConsumer::IntersectWithPath(const ClipRegion& region, PathRange path, const PathFrame& frame,

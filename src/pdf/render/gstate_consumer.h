@@ -74,6 +74,7 @@ class GStateConsumer : public content::DLConsumer, public content::NestedListPla
 
   void PassHiddenText(std::span<const store::Value> elements) override;
   void BeginMarkedContent() override { EndEntry(); }
+  void BeginActualText(store::ByteSpan /*text*/) override { BeginMarkedContent(); }
   void EndMarkedContent() override { EndEntry(); }
   bool IsPathVisible(const FixedRect& /*bounds*/, const PathFrame& /*frame*/, bool /*stroke*/) override {
     return false;

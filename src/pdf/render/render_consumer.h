@@ -103,6 +103,7 @@ class RenderConsumer : public GStateConsumer {
   /// Within the region, and its bounds as the state's clip box.
   void PlayWithin(const im::ClipRegion& region, FunctionRef<void()> play);
   void ClipToFormBox(const Rect<WideFixed>& box, FunctionRef<void()> play) final;
+  im::ClipRegion IntersectWithBox(const Rect<WideFixed>& box, WidePoint extent);
 
   // Text, in text_marks.cpp.
 

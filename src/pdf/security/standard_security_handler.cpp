@@ -30,11 +30,29 @@ int32_t ReadRevision(const store::Dictionary& encrypt) {
   return revision;
 }
 
+/// A document whose streams or strings are all encrypted with AES is refused at once, rather than opened into
+/// pages that every one fail. A filter that only some streams name still fails those alone.
+void RefuseAes(const store::Dictionary& encrypt) {
+  const Optional<store::Dictionary> filters = store::OptionalAs<store::Dictionary>(encrypt.Get("CF"));
+  if (!filters) return;
+  for (const std::string_view use : {"StmF", "StrF"}) {
+    const store::Object name = encrypt.Get(use);
+    if (!name.IsName()) continue;
+    const Optional<store::Dictionary> filter =
+        store::OptionalAs<store::Dictionary>(filters->Get(name.AsName().Text()));
+    if (!filter) continue;
+    const store::Object method = filter->Get("CFM");
+    if (method.IsName("AESV2") || method.IsName("AESV3"))
+      ThrowError(encrypt.Context(), RuntimeCode::Unsupported);
+  }
+}
+
 }  // namespace
 
 StandardSecurityHandler::StandardSecurityHandler(const store::Dictionary& trailer,
                                                  const store::Dictionary& encrypt, std::string_view password)
     : trailer_(trailer), encrypt_(encrypt), revision_(ReadRevision(encrypt)), key_length_(ReadKeyLength()) {
+  if (revision_ == 4) RefuseAes(encrypt_);
   PaddedPassword padded;
   if (password.size() > padded.size()) return;
   const auto rest = std::ranges::copy(password, padded.begin()).out;

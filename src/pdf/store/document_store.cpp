@@ -7,6 +7,7 @@
 #include "pdf/store/object_parsers.h"
 #include "pdf/store/object_stream_index.h"
 #include "pdf/store/stream_data.h"
+#include "pdf/store/xref_chain.h"
 #include "pdf/store/xref_section.h"
 #include "runtime/stack_guard.h"
 
@@ -37,6 +38,7 @@ DocumentStore::DocumentStore(AppContext& ctx, const data_io::StoreRef& data)
       decoded_streams_(ctx),
       page_tree_cache_(ctx),
       image_data_cache_(ctx),
+      catalog_cache_(ctx),
       kept_counts_{Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx)} {
   Open();
 }
@@ -88,8 +90,16 @@ SharedRef<XRefSection> DocumentStore::GetNewestSection() { return GetXRefSection
 
 Dictionary DocumentStore::GetTrailer() { return GetNewestSection()->Trailer(); }
 
+SharedRef<XRefSection> DocumentStore::GetXRefSectionInPassing(int64_t offset) {
+  const SharedRef<CacheValue> cached = sections_.Find(offset);
+  return cached ? StaticRefCast<XRefSection>(cached) : XRefSection::Create(*this, offset);
+}
+
 // A chain that runs in a circle is found out by leaving a marker behind at ever longer intervals.
 XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
+  // Files saved a few times have a few sections; a chain longer than this is read once into runs.
+  constexpr uint64_t kLongChain = 64;
+  if (chain_) return chain_->FindEntry(number);
   int64_t offset = startxref_;
   int64_t marker = offset;
   for (uint64_t steps = 1;; ++steps) {
@@ -97,6 +107,28 @@ XRefEntry DocumentStore::FindXRefEntry(int32_t number) {
     const XRefEntry entry = section->FindEntry(number);
     offset = section->Prev();
     if (entry.kind != XRefEntry::Kind::Absent || offset == 0 || offset == marker) return entry;
+    if (std::has_single_bit(steps)) marker = offset;
+    if (steps == kLongChain && !chain_tried_) {
+      chain_tried_ = true;
+      // Without the memory for the runs, the walk goes on as before.
+      const auto error = Try(ctx_, [&] { chain_ = New<XRefChain>(ctx_, *this, startxref_); });
+      if (error && !error->Is(RuntimeCode::OutOfMemory)) ThrowError(ctx_, *error);
+      if (chain_) return chain_->FindEntry(number);
+    }
+    YieldIfAllowed(ctx_);
+  }
+}
+
+bool DocumentStore::DeclaresObjects(int64_t count) {
+  int64_t offset = startxref_;
+  int64_t marker = offset;
+  int64_t declared = 0;
+  for (uint64_t steps = 1;; ++steps) {
+    const SharedRef<XRefSection> section = GetXRefSectionInPassing(offset);
+    declared += section->DeclaredEntries();
+    offset = section->Prev();
+    if (declared >= count) return true;
+    if (offset == 0 || offset == marker) return false;
     if (std::has_single_bit(steps)) marker = offset;
     YieldIfAllowed(ctx_);
   }
@@ -107,11 +139,17 @@ Object DocumentStore::GetObject(Reference reference) {
 }
 
 Object DocumentStore::GetObjectInPassing(Reference reference) {
-  const ObjectHeapRef cached = objects_.Find(reference.number);
-  return MakeHandle(cached ? cached : LoadObject(reference.number), reference);
+  ObjectHeapRef block = objects_.Find(reference.number);
+  if (!block) {
+    block = LoadOrRecordFailure(reference.number);
+    // A failure is small, and remembered whoever met it.
+    if (block->failure) objects_.Insert(reference.number, block, {});
+  }
+  return MakeHandle(block, reference);
 }
 
 Object DocumentStore::MakeHandle(const ObjectHeapRef& block, Reference reference) const {
+  if (block->failure) ThrowError(ctx_, *block->failure);
   return block->generation == reference.generation ? Object(ctx_, block->value, block) : Object(ctx_);
 }
 
@@ -125,7 +163,22 @@ ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
   CheckStack(ctx_);
   // Loading yields anyway. This is for every loop that runs over references to objects at hand.
   lookup_pacer_.Step(ctx_);
-  return objects_.FindOrCreate(number, [&] { return LoadObject(number); });
+  ObjectHeapRef block = objects_.FindOrCreate(number, [&] { return LoadOrRecordFailure(number); });
+  if (block->failure) ThrowError(ctx_, *block->failure);
+  return block;
+}
+
+ObjectHeapRef DocumentStore::LoadOrRecordFailure(int32_t number) {
+  ObjectHeapRef block;
+  const auto error = Try(ctx_, [&] { block = LoadObject(number); });
+  if (!error) return block;
+  // The bytes stay what they are: these are what reading them again would meet again.
+  const bool lasting = error->Is(RuntimeCode::Malformed) || error->Is(RuntimeCode::StackExhausted) ||
+                       error->Is(RuntimeCode::Unsupported);
+  if (!lasting) ThrowError(ctx_, *error);
+  ObjectHeapRef failed = MakeNullObject();
+  failed->failure = *error;
+  return failed;
 }
 
 ObjectHeapRef DocumentStore::LoadObject(int32_t number) {
@@ -159,6 +212,7 @@ void DocumentStore::SetSecurityHandler(Owned<security::SecurityHandler> handler)
   decoded_streams_.Clear();
   page_tree_cache_.Clear();
   image_data_cache_.Clear();
+  catalog_cache_.Clear();
   kept_counts_ = {Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>>(ctx_)};
 }
 

@@ -14,6 +14,7 @@
 namespace qv::pdf::store {
 
 class Linearization;
+class XRefChain;
 class XRefSection;
 struct XRefEntry;
 
@@ -50,12 +51,18 @@ class DocumentStore {
   /// its stream.
   CacheSet<RepresentationCacheKey>& ImageDataCache() { return image_data_cache_; }
 
+  /// Where what the whole document reads once of its catalog is kept, by the identity of the dictionary that
+  /// it is read from.
+  CacheSet<RepresentationCacheKey>& CatalogCache() { return catalog_cache_; }
+
   /// Counts of the page tree that purges leave alone, sorted by key, and how many kids they have room for.
   /// Without them a run through a long document, once memory is full, would count its tree again for each
   /// page. The walks decide what stays here, within a bound of their own.
   struct KeptPageTreeCounts {
     Vector<std::pair<RepresentationCacheKey, SharedRef<CacheValue>>> values;
     size_t kids = 0;
+    /// The pages of the document, once they have been counted.
+    std::optional<int32_t> page_count;
   };
   KeptPageTreeCounts& KeptCounts() { return kept_counts_; }
 
@@ -64,10 +71,17 @@ class DocumentStore {
   /// Where in the data an offset lies that the file states: those count from the header, not from byte 0.
   int64_t FileOffset(int64_t stated) const { return header_offset_ + stated; }
   SharedRef<XRefSection> GetNewestSection();
+  /// The section at that offset, which a walk of the whole chain reads without adding it to the cache.
+  SharedRef<XRefSection> GetXRefSectionInPassing(int64_t offset);
   /// The newest entry for an object number.
   XRefEntry FindXRefEntry(int32_t number);
+  /// Whether the cross-reference data declares at least `count` objects, which it has the bytes for. It
+  /// reads the sections from the newest until they do.
+  bool DeclaresObjects(int64_t count);
   /// Null unless the file is linearized, and has not been added to since.
   store::Linearization* Linearization() const { return linearization_.Get(); }
+  /// Takes the file as an ordinary one, for a linearization that the rest of the file belies.
+  void DisownLinearization() { linearization_.Reset(); }
 
   // Encryption.
 
@@ -88,6 +102,9 @@ class DocumentStore {
   SharedRef<XRefSection> GetXRefSection(int64_t offset);
   Object MakeHandle(const ObjectHeapRef& block, Reference reference) const;
   ObjectHeapRef GetCachedObject(int32_t number);
+  /// The object, or else a block that records why it cannot be read, so that every later reader meets the
+  /// same error without parsing it again. What another attempt could mend, such as a lack of memory, raises.
+  ObjectHeapRef LoadOrRecordFailure(int32_t number);
   ObjectHeapRef LoadObject(int32_t number);
   ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
   ObjectHeapRef MakeNullObject();
@@ -103,7 +120,10 @@ class DocumentStore {
   CacheSet<RepresentationCacheKey> decoded_streams_;
   CacheSet<RepresentationCacheKey> page_tree_cache_;
   CacheSet<RepresentationCacheKey> image_data_cache_;
+  CacheSet<RepresentationCacheKey> catalog_cache_;
   KeptPageTreeCounts kept_counts_;
+  Owned<XRefChain> chain_;  ///< Once a look-up has walked a long chain of sections.
+  bool chain_tried_ = false;
   Owned<store::Linearization> linearization_;
   Owned<security::SecurityHandler> security_handler_;
   std::array<char, 100> security_filter_name_{};

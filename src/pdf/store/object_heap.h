@@ -1,6 +1,8 @@
 // The memory of one parsed object and its parts; `qv`, with the runtime's heaps, lives in src/runtime.
 #pragma once
 
+#include <optional>
+
 #include "pdf/store/value.h"
 #include "runtime/cache_list.h"
 #include "runtime/transient_heap.h"
@@ -32,6 +34,8 @@ struct ObjectHeap final : CacheValue {
   int32_t generation = 0;
   /// Lives in `heap`; null when the object is not encrypted.
   const pdf::security::Decrypter* decrypter = nullptr;
+  /// Why the object could not be read, for a block that stands for that in the cache.
+  std::optional<ErrorRecord> failure;
 };
 
 using ObjectHeapRef = SharedRef<ObjectHeap>;

@@ -121,6 +121,30 @@ XRefEntry XRefSection::FindEntry(int32_t number) {
   return {};
 }
 
+std::pair<int32_t, int32_t> XRefSection::NumbersListed() const {
+  if (subsections_.empty()) return {0, 0};
+  std::pair<int32_t, int32_t> listed = {INT32_MAX, 0};
+  for (const XRefSubsectionRecord& subsection : subsections_) {
+    listed.first = std::min(listed.first, subsection.first);
+    // Subsections are checked to end within 32 bits.
+    listed.second =
+        std::max(listed.second, static_cast<int32_t>(int64_t{subsection.first} + subsection.count));
+  }
+  return listed;
+}
+
+int64_t XRefSection::DeclaredEntries() {
+  const int64_t length = EntryDataLength();
+  int64_t total = 0;
+  for (const XRefSubsectionRecord& subsection : subsections_) {
+    // Entries of no width hold nothing.
+    const int64_t room =
+        subsection.width > 0 ? std::max<int64_t>(length - subsection.start, 0) / subsection.width : 0;
+    total += std::min<int64_t>(subsection.count, room);
+  }
+  return total;
+}
+
 XRefEntry XRefSection::GetBlockEntry(const XRefSubsectionRecord& subsection, int32_t index) {
   const size_t index_in_block = index % kEntriesPerBlock;
   const int32_t first_in_block = index - index % kEntriesPerBlock;
@@ -168,6 +192,8 @@ void XRefNormalSection::DecodeEntries(int64_t start, std::span<XRefEntry> entrie
   }
 }
 
+int64_t XRefNormalSection::EntryDataLength() const { return store_.Data()->Length(); }
+
 XRefStreamSection::XRefStreamSection(DocumentStore& store, BufferedStream& input) : XRefSection(store) {
   ObjectStoreParser::ReadObjectHeader(input);
   ReadTrailer(input);
@@ -205,6 +231,8 @@ void XRefStreamSection::DecodeEntries(int64_t start, std::span<XRefEntry> entrie
   data_io::BufferedDataStore input(ctx_, store_.GetDecodedData(Trailer()), start);
   for (XRefEntry& entry : entries) entry = ReadEntry(input);
 }
+
+int64_t XRefStreamSection::EntryDataLength() const { return store_.GetDecodedData(Trailer())->Length(); }
 
 XRefEntry XRefStreamSection::ReadEntry(BufferedStream& input) const {
   enum Type : uint32_t { kInUse = 1, kInObjectStream = 2 };

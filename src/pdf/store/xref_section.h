@@ -47,6 +47,11 @@ class XRefSection : public CacheValue {
   Dictionary Trailer() const;
   /// The offset of the next older section; 0 when there is none.
   int64_t Prev() const { return prev_; }
+  /// The smallest and one past the largest object number that the section lists; two zeros for none.
+  std::pair<int32_t, int32_t> NumbersListed() const;
+  /// The entries that the section lists and has the bytes for: a subsection that claims more than its data
+  /// holds declares only what is there.
+  int64_t DeclaredEntries();
 
   size_t MemorySize() const final;
 
@@ -59,6 +64,8 @@ class XRefSection : public CacheValue {
   XRefEntry MakeInUseEntry(int32_t stated_offset, int32_t generation) const;
 
   virtual void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const = 0;
+  /// Where the data of `DecodeEntries` ends.
+  virtual int64_t EntryDataLength() const = 0;
 
   AppContext& ctx_;
   DocumentStore& store_;
@@ -86,6 +93,7 @@ class XRefNormalSection final : public XRefSection {
 
  private:
   void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
+  int64_t EntryDataLength() const override;
 };
 
 /// A cross-reference stream, whose dictionary is also the trailer.
@@ -95,6 +103,7 @@ class XRefStreamSection final : public XRefSection {
 
  private:
   void DecodeEntries(int64_t start, std::span<XRefEntry> entries) const override;
+  int64_t EntryDataLength() const override;
 
   int64_t EntryWidth() const { return int64_t{widths_[0]} + widths_[1] + widths_[2]; }
 

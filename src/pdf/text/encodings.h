@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "pdf/store/object.h"
 #include "pdf/text/glyph_info.h"
+#include "resources/font_data.h"
 #include "runtime/function_ref.h"
 
 // The Encoding of a font whose codes are single bytes. Whatever reads it raises `Malformed` where it is

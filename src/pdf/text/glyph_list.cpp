@@ -1,5 +1,6 @@
 #include "pdf/text/glyph_list.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "runtime/search.h"
@@ -59,7 +60,48 @@ uint32_t SpelledCharacter(std::string_view name) {
   return number.value_or(0);
 }
 
+std::optional<uint32_t> DecimalNumber(std::string_view digits) {
+  uint32_t number = 0;
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    number = number * 10 + (digit - '0');
+  }
+  return number;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+/// Neither a control character nor a surrogate.
+bool IsPrintable(uint32_t c) {
+  return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFFFF && (c < 0xD800 || c > 0xDFFF));
+}
+
+constexpr uint16_t kTexLigatures[] = {0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04};
+constexpr uint8_t kFirstTexLigatureCode = 11;
+
 }  // namespace
+
+uint16_t NumberedNameCharacter(std::string_view name, uint8_t code, uint16_t by_code) {
+  constexpr size_t kMostLetters = 3;
+  constexpr size_t kMostDigits = 5;
+  const size_t letters = std::ranges::find_if_not(name, IsAsciiLetter) - name.begin();
+  const std::string_view digits = name.substr(letters);
+  if (letters == 0 || letters > kMostLetters || digits.empty() || digits.size() > kMostDigits) return 0;
+  // These spell a character's hexadecimal number, which is another convention and not always followed.
+  if (const std::string_view prefix = name.substr(0, letters); prefix == "u" || prefix == "uni") return 0;
+  const std::optional<uint32_t> decimal = DecimalNumber(digits);
+  const std::optional<uint32_t> hexadecimal = digits.size() == 2 ? HexNumber(digits) : std::nullopt;
+  if (!decimal && !hexadecimal) return 0;
+
+  if (decimal == code || hexadecimal == code) {
+    if (by_code != 0) return by_code;
+    if (code >= kFirstTexLigatureCode && code < kFirstTexLigatureCode + std::size(kTexLigatures))
+      return kTexLigatures[code - kFirstTexLigatureCode];
+    return IsPrintable(code) ? code : 0;
+  }
+  const uint32_t character = decimal ? *decimal : *hexadecimal;
+  return IsPrintable(character) ? static_cast<uint16_t>(character) : 0;
+}
 
 uint16_t GlyphListCharacter(std::string_view name) {
   const auto* record =

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fonts/built_in_data.h"
 #include "fonts/font.h"
 #include "pdf/content/resources.h"
 #include "pdf/text/glyph_info.h"
+#include "resources/font_data.h"
 #include "runtime/owned.h"
 
 namespace qv::pdf::content {

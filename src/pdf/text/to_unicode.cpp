@@ -145,18 +145,22 @@ CharCodeMapRef MapByEncoding(const store::Dictionary& font) {
 
   CodeCharacters characters = base ? *base : resources::kStandardCharacters;
   if (differences.IsArray()) {
+    const CodeCharacters by_code = characters;
     ForEachDifference(differences.AsArray(), [&](size_t code, std::string_view name) {
       Require(ctx, code < characters.size());
-      characters[code] = character_of(name);
+      const uint16_t named = character_of(name);
+      characters[code] = named ? named : NumberedNameCharacter(name, code, by_code[code]);
     });
   }
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
+/// Null when the stream maps no code, as one whose every section is damaged.
 CharCodeMapRef MapByStream(const store::Dictionary& font, const store::Object& stream) {
   AppContext& ctx = font.Context();
-  const CharCodeMapRef map =
+  const SharedRef<cmap::CMapCharCodeMap> map =
       New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(stream), CMapMode::ToUnicode);
+  if (!map->MapsAnything()) return nullptr;
   if (font.Get("Subtype").IsName("Type0") || !HasLongCodes(*map)) return map;
   return New<NarrowedToUnicodeCharCodeMap>(ctx, map, MapByEncoding(font));
 }
@@ -170,8 +174,11 @@ CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
   const TransientHeap::Frame frame(ctx.Arena());
   const fonts::GlyphNames names = program->GetBuiltInEncoding();
   if (names.empty()) return MakeInvalidCharCodeMap(ctx);
-  CodeCharacters characters;
-  std::ranges::transform(names, characters.begin(), GlyphListCharacter);
+  CodeCharacters characters{};
+  for (size_t code = 0; code < std::min(names.size(), characters.size()); ++code) {
+    const uint16_t named = GlyphListCharacter(names[code]);
+    characters[code] = named ? named : NumberedNameCharacter(names[code], code, 0);
+  }
   return New<SimpleToUnicodeCharCodeMap>(ctx, characters);
 }
 
@@ -180,7 +187,9 @@ CharCodeMapRef MapByProgram(AppContext& ctx, const PDFFont& font) {
 CharCodeMapRef MakeInvalidCharCodeMap(AppContext& ctx) { return MakeIdentityMap(ctx, false); }
 
 CharCodeMapRef MakeToUnicodeCharCodeMap(PDFFontCache& fonts, const store::Dictionary& font) {
-  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) return MapByStream(font, stream);
+  if (const store::Object stream = font.Get("ToUnicode"); stream.IsStream()) {
+    if (CharCodeMapRef map = MapByStream(font, stream)) return map;
+  }
   if (font.GetName("Subtype") == "Type0") return MapByCollection(font);
   // Text is extracted from fonts already made for its showing, so asking for the font first costs nothing.
   const PDFFontRef made = FindOrCreatePDFFont(fonts, font);

@@ -27,7 +27,11 @@ Optional<Type0GlyphInfo::Encoding> ReadEncoding(const store::Object& encoding, C
 
   CharCodeMapRef map;
   if (!encoding.IsName()) {
-    map = New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(encoding), CMapMode::CID);
+    const SharedRef<cmap::CMapCharCodeMap> embedded =
+        New<cmap::CMapCharCodeMap>(ctx, data_io::OpenStreamData(encoding), CMapMode::CID);
+    // One whose every section is damaged is refused, as a damaged one always was.
+    Require(ctx, embedded->MapsAnything());
+    map = embedded;
   } else if (const cmap::BuiltInCMap* built_in =
                  cmap::FindBuiltInCMap(collection, encoding.AsName().Text())) {
     map = cmap::FindOrCreateCMap(ctx, *built_in, CMapMode::CID);

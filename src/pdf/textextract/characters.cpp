@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "resources/unicode_data.h"
 #include "runtime/search.h"
 
 namespace qv::pdf::textextract {
@@ -109,9 +110,10 @@ struct Ligature {
   std::string_view letters;
 };
 
-constexpr Ligature kLigatures[] = {{0x0132, "IJ"},  {0x0133, "ij"}, {0xFB00, "ff"},
-                                   {0xFB01, "fi"},  {0xFB02, "fl"}, {0xFB03, "ffi"},
-                                   {0xFB04, "ffl"}, {0xFB05, "st"}, {0xFB06, "st"}};
+// The others are compatibility forms. This one stays a capital when case is folded, as the ligatures always have.
+constexpr Ligature kLigatures[] = {{0x0132, "IJ"}, {0x0133, "ij"}};
+
+constexpr char32_t kFirstCompatibilityForm = 0xFB00;
 
 char32_t FoldCase(char32_t c) {
   const bool is_capital =
@@ -128,12 +130,25 @@ const Ligature* FindLigature(char32_t c) {
   return c < kLigatures[0].character ? nullptr : BinarySearch(kLigatures, c, &Ligature::character);
 }
 
+const resources::CompatibilityForm* FindCompatibilityForm(char32_t c) {
+  return BinarySearch(std::span(resources::kCompatibilityForms, resources::kCompatibilityFormCount), c,
+                      &resources::CompatibilityForm::character);
+}
+
 }  // namespace
 
 void NormalizeChar(Characters& output, char32_t c, Normalization normalization) {
+  // Neither case, quotes nor spaces have compatibility forms, so these may come first.
   if (normalization.fold_case) c = FoldCase(c);
   if (normalization.straight_quotes) c = StraightenQuote(c);
   if (normalization.plain_spaces && c != U' ' && IsSpace(c)) c = U' ';
+  if (c >= kFirstCompatibilityForm) [[unlikely]] {
+    if (const resources::CompatibilityForm* form = FindCompatibilityForm(c)) {
+      for (const char16_t letter : std::span(resources::kCompatibilityLetters + form->offset, form->length))
+        NormalizeChar(output, letter, normalization);
+      return;
+    }
+  }
   if (const Ligature* ligature = FindLigature(c)) {
     for (char letter : ligature->letters) output.PushBack(letter);
   } else if (c != kSoftHyphen) {

@@ -19,7 +19,8 @@ struct Normalization {
 /// What a glyph stands for, or a short text.
 using Characters = SmallVector<char32_t, 16>;
 
-/// Appends the form in which a character is compared: the letters of a ligature, nothing for a soft hyphen.
+/// Appends the form in which a character is compared: the letters of a ligature or of another compatibility form
+/// (the Arabic presentation forms, the full and half width forms), nothing for a soft hyphen.
 void NormalizeChar(Characters& output, char32_t c, Normalization normalization);
 
 /// Whether the character is neither a letter nor a digit. Ideographs, Hiragana, Thai and Lao, which are

@@ -8,6 +8,42 @@ namespace {
 /// A highlight is drawn without yielding, in a time that grows with the square of the runs that cross.
 constexpr int32_t kMostRuns = 4096;
 
+/// Page points on the baseline.
+struct Stretch {
+  FixedPoint from;
+  FixedPoint to;
+};
+
+/// How far a point lies along a direction, for comparisons.
+double Along(FixedPoint point, FixedPoint direction) {
+  return static_cast<double>(point.x.raw) * direction.x.raw + static_cast<double>(point.y.raw) * direction.y.raw;
+}
+
+/// The stretch from the start furthest back to the end furthest ahead of the two. A writer may set the glyphs
+/// of a run from right to left, in the order in which they are read, so that the last is the leftmost.
+Stretch Widen(const Stretch& covered, const Stretch& more) {
+  FixedPoint direction = more.to - more.from;
+  if (direction == FixedPoint{}) direction = covered.to - covered.from;
+  return {Along(more.from, direction) < Along(covered.from, direction) ? more.from : covered.from,
+          Along(more.to, direction) > Along(covered.to, direction) ? more.to : covered.to};
+}
+
+/// From the start of the glyph furthest back to the end of the one furthest ahead.
+Stretch RunStretch(const GlyphRun& run) {
+  const im::GlyphPlacementList glyphs = run.Glyphs();
+  FixedPoint direction;
+  for (const im::GlyphPlacement& glyph : glyphs) {
+    if ((direction = glyph.pen_after - glyph.pen_before) != FixedPoint{}) break;
+  }
+  const im::GlyphPlacement* back = &glyphs.front();
+  const im::GlyphPlacement* ahead = &glyphs.back();
+  for (const im::GlyphPlacement& glyph : glyphs) {
+    if (Along(glyph.pen_before, direction) < Along(back->pen_before, direction)) back = &glyph;
+    if (Along(glyph.pen_after, direction) > Along(ahead->pen_after, direction)) ahead = &glyph;
+  }
+  return {TransformPoint(back->pen_before, run.Ctm()), TransformPoint(ahead->pen_after, run.Ctm())};
+}
+
 /// Looks into a run, and then into a glyph, only where an end of a range lies inside it. Each range is
 /// followed as though it were alone; the page is played until the last of them has ended.
 class HighlightDLConsumer final : public TextDLConsumer {
@@ -26,12 +62,6 @@ class HighlightDLConsumer final : public TextDLConsumer {
   bool HasWork() const { return first_ < states_.size(); }
 
  private:
-  /// Page points on the baseline.
-  struct Stretch {
-    FixedPoint from;
-    FixedPoint to;
-  };
-
   struct State {
     TextRange range;
     int32_t whole_runs = 0;
@@ -55,7 +85,8 @@ class HighlightDLConsumer final : public TextDLConsumer {
         state.in_run = IsTouchedUpTo(state.range, next);
         look_inside |= state.in_run;
       } else {
-        AppendQuad(i, run, run.StartPoint(), run.EndPoint());
+        const Stretch stretch = RunStretch(run);
+        AppendQuad(i, run, stretch.from, stretch.to);
         if (++state.whole_runs == kMostRuns) Finish(i);
       }
     }
@@ -112,7 +143,7 @@ class HighlightDLConsumer final : public TextDLConsumer {
   }
 
   static void Cover(State& state, const Stretch& more) {
-    state.covered = {state.covered.value_or(more).from, more.to};
+    state.covered = state.covered ? Widen(*state.covered, more) : more;
   }
 
   void AppendQuad(size_t owner, const GlyphRun& run, FixedPoint from, FixedPoint to) {

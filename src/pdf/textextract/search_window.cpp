@@ -81,11 +81,20 @@ bool SearchWindow::DecideCandidate() {
     if (walked_ == nodes.size()) return false;
     if (nodes[walked_].kind == NodeKind::Character) return true;
   }
-  // A gap takes up no room of the text: a match that ends with one ends before the character after it.
-  const Node& last = nodes[walked_ - 1];
-  client_.OnMatch({nodes.front().position, last.is_gap ? last.position : last.position.After()});
+  // A gap takes up no room of the text: a match that ends with one ends before the character after it. Text
+  // read from right to left comes in another order than the page's, so the match spans from the first of
+  // its characters on the page to the last.
+  TextRange match = {nodes.front().position, EndOf(nodes[walked_ - 1])};
+  for (const Node& node : nodes.first(walked_)) {
+    if (node.kind != NodeKind::Character) continue;
+    match.start = std::min(match.start, node.position);
+    match.end = std::max(match.end, EndOf(node));
+  }
+  client_.OnMatch(match);
   return true;
 }
+
+TextPosition SearchWindow::EndOf(const Node& node) { return node.is_gap ? node.position : node.position.After(); }
 
 void SearchWindow::DropFirst() {
   if (walked_ >= kLongWalk) YieldIfAllowed(ctx_);

@@ -69,6 +69,8 @@ class SearchWindow {
   /// Returns false if the nodes run out before the first candidate has matched or failed.
   bool DecideCandidate();
   void DropFirst();
+  /// Where a match that ends with the node ends.
+  static TextPosition EndOf(const Node& node);
 
   AppContext& ctx_;
   const SearchPattern& pattern_;

@@ -4,12 +4,15 @@
 #include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
 #include "pdf/document/prepare.h"
+#include "pdf/textextract/text_string.h"
 #include "pdf/textextract/utf16_iterator.h"
 
 namespace qv::pdf::textextract {
 namespace {
 
 constexpr ErrorRecord kStopped("TextExtract", 0);
+
+constexpr char32_t kSoftHyphen = 0x00AD;
 
 constexpr size_t kMaxCharactersPerGlyph = std::numeric_limits<decltype(TextPosition::character)>::max();
 
@@ -52,6 +55,7 @@ TextDLConsumer::TextDLConsumer(const TextExtractContext& context, int32_t page, 
       normalization_(normalization),
       position_{page},
       characters_(content.list->Context()),
+      actual_text_(content.list->Context()),
       reports_gaps_(gaps == Gaps::Reported) {}
 
 void TextDLConsumer::RunTextConsumer() {
@@ -75,7 +79,8 @@ void TextDLConsumer::ShowTextArray(std::span<const store::Value> elements, conte
 void TextDLConsumer::ProcessRun(const GlyphRun& run, std::span<const store::Value> elements) {
   if (run.Glyphs().empty()) return;
   const text::CharCodeMapRef map = unicode_maps_.Lookup(State().GetFont()->Dictionary());
-  if (!map->IsValid()) return;
+  // An ActualText tells what glyphs stand for where their font cannot.
+  if (!map->IsValid() && actual_depth_ == 0) return;
   const GlyphRunKey previous = std::exchange(previous_run_, GlyphRunKey(run));
   if (previous_run_.Repeats(previous) || !BeginRun(run)) return;
   if (reports_gaps_) gaps_.BeginRun(run, SpaceWidth(*map));
@@ -107,26 +112,37 @@ void TextDLConsumer::ProcessString(const GlyphRun& run, store::ByteSpan text, co
   const im::GlyphPlacementList placements = run.Strings()[position_.string];
   bool spaces_each_glyph = false;
   if (reports_gaps_ && !placements.empty()) {
-    if (gaps_.IsApart(TextGlyph{run, placements.front()}.StartPoint())) OnGap();
+    if (gaps_.IsApart(TextGlyph{run, placements.front()}.StartPoint())) ReportGap();
     gaps_.EndString(TextGlyph{run, placements.back()}.EndPoint());
     spaces_each_glyph = gaps_.SpacesEachGlyph();
   }
   for (const im::GlyphPlacement& placement : placements) {
     // The Unicode map may divide the string into other codes than the font does.
     if (text.empty()) break;
-    if (spaces_each_glyph && &placement != &placements.front()) OnGap();
+    if (spaces_each_glyph && &placement != &placements.front()) ReportGap();
     const text::CharCodeMapping mapping = map.MapNext(text);
     const TextGlyph glyph = {run, placement};
-    if (BeginGlyph(glyph)) ProcessGlyph(glyph, mapping.Values(), &placement == &run.Glyphs().back());
+    // Every consumer gives the ActualText to the same glyph, whether it looks into that glyph or not.
+    bool carries_actual_text = false;
+    if (actual_depth_ > 0) [[unlikely]]
+      carries_actual_text = std::exchange(actual_pending_, false);
+    if (BeginGlyph(glyph))
+      ProcessGlyph(glyph, mapping.Values(), &placement == &run.Glyphs().back(), carries_actual_text);
     position_ = position_.NextGlyph();
   }
+  if (actual_depth_ == 0) joins_next_ = false;
   position_ = position_.NextString();
 }
 
-void TextDLConsumer::ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry) {
+void TextDLConsumer::ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry,
+                                  bool carries_actual_text) {
   characters_.Clear();
-  for (Utf16Iterator reader(units); !reader.AtEnd(); reader.Advance()) {
-    NormalizeChar(characters_, reader.CodePoint(), normalization_);
+  if (actual_depth_ == 0) [[likely]] {
+    for (Utf16Iterator reader(units); !reader.AtEnd(); reader.Advance()) {
+      NormalizeChar(characters_, reader.CodePoint(), normalization_);
+    }
+  } else if (carries_actual_text) {
+    characters_.Assign(actual_text_.Span());
   }
   if (characters_.size() > kMaxCharactersPerGlyph) ThrowError(Context(), RuntimeCode::OperationFailed);
 
@@ -134,6 +150,48 @@ void TextDLConsumer::ProcessGlyph(const TextGlyph& glyph, std::span<const uint32
   for (int32_t i = 0; i < count; ++i, ++position_.character) {
     OnCharacter({characters_[i], ends_entry && i == count - 1, glyph, i, count});
   }
+}
+
+void TextDLConsumer::BeginMarkedContent() {
+  if (actual_depth_ > 0) {
+    ++actual_depth_;
+  } else {
+    OnMarkedContent();
+  }
+  GStateConsumer::BeginMarkedContent();
+}
+
+void TextDLConsumer::BeginActualText(store::ByteSpan text) {
+  if (actual_depth_ > 0) return BeginMarkedContent();
+  OpenActualText(text);
+  actual_depth_ = 1;
+  GStateConsumer::BeginMarkedContent();
+}
+
+void TextDLConsumer::EndMarkedContent() {
+  if (actual_depth_ == 0) {
+    OnMarkedContent();
+  } else if (--actual_depth_ == 0) {
+    CloseActualText();
+  }
+  GStateConsumer::EndMarkedContent();
+}
+
+void TextDLConsumer::OpenActualText(store::ByteSpan text) {
+  actual_text_.Clear();
+  bool has_soft_hyphen = false;
+  ForEachTextStringCharacter(text, [&](char32_t c) {
+    has_soft_hyphen |= c == kSoftHyphen;
+    NormalizeChar(actual_text_, c, normalization_);
+  });
+  actual_pending_ = true;
+  // A soft hyphen where a line breaks a word: the word goes on after the room that the break leaves.
+  joins_next_ = has_soft_hyphen && actual_text_.empty();
+}
+
+void TextDLConsumer::CloseActualText() {
+  if (!std::exchange(actual_pending_, false)) return;
+  for (size_t i = 0; i < actual_text_.size(); ++i, ++position_.character) OnTextWithoutGlyph(actual_text_[i]);
 }
 
 }  // namespace qv::pdf::textextract

@@ -45,6 +45,10 @@ enum class Gaps : bool { Ignored, Reported };
 ///
 /// The hooks see nothing of a run that repeats the one before it, nor of text in a font that is not usable or
 /// whose characters are not known.
+///
+/// Marked content with an ActualText stands for its glyphs: the first glyph inside it has the characters of the
+/// ActualText, the others none, whatever their font says; nested marked content takes the outermost. One that
+/// shows no glyph, as a formula drawn with paths, hands its characters to `OnTextWithoutGlyph`.
 class TextDLConsumer : public render::GStateConsumer {
  public:
   /// Plays the page, once. May yield. Raises what the content and the hooks raise, and `OperationFailed` for
@@ -54,6 +58,10 @@ class TextDLConsumer : public render::GStateConsumer {
   void ShowText(store::ByteSpan text, content::TextPositionRecord& position) final;
   void ShowTextArray(std::span<const store::Value> elements, content::TextPositionRecord& position) final;
   void AfterEntry(render::EntryKind /*kind*/) final { position_ = position_.NextEntry(); }
+
+  void BeginMarkedContent() final;
+  void BeginActualText(store::ByteSpan text) final;
+  void EndMarkedContent() final;
 
   // Colours mean nothing to text, and building their spaces can take longer than reading the page.
   void SetColorSpace(content::PaintRole, std::string_view) final { AfterEntry(render::EntryKind::Other); }
@@ -83,6 +91,11 @@ class TextDLConsumer : public render::GStateConsumer {
   /// Comes before the glyphs of a string that starts apart from where the text before it ended, as words
   /// and lines are parted without a space (`WordGaps`); the position is that of the string's first glyph.
   virtual void OnGap() {}
+  /// At the end of marked content with an ActualText and no glyph, for each of its characters; the position is
+  /// that of the end of the marked content.
+  virtual void OnTextWithoutGlyph(char32_t /*value*/) {}
+  /// At the beginning and end of marked content, except where it lies within an ActualText or bears one.
+  virtual void OnMarkedContent() {}
 
  private:
   /// The display list of a page, and where the viewer's space of it begins.
@@ -96,7 +109,15 @@ class TextDLConsumer : public render::GStateConsumer {
 
   void ProcessRun(const GlyphRun& run, std::span<const store::Value> elements);
   void ProcessString(const GlyphRun& run, store::ByteSpan text, const text::CharCodeMap& map);
-  void ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry);
+  void ProcessGlyph(const TextGlyph& glyph, std::span<const uint32_t> units, bool ends_entry,
+                    bool carries_actual_text);
+  void OpenActualText(store::ByteSpan text);
+  void CloseActualText();
+  /// Inside an ActualText, the room between glyphs is no text; after one that reads as nothing but a soft
+  /// hyphen, the room before the next string is not either.
+  void ReportGap() {
+    if ((actual_depth_ == 0 || actual_pending_) && !joins_next_) OnGap();
+  }
 
   SharedRef<content::DisplayList> list_;
   UnicodeMapCache& unicode_maps_;
@@ -104,6 +125,11 @@ class TextDLConsumer : public render::GStateConsumer {
   TextPosition position_;
   GlyphRunKey previous_run_;
   Characters characters_;  ///< Those of the current glyph.
+
+  Characters actual_text_;   ///< Of the outermost open marked content with an ActualText,
+  int32_t actual_depth_ = 0;  ///< which is this many levels deep from there, 0 where there is none,
+  bool actual_pending_ = false;  ///< and whose text no glyph has taken yet.
+  bool joins_next_ = false;
 
   bool reports_gaps_;
   WordGaps gaps_;

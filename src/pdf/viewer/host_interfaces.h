@@ -77,6 +77,8 @@ class CTessikViewBase {
 
   /// The search has come to rest on a match.
   virtual void EndBusy() = 0;
+  /// A page, counted from 0, that the search could not read to its end. The search goes on past it.
+  virtual void OnSearchPageError(int32_t /*page*/, const qv::ErrorRecord& /*error*/) {}
   virtual void OnSearchError(const qv::ErrorRecord& error) = 0;
   virtual void OnSearchFinished(int32_t match_count) = 0;
 

@@ -1,7 +1,6 @@
 // A file that keeps fontconfig's answers to the font catalog's requests for later processes.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,7 +19,7 @@ namespace platform {
 class FontAnswerRecord {
  public:
   struct Place {
-    uint32_t cache;
+    uint32_t cache;  ///< The number of the folder whose cache holds the font.
     uint32_t position;
 
     bool operator==(const Place&) const = default;
@@ -29,7 +28,7 @@ class FontAnswerRecord {
 
   /// Reads the file, and keeps nothing when it is missing, unreadable, or no longer current. `fontconfig`
   /// names the library's version. An empty path keeps no record at all.
-  FontAnswerRecord(std::filesystem::path file, std::string fontconfig);
+  FontAnswerRecord(std::string file, std::string fontconfig);
 
   /// The font folders whose caches places refer to, by number.
   const std::vector<std::string>& Folders() const { return folders_; }
@@ -45,6 +44,9 @@ class FontAnswerRecord {
   void Renew(const std::vector<std::string>& watched, const std::vector<std::string>& folders,
              const std::vector<std::string>& cache_folders);
 
+  /// The name of the running program, as fontconfig takes it.
+  static std::string ProgramName();
+
   /// Keeps the answer and writes the record, whole, in place of the file. Failing to write loses nothing
   /// but the record's use to later processes.
   void Add(const Request& request, std::vector<Place> answer);
@@ -59,7 +61,7 @@ class FontAnswerRecord {
   void Read();
   void Write() const;
 
-  std::filesystem::path file_;
+  std::string file_;
   std::string fontconfig_;
   std::vector<std::pair<std::string, std::string>> watched_;  ///< Path and state.
   std::vector<std::string> folders_;

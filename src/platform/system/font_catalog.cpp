@@ -45,8 +45,8 @@ std::string AsXML(std::string_view text) {
 
 }  // namespace
 
-FontCatalog::FontCatalog(std::filesystem::path record)
-    : record_(fontconfig_.IsComplete() ? std::move(record) : std::filesystem::path(),
+FontCatalog::FontCatalog(std::string record)
+    : record_(fontconfig_.IsComplete() ? std::move(record) : std::string(),
               fontconfig_.IsComplete() ? "fontconfig=" + std::to_string(fontconfig_.FcGetVersion()) : "") {
   if (fontconfig_.IsComplete() && free_type_.IsComplete() && free_type_.FT_Init_FreeType(&library_) != 0) {
     library_ = nullptr;
@@ -62,11 +62,13 @@ FontCatalog::~FontCatalog() {
   if (library_) free_type_.FT_Done_FreeType(library_);
 }
 
-std::filesystem::path FontCatalog::UserRecord() {
+std::string FontCatalog::UserRecord() {
+  // A record for each program, since fontconfig's rules may tell programs apart.
+  const std::string file = "/velmora/font-answers-" + FontAnswerRecord::ProgramName();
   const char* caches = std::getenv("XDG_CACHE_HOME");
   const char* home = std::getenv("HOME");
-  if (caches && *caches) return std::filesystem::path(caches) / "velmora" / "font-answers";
-  if (home && *home) return std::filesystem::path(home) / ".cache" / "velmora" / "font-answers";
+  if (caches && *caches) return caches + file;
+  if (home && *home) return home + ("/.cache" + file);
   return {};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,13 +21,13 @@ namespace platform {
 class FontCatalog {
  public:
   /// Keeps its answers in the file at `record`; none are kept for an empty path.
-  explicit FontCatalog(std::filesystem::path record);
+  explicit FontCatalog(std::string record);
   FontCatalog(const FontCatalog&) = delete;
   FontCatalog& operator=(const FontCatalog&) = delete;
   ~FontCatalog();
 
-  /// Where the installed fonts keep theirs: in the user's cache folder.
-  static std::filesystem::path UserRecord();
+  /// Where the installed fonts keep theirs: in the user's cache folder, a file for each program.
+  static std::string UserRecord();
 
   bool Covers(std::string_view face, Charset charset) { return !Candidates(face, charset).empty(); }
 

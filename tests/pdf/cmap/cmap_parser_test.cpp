@@ -22,17 +22,13 @@ SharedRef<CMapCharCodeMap> Parse(AppContext& ctx, std::string_view source, CMapM
 
 /// The map as the program carries its built-in ones: compiled into an image, and read where that lies.
 struct Compiled {
-  Compiled(AppContext& ctx, const CMapCharCodeMap& map) {
-    map.WriteImage(
-        [&](CodeMap::Values node) {
-          pool.insert(pool.end(), node.begin(), node.end());
-          return static_cast<uint32_t>(pool.size() / node.size() - 1);
-        },
-        [&](CodeMap::Values part) { words.insert(words.end(), part.begin(), part.end()); });
-    read = New<CompiledCMap>(ctx, pool, words);
+  Compiled(AppContext& ctx, const CMapCharCodeMap& map) : pool(ctx) {
+    map.WriteImage([&](CodeMap::Values node) { return pool.Add(node); },
+                   [&](CodeMap::Values part) { words.insert(words.end(), part.begin(), part.end()); });
+    read = New<CompiledCMap>(ctx, pool.View(), words);
   }
 
-  std::vector<uint32_t> pool;
+  CodeMap::PoolBuilder pool;
   std::vector<uint32_t> words;
   SharedRef<CompiledCMap> read;
 };
@@ -78,8 +74,7 @@ TEST(CMapParser, MapsRangesAsRectanglesOfBytes) {
       {{"1 begincidrange <0000> <FFFF> 0 endcidrange", "\0\xFF\1\0\xFF\xFE"sv, "ff 100 fffe"},
        {"1 begincidrange <4141> <4242> 1 endcidrange", "AAABACBABB", "1 2 0 3 4"},
        {"1 beginnotdefrange <8140> <817E> 1 endnotdefrange", "\x81\x40\x81\x7E\x81\x7F", "1 1 0"},
-       {"1 begincidchar <41> 5 endcidchar 1 begincidchar <41> 6 endcidchar", "A", "6"},
-       {"1 begincidchar <41> 5 endcidchar usefont 1 begincidchar <42> 6 endcidchar", "AB", "5 0"}});
+       {"1 begincidchar <41> 5 endcidchar 1 begincidchar <41> 6 endcidchar", "A", "6"}});
 }
 
 TEST(CMapParser, SkipsUnmappedCodesWhole) {
@@ -118,14 +113,48 @@ TEST(CMapParser, ReadsTheWritingMode) {
   EXPECT_EQ(Compiled(ctx, *Parse(ctx, "/CMapType 1 def")).read->GetWMode(), 0);
 }
 
-TEST(CMapParser, RefusesDamagedBlocks) {
+TEST(CMapParser, ReadsTheMappingsOfAMisWrittenCMap) {
+  // As an e-book converter writes them: the name's value without its slash.
+  constexpr std::string_view kBareName = R"(
+      /CIDInit /ProcSet findresource begin 12 dict begin begincmap
+      /CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def
+      /CMapName ArialMT-cmap def /CMapType 2 def
+      1 begincodespacerange <0000> <FFFF> endcodespacerange
+      1 beginbfchar <0041> <0061> endbfchar
+      endcmap CMapName currentdict /CMap defineresource pop end end)";
+  ExpectMappings(
+      CMapMode::ToUnicode,
+      {{kBareName, "\0A"sv, "61"},
+       {"/CMapNmae /X def 1 beginbfchar <41> <0061> endbfchar", "A", "61"},
+       {"1 beginbfchar <41> <0061> endbfchar usefont 1 beginbfchar <42> <0062> endbfchar", "AB", "61 62"},
+       {"1 beginbfchar <41> <0061> endbfchar <99> 1 beginbfchar <42> <0062> endbfchar", "AB", "61 62"},
+       {"begincmap 1 beginbfchar <41> <0061> endbfchar dup dup", "A", "61"},
+       // Damaged sections, each followed by a sound one.
+       {"1 beginbfchar <41> endbfchar 1 beginbfchar <42> <0062> endbfchar", "AB", "0 62"},
+       {"1 beginbfchar <41> 5 endbfchar 1 beginbfchar <42> <0062> endbfchar", "AB", "0 62"},
+       {"1 beginbfrange <41> <4242> <0061> endbfrange 1 beginbfchar <42> <0062> endbfchar", "AB", "0 62"},
+       {"1 beginbfchar <41> <0061> 1 beginbfchar <42> <0062> endbfchar", "AB", "0 62"},
+       {"<41> <0061> endbfchar 1 beginbfchar <42> <0062> endbfchar", "AB", "61 62"},
+       {"beginbfchar <41> <0061> endbfchar", "A", "61"},
+       {"2 begincidchar <41> 1 endcidchar 1 beginbfchar <42> <0062> endbfchar", "AB", "0 62"},
+       {"1 begincodespacerange <42> <41> endcodespacerange 1 beginbfchar <42> <0062> endbfchar", "B", "62"}});
+  ExpectMappings(CMapMode::CID, {{"1 begincidchar <0102030405> 1 endcidchar 1 begincidchar <41> 2 endcidchar",
+                                  "A", "2"},
+                                 {"/WMode /V def 1 begincidchar <41> 2 endcidchar", "A", "2"}});
+}
+
+TEST(CMapParser, TellsWhetherItMapsAnything) {
   test::TestContext ctx;
-  for (const std::string_view source :
-       {"endbfchar", "1 beginbfchar 1 beginbfchar", "1 beginbfchar <41> endbfchar",
-        "1 beginbfchar <41> 5 endbfchar", "1 begincidrange <41> <4242> 1 endcidrange",
-        "1 begincidchar <0102030405> 1 endcidchar", "2 begincidchar <41> 1 endcidchar",
-        "1 begincodespacerange <42> <41> endcodespacerange", "/WMode /V def", "/Identity-H usecmap",
-        "/KSC-EUC-H usecmap", "dup"}) {
+  EXPECT_TRUE(Parse(ctx, "1 beginbfchar <41> <0061> endbfchar", CMapMode::ToUnicode)->MapsAnything());
+  EXPECT_TRUE(Parse(ctx, "1 begincidrange <41> <42> 1 endcidrange")->MapsAnything());
+  EXPECT_FALSE(Parse(ctx, "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> endbfchar",
+                     CMapMode::ToUnicode)
+                   ->MapsAnything());
+}
+
+TEST(CMapParser, RefusesABaseThatIsNotBuiltIn) {
+  test::TestContext ctx;
+  for (const std::string_view source : {"/Identity-H usecmap", "/KSC-EUC-H usecmap"}) {
     EXPECT_EQ(Try(ctx, [&] { Parse(ctx, source); }), RuntimeCode::Malformed) << source;
   }
   EXPECT_EQ(Try(ctx, [&] { Parse(ctx, "1 begincidrange <00000000> <FFFFFFFF> 0 endcidrange"); }),

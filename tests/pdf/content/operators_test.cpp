@@ -14,7 +14,8 @@ TEST_F(Operators, GraphicsStateArrivesAsWritten) {
       {"99999 w -99999999999 M", "99999 w -32768 M"},
       {"9 1 2 3 4 5 6 cm w", "1 2 3 4 5 6 cm passed over"},
       {"500 0 d0 1 2 3 4 5 6 d1 1 w", "1 w"},
-      {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP", "BMC BMC EMC BMC EMC BMC EMC"},
+      {"/Tag <</A 1>> BDC /Tag BMC EMC /Tag MP /Tag /P DP /Span <</ActualText (fi)>> BDC EMC",
+       "BMC BMC EMC BMC EMC BMC EMC fi BDC EMC"},
   });
 }
 
@@ -113,6 +114,7 @@ TEST_F(Operators, OperatorsALittleOutOfPlaceAreTakenAsWritersMeanThem) {
        "BT{ q{ 2 0 0 2 0 0 cm DeviceGray cs 1 sc (a) Tj } 1 1 m 2 2 l S 3 3 m 7 3 l 7 7 l 3 7 l h f "
        "X 1 0 0 1 0 0 0 0 1 1 Do{ } (b) Tj }"},
       {"(a) Tj q 1 w Q 1 1 m 2 2 l S", "(BT){ } (a) Tj q{ 1 w } 1 1 m 2 2 l S"},
+      {"q 2 w (a) Tj Q 1 w", "q{ 2 w (BT){ (a) Tj } } 1 w"},
       {"q BT Q (a) Tj ET Q 1 w", "q{ BT{ (a) Tj } } 1 w"},
       {"BT q q (a) Tj ET 1 w", "BT{ q{ q{ (a) Tj } } } 1 w"},
       {"BT f ET", "BT{ f }"},

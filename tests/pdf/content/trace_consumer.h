@@ -54,6 +54,9 @@ class TraceConsumer : public pdf::content::DLConsumer {
   }
   void PassOver() override { Log("passed over"); }
   void BeginMarkedContent() override { Log("BMC"); }
+  void BeginActualText(pdf::store::ByteSpan text) override {
+    Log(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "BDC");
+  }
   void EndMarkedContent() override { Log("EMC"); }
   void SetRenderingIntent(RenderingIntent intent) override { Log(intent, "ri"); }
 

@@ -65,6 +65,7 @@ TEST_F(Replay, FormIsClippedToItsBox) {
       {"/BBox [2 2 6 4] /Matrix [2 0 0 2 10 0]", "", "14 4 8 4 re f"},
       {"/BBox [6 4 2 2] /Matrix [2 0 0 2 10 0]", "", "14 4 8 4 re f"},
       {"/BBox [2 2 6 4] /Matrix [0 2 -2 0 50 0]", "", "42 4 4 8 re f"},
+      {"/BBox [0 0 10 10] /Matrix [1 1 -1 1 50 20]", "", "1 1 -1 1 50 20 cm 0 0 10 10 re W n 0 0 99 99 re f"},
       {"/BBox [2 2 6 4]", "0 0 4 9 re W n", "2 2 2 2 re f"},
       {"/BBox [2 2 2 4]", "", "0 0 99 99 re f"},
       {"/BBox [0 0 0 0]", "", "0 0 99 99 re f"},

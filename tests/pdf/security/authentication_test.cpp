@@ -58,7 +58,6 @@ TEST_F(AuthenticationTest, ThePasswordDecidesThePermissions) {
       {"revision-3", "owner", -4},
       {"revision-3", "usex", {}},
       {"revision-4", "", -4},
-      {"revision-4-aes", "owner", -4},
       {"revision-4-clear-metadata", "0123456789abcdef0123456789abcdef", -4},
       {"revision-4-clear-metadata", "0123456789abcdef0123456789abcdef0", {}},
   };
@@ -127,6 +126,29 @@ TEST_F(AuthenticationTest, RefusesBadEncryptionDictionaries) {
   for (const auto& [from, to, code] : cases) {
     TestDocument document(ctx, FileWith(Replaced(kEncrypt, from, to)));
     EXPECT_EQ(ErrorOf([&] { Authenticate(document); }), code) << to;
+  }
+}
+
+TEST_F(AuthenticationTest, RefusesADocumentThatNeedsAesWhateverThePassword) {
+  const std::string filters = "/CF << /StdCF << /CFM /V2 >> >> /StmF /StdCF /StrF /StdCF";
+  const std::pair<const char*, std::optional<ErrorRecord>> cases[] = {
+      {"/CF << /StdCF << /CFM /AESV2 >> >> /StmF /StdCF /StrF /StdCF", RuntimeCode::Unsupported},
+      {"/CF << /StdCF << /CFM /AESV3 >> >> /StmF /StdCF /StrF /StdCF", RuntimeCode::Unsupported},
+      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /A /StrF /StdCF",
+       RuntimeCode::Unsupported},
+      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /StdCF /StrF /A",
+       RuntimeCode::Unsupported},
+      // A filter that only some streams name fails those alone.
+      {"/CF << /StdCF << /CFM /V2 >> /A << /CFM /AESV2 >> >> /StmF /StdCF /StrF /StdCF", std::nullopt},
+      {"/CF << /StdCF << /CFM /AESV2 >> >> /StmF /Identity /StrF /Identity", std::nullopt},
+  };
+  for (const auto& [replacement, error] : cases) {
+    TestDocument document(ctx, FileWith(Replaced(kEncrypt, filters, replacement)));
+    EXPECT_EQ(ErrorOf([&] { Authenticate(document); }), error) << replacement;
+  }
+  for (const char* password : {"", "owner", "wrong"}) {
+    TestDocument document(ctx, ReadVariant("revision-4-aes"));
+    EXPECT_EQ(ErrorOf([&] { Authenticate(document, password); }), RuntimeCode::Unsupported) << password;
   }
 }
 

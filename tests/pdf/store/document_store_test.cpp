@@ -127,6 +127,27 @@ TEST_F(DocumentStoreTest, RefusesDamagedFiles) {
   }
 }
 
+TEST_F(DocumentStoreTest, AnObjectThatCannotBeReadFailsOnceForEveryReader) {
+  const std::pair<std::string, ErrorRecord> cases[] = {
+      {std::string(100'000, '['), RuntimeCode::StackExhausted},
+      {"<< /Key ) >>", kMalformed},
+      {"<< /Key 1 " + std::string(30'000, ' '), kMalformed},
+  };
+  for (const auto& [source, error] : cases) {
+    PdfBuilder pdf;
+    const PdfRef broken = pdf.Add(source);
+    const PdfRef fine = pdf.Add("[" + broken + "]");
+    TestDocument document(ctx, pdf);
+    EXPECT_EQ(ErrorOf([&] { document.GetObject({broken.number, 0}); }), error) << source.substr(0, 12);
+    const int64_t read = document.BytesRead();
+    for (int i = 0; i < 100; ++i) {
+      ASSERT_EQ(ErrorOf([&] { document.GetObjectInPassing({broken.number, 0}); }), error);
+      ASSERT_EQ(ErrorOf([&] { document.Get(fine).AsArray().Get(0); }), error);
+    }
+    EXPECT_LT(document.BytesRead() - read, 10'000) << source.substr(0, 12);
+  }
+}
+
 TEST_F(DocumentStoreTest, ReadsAnEntryWhateverSpacesItsParts) {
   RawFile file;
   file.AddTable("1 1\n" + Line(file.AddObject(1, "true")));
@@ -142,6 +163,37 @@ TEST_F(DocumentStoreTest, ACircleOfSectionsEndsTheSearch) {
   const size_t second = table = file.AddTable("", "/Prev " + std::to_string(table));
   for (int i = 0; i < 3; ++i) table = file.AddTable("", "/Prev " + std::to_string(table));
   EXPECT_EQ(Read(Replaced(file.bytes, "???", std::to_string(1000 + second).substr(1)), {1, 2}), "true null ");
+}
+
+TEST_F(DocumentStoreTest, ALongChainOfSectionsIsReadOnceForAllItsObjects) {
+  constexpr int kObjects = 100;
+  RawFile file;
+  std::string lines;
+  for (int number = 1; number <= kObjects; ++number)
+    lines += Line(file.AddObject(number, std::to_string(number)));
+  size_t table = file.AddTable("1 " + std::to_string(kObjects) + "\n" + lines);
+  const size_t oldest = table;
+  // Most list nothing, or only the free object 0; now and then one lists an object anew.
+  for (int i = 1; i < 4'000; ++i) {
+    const std::string listed = i % 1'000 == 0 ? "7 1\n" + Line(oldest, 0, 'f')
+                               : i % 2 == 0   ? "0 1\n" + Line(0, 65'535, 'f')
+                                              : "";
+    table = file.AddTable(listed, "/Prev " + std::to_string(table));
+  }
+  TestDocument document(ctx, file.bytes);
+  ASSERT_EQ(Spell(document.Get({kObjects})), std::to_string(kObjects));
+  // Reading the whole chain once, which every later look-up spares.
+  const int64_t once = document.BytesRead();
+  std::string expected;
+  std::string found;
+  for (int number = 0; number <= kObjects + 1; ++number) {
+    expected += number == 0 || number == 7 || number > kObjects ? "null " : std::to_string(number) + " ";
+    // Memory is short: the sections do not stay cached.
+    ctx.PurgeCaches();
+    found += Spell(document.Get({number})) + " ";
+  }
+  EXPECT_EQ(found, expected);
+  EXPECT_LT(document.BytesRead(), 2 * once);
 }
 
 TEST_F(DocumentStoreTest, DecodesCrossReferenceStreams) {

@@ -191,6 +191,10 @@ TEST_F(CompositeFont, DamagedDictionariesGiveUnusableFonts) {
         "/W [1 2]", "/W [1 /a 3]", "/W2 [1 2 3 4]", "/DW2 [1]", "/Subtype /CIDFontType2 /CIDToGIDMap 5"}) {
     damaged.push_back(Composite("/Identity-H", "Identity", descendant, EmbedCIDKeyed()));
   }
+  // An embedded CMap that maps nothing, every section of it damaged.
+  damaged.push_back(Composite(
+      pdf.AddStream("", "1 begincodespacerange <00> <FF> endcodespacerange 1 begincidchar <41> endcidchar").Text(),
+      "Identity", "", EmbedCIDKeyed()));
   for (const std::string& entries : damaged) {
     EXPECT_EQ(ErrorOf(entries), RuntimeCode::Malformed) << entries;
     EXPECT_FALSE(Font(entries)->IsUsable()) << entries;

@@ -25,6 +25,12 @@ TEST_F(ToUnicode, AStreamComesFirst) {
   EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "(66 69) 0");
 }
 
+TEST_F(ToUnicode, AStreamThatMapsNothingLeavesTheFontToItsEncoding) {
+  const test::PdfRef stream =
+      pdf.AddFlateStream("", "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> endbfchar");
+  EXPECT_EQ(Read("/Subtype /Type3 /Encoding /WinAnsiEncoding /ToUnicode " + stream, "AB"), "41 42");
+}
+
 TEST_F(ToUnicode, TheCodesOfASimpleFontAreBytesWhateverItsStreamDeclares) {
   const auto with = [&](const std::string& mappings) {
     return " /ToUnicode " + pdf.AddStream("",
@@ -59,6 +65,23 @@ TEST_F(ToUnicode, TrueTypeDifferencesAlsoReadTheSpellingsOfCharacters) {
       " /Encoding << /Differences [65 /uni00E9 /u0067 /uniD800 /u1D400 /u0067x /a] >>";
   EXPECT_EQ(Read("/Subtype /TrueType /BaseFont /Arial" + differences, "ABCDEFG"), "e9 67 0 0 0 61 47");
   EXPECT_EQ(Read("/Subtype /Type1 /BaseFont /Courier" + differences, "ABCDEFG"), "0 0 0 0 0 61 47");
+}
+
+TEST_F(ToUnicode, NumberedGlyphNamesReadAsTheirCodesOrCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      // As pdfTeX names the glyphs of a bitmap font: by their codes, in the layout of TeX's text fonts.
+      {"[65 /a65 /a66 12 /a12 39 /a39 /a40]", "41 42 fb01 2019 28"},
+      {"[65 /G41 /c42 12 /c0C 39 /x27 /x27]", "41 42 fb01 2019 0"},
+      // A number that is not the code is the character, when it is a printable one.
+      {"[65 /g97 /cid98 12 /g0 39 /a65 /g3]", "61 62 0 41 0"},
+      // Names of other shapes read as nothing, and a standard name as its character.
+      {"[65 /A6x /abcd66 12 /a123456 39 /xx /a1b]", "0 0 0 0 0"},
+      {"[65 /u66 /uni0066 12 /Ga 39 /a]", "0 0 0 61 28"}};
+  for (const auto& [differences, characters] : cases) {
+    EXPECT_EQ(Read("/Subtype /Type3 /Encoding << /Differences " + differences + " >>", "AB\x0C'("),
+              characters)
+        << differences;
+  }
 }
 
 TEST_F(ToUnicode, WithoutAnEncodingTheProgramDecides) {

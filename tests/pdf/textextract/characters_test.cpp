@@ -18,6 +18,11 @@ TEST(SearchPattern, NormalisesItsText) {
       {u"@AZ[ÀÉÖ×ØÝÞßŒẞЖ", false, U"@az[àéö×øýÞßŒẞЖ"},
       {u"AÉ‘’“”„", true, U"AÉ''\"\"„"},
       {u"Ĳĳﬀﬁﬂﬃﬄﬅﬆ", false, U"IJijfffiflffifflstst"},
+      // The presentation forms of "مرحبا", and two ligatures of lam and alef.
+      {u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E \uFEFB\uFEF5", false, U"مرحبا لالآ"},
+      {u"\uFB4F\uFB2C\uFB21", false, U"\u05D0\u05DC\u05E9\u05BC\u05C1\u05D0"},
+      {u"\uFF21\uFF42\uFF13\uFF0C\uFF76\uFFE1", false, U"ab3,\u30AB£"},
+      {u"\uFF21\uFF42", true, U"Ab"},
       {u"co\u00ADop", false, U"coop"},
       {u"a\U0001D400b", false, U"a\U0001D400b"},
       {u"\xDC00xy\xD800", false, {kBrokenSurrogate, U'y', kBrokenSurrogate}},

@@ -98,7 +98,7 @@ TEST_F(Highlight, AllowsForTextThatCannotBeRead) {
   const test::PdfRef cmap = pdf.AddStream("",
                                           "begincmap 1 begincodespacerange <00> <FF> endcodespacerange 1 "
                                           "begincidrange <00> <FF> 0 endcidrange endcmap");
-  const test::PdfRef damaged = test::AddTextFont(pdf, "1 beginbfrange /a /b /c endbfrange");
+  const test::PdfRef damaged = test::AddTextFont(pdf, "/KSC-EUC-H usecmap");
   AddPage(TextLine(700, "/C 20 Tf (ab) Tj /D 20 Tf (cd) Tj /F 20 Tf (ef) Tj"),
           "/C " + AddCompositeFont("/Encoding " + cmap) + " /D " + damaged);
   EXPECT_EQ(Read(0).text, U"ef");

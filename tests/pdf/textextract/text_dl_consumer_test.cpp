@@ -18,6 +18,27 @@ TEST_F(TextExtraction, NumbersEntriesStringsGlyphsAndCharacters) {
   EXPECT_EQ(page.positions, expected);
 }
 
+TEST_F(TextExtraction, GivesAnActualTextToTheFirstGlyphInside) {
+  const struct {
+    std::string content;
+    std::u32string expected;
+  } cases[] = {
+      {"/Span << /ActualText (fi) >> BDC (XY) Tj (Z) Tj EMC (n) Tj", U"fin"},
+      {"/Span << /ActualText <FEFF00AD> >> BDC ( ) Tj EMC (n) Tj", U"n"},
+      {"/Span << /ActualText (fi) >> BDC /Span << /ActualText (no) >> BDC (X) Tj EMC EMC (n) Tj", U"fin"},
+      {"/Span << /ActualText (fi) >> BDC EMC (n) Tj", U"n"},
+      {"/Span << /MCID 1 >> BDC (X) Tj EMC (n) Tj", U"Xn"},
+  };
+  for (const auto& c : cases) AddPage(TextLine(700, c.content));
+  int32_t page = 0;
+  for (const auto& c : cases) EXPECT_EQ(Read(page++).text, c.expected) << c.content;
+  // The two characters share the first glyph, and the next glyph of the string has none.
+  const PageText first = Read(0);
+  ASSERT_EQ(first.positions.size(), 3u);
+  EXPECT_EQ(first.positions[1], (TextPosition{first.positions[0].page, first.positions[0].entry, 0, 0, 1}));
+  EXPECT_EQ(first.positions[0].character, 0);
+}
+
 TEST_F(TextExtraction, ReadsARunThatIsRepeatedInPlaceOnce) {
   // At 20 points a repeat may lie 4.25 points away.
   const struct {

@@ -64,12 +64,14 @@ TEST_F(HostileFiles, OpeningDrawingAndSearchingSurviveAnyFailedAllocation) {
     failed = ctx.Host().AllocationFailed();
     ctx.Host().FailAllocation(0);
 
-    for (const std::optional<ErrorRecord>& told : {error, found.error, host.TakeError()}) {
+    std::vector<std::optional<ErrorRecord>> told = {error, found.error, host.TakeError()};
+    for (const auto& [page, unread] : found.unread_pages) told.emplace_back(unread);
+    for (const std::optional<ErrorRecord>& each : told) {
       // A back buffer that cannot be had is the failed operation.
-      const bool lack_of_memory = told == RuntimeCode::OutOfMemory || told == RuntimeCode::OperationFailed;
-      ASSERT_TRUE(!told || (failed && lack_of_memory)) << testing::PrintToString(told);
+      const bool lack_of_memory = each == RuntimeCode::OutOfMemory || each == RuntimeCode::OperationFailed;
+      ASSERT_TRUE(!each || (failed && lack_of_memory)) << testing::PrintToString(each);
     }
-    ASSERT_TRUE(error || found.error || found.match_count == 2);
+    ASSERT_TRUE(error || found.error || !found.unread_pages.empty() || found.match_count == 2);
     host.Close();
     source = {};
     ASSERT_EQ(ctx.SettledBytes(), 0u);
@@ -86,7 +88,9 @@ TEST_F(HostileFiles, ContentThatInflatesPastTheBoundEndsItsDrawingAndItsSearch) 
   host.Settle();
   EXPECT_EQ(host.TakeError(), RuntimeCode::LimitExceeded);
   const headless::SearchResult found = host.CountMatches(u"see");
-  EXPECT_EQ(found.error, RuntimeCode::LimitExceeded);
+  EXPECT_EQ(found.error, std::nullopt);
+  EXPECT_EQ(found.unread_pages,
+            (std::vector<std::pair<int32_t, ErrorRecord>>{{0, RuntimeCode::LimitExceeded}}));
   EXPECT_EQ(found.match_count, 1);
 }
 
@@ -118,7 +122,10 @@ TEST_F(HostileFiles, AnEntryTooDeepOrTooLargeToHoldRefusesOnlyWhatReadsIt) {
     host.Settle();
     EXPECT_EQ(host.TakeError(), error);
     const headless::SearchResult found = host.CountMatches(u"see");
-    EXPECT_EQ(found.error, error);
+    EXPECT_EQ(found.error, std::nullopt);
+    std::vector<std::pair<int32_t, ErrorRecord>> unread;
+    if (error) unread.emplace_back(0, *error);
+    EXPECT_EQ(found.unread_pages, unread);
     EXPECT_EQ(found.match_count, error ? 0 : 1);
     host.Close();
   }

@@ -93,6 +93,7 @@ TEST_F(Layouts, ALargePageAfterUnreadOnesGetsACellOfItsOwnSize) {
 TEST_F(Layouts, ReachBeyond32BitsWithoutReadingPages) {
   AddPages(1);
   pdf.Set(PdfBuilder::kPages, "<< /Type /Pages /Count 1000000 /Kids [3 0 R] >>");
+  pdf.AddFreeEntries(1'000'000);
   Show();
   Go().SetZoom(ZoomMode::Explicit, 10_fx);
   Go().SetPageLayout(LayoutMode::Continuous);

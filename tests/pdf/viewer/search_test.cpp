@@ -29,6 +29,9 @@ class SearchHost final : public headless::HeadlessHost {
   bool wraps = false;
 
  private:
+  void OnSearchPageError(int32_t page, const ErrorRecord& error) override {
+    log.push_back("page " + std::to_string(page) + " error " + std::to_string(error.code));
+  }
   void OnSearchError(const ErrorRecord& error) override {
     log.push_back("error " + std::to_string(error.code));
   }
@@ -355,6 +358,157 @@ TEST_F(Search, HighlightsTheWordsOfAPhraseAndNotTheRoomBeforeThem) {
                           ElementsAre(IntRect{140, 592, 160, 617}, IntRect{100, 492, 130, 517})));
 }
 
+/// The font /F with other characters for some codes, and the boxes of a search's matches on the first page.
+class SearchOtherCharacters : public Search {
+ protected:
+  void UseFont(const std::string& to_unicode) {
+    other = test::AddTextFont(pdf, "1 beginbfrange <20> <7E> <0020> endbfrange " + to_unicode);
+  }
+  void AddPage(const std::string& content, const std::string& resources = "") {
+    pdf.AddPage(content, "/Font << /F " + other + " >> " + resources);
+  }
+
+  std::vector<IntRect> Boxes(std::u16string_view pattern, const SearchOptions& options = {}) {
+    std::vector<IntRect> found;
+    for (const TextRange& match : FindAllFrom({}, pattern, options)) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, 0, match);
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        found.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+    }
+    return found;
+  }
+
+  test::PdfRef other;
+};
+
+TEST_F(SearchOtherCharacters, FindsCompatibilityFormsByWhatTheyPresent) {
+  // The presentation forms of "مرحبا", the ligature of lam and alef, a full width A and b, the ligature ff.
+  UseFont("8 beginbfchar <41> <FEE3> <42> <FEAE> <43> <FEA3> <44> <FE92> <45> <FE8E> <46> <FEFB> "
+          "<47> <FF21FF42> <48> <FB00> endbfchar");
+  // Each glyph is 10 points wide; the Arabic is drawn from right to left, in the order it is read.
+  AddPage(TextLine(700, "[(A) 1000 (B) 1000 (C) 1000 (D) 1000 (E)] TJ") + TextLine(650, "(F) Tj") +
+          TextLine(600, "(xGx Hx) Tj"));
+  Show();
+  const struct {
+    std::u16string_view pattern;
+    std::vector<IntRect> boxes;
+  } cases[] = {
+      {u"مرحبا", {{60, 692, 110, 717}}},
+      {u"\uFEE3\uFEAE\uFEA3\uFE92\uFE8E", {{60, 692, 110, 717}}},
+      {u"لا", {{100, 642, 110, 667}}},
+      // A glyph of two characters is shared between them.
+      {u"ل", {{100, 642, 105, 667}}},
+      {u"ab", {{110, 592, 120, 617}}},
+      {u"xａ", {{100, 592, 115, 617}}},
+      {u"ffx", {{140, 592, 160, 617}}},
+      {u"f", {{140, 592, 145, 617}, {145, 592, 150, 617}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Boxes(c.pattern), c.boxes) << std::string(c.pattern.begin(), c.pattern.end());
+    host.Document().ClearSelection();
+  }
+}
+
+TEST_F(SearchOtherCharacters, FindsRightToLeftTextAsItIsTyped) {
+  // A to E are the Hebrew letters from alef, each glyph 10 points wide.
+  UseFont("1 beginbfrange <41> <45> <05D0> endbfrange");
+  const struct {
+    std::string content;
+    std::u16string_view pattern;
+    int count;
+    std::vector<IntRect> boxes = {};
+  } cases[] = {
+      // Drawn from left to right, as browsers and word processors do, or in reading order from the right.
+      {TextLine(700, "(DCBA) Tj"), u"אבגד", 1, {{100, 692, 140, 717}}},
+      {TextLine(700, "(DCBA) Tj"), u"דגבא", 0},
+      {TextLine(700, "[(A) 1000 (B) 1000 (C) 1000 (D)] TJ"), u"אבגד", 1, {{70, 692, 110, 717}}},
+      {TextLine(700, "(DC) Tj 20 0 Td ( BA) Tj"), u"בא גד", 0},
+      // Numbers and Latin words keep their order among right-to-left words.
+      {TextLine(700, "(DC 1948 BA) Tj"), u"אב 1948 גד", 1},
+      {TextLine(700, "(DC velmora BA) Tj"), u"אב velmora גד", 1},
+      {TextLine(700, "(DC 1948 BA) Tj"), u"8491", 0},
+      // A line that begins with a Latin word is read from the left; one that begins with a Hebrew letter from
+      // the right, punctuation included.
+      {TextLine(700, "(see CBA now) Tj"), u"see אבג now", 1},
+      {TextLine(700, "(.BA) Tj"), u"אב.", 1},
+      {TextLine(700, "(,BA) Tj 0 -24 Td (DC) Tj"), u"אב, גד", 1},
+      // Each line is read for itself, in the direction of its first letter.
+      {TextLine(700, "(BA) Tj 0 -24 Td (DC) Tj"), u"אב גד", 1},
+      {TextLine(700, "(see BA) Tj 0 -24 Td (DC now) Tj"), u"see אב now גד", 1},
+  };
+  for (const auto& c : cases) AddPage(c.content);
+  Show();
+  int32_t page = 0;
+  for (const auto& c : cases) {
+    const std::vector<TextRange> matches = FindAllFrom({page}, c.pattern, {});
+    EXPECT_EQ(std::ranges::count(matches, page, [](const TextRange& m) { return m.start.page; }), c.count)
+        << c.content << " / " << page;
+    if (!c.boxes.empty() && !matches.empty()) {
+      PathPoints quads(ctx, 16);
+      textextract::HighlightRange(host.Document(), quads, page, matches.front());
+      std::vector<IntRect> boxes;
+      for (auto quad = quads.begin(); quad != quads.end(); quad += 5) {
+        const FixedRect box = PackedPointBounds({quad, quad + 5});
+        boxes.push_back({box.x0.Round(), box.y0.Round(), box.x1.Round(), box.y1.Round()});
+      }
+      EXPECT_EQ(boxes, c.boxes) << c.content;
+    }
+    host.Document().ClearSelection();
+    ++page;
+  }
+}
+
+TEST_F(SearchOtherCharacters, FindsTheActualTextOfMarkedContent) {
+  UseFont("");
+  const std::string shy = "/Span << /ActualText <FEFF00AD> >> BDC ";
+  const std::string properties = "/Properties << /P1 << /ActualText (fi) >> /P2 5 >>";
+  const struct {
+    std::string content;
+    std::u16string_view pattern;
+    int count;
+    SearchOptions options = {};
+  } cases[] = {
+      // A browser's soft hyphens: a space glyph inside a line, a hyphen where the line breaks.
+      {TextLine(700, "(extra) Tj " + shy + "( ) Tj EMC (ordinary) Tj"), u"extraordinary", 1},
+      {TextLine(700, "(extra) Tj " + shy + "(-) Tj EMC 0 -24 Td (ordinary) Tj"), u"extraordinary", 1},
+      {TextLine(700, "(extra) Tj " + shy + "(-) Tj EMC 0 -24 Td (ordinary) Tj"), u"extraordinary", 1,
+       {.whole_word = true}},
+      {TextLine(700, "(extra) Tj " + shy + "( ) Tj EMC (ordinary) Tj"), u"extra ordinary", 0},
+      // A ligature, inline or named in the resources; a glyph whose font tells nothing; a formula of paths.
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC (X) Tj EMC (nd) Tj"), u"find", 1},
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC (X) Tj EMC (nd) Tj"), u"Xnd", 0},
+      {TextLine(700, "/Span /P1 BDC (X) Tj EMC (nd) Tj"), u"find", 1},
+      {TextLine(700, "/Span /P2 BDC (X) Tj EMC /Span /P3 BDC (nd) Tj EMC"), u"Xnd", 1},
+      {TextLine(700, "/Span << /ActualText (fi) >> BDC /F2 20 Tf (X) Tj EMC /F 20 Tf (nd) Tj"), u"find", 1},
+      {TextLine(700, "(is ) Tj") + "/Span << /ActualText (E=mc2) >> BDC 100 600 m 110 610 l S EMC",
+       u"is E=mc2", 1},
+      // Nested marked content takes the outermost ActualText, and the text string may be UTF-16.
+      {TextLine(700, "/A << /ActualText (outer) >> BDC /B << /ActualText (inner) >> BDC (X) Tj EMC EMC"),
+       u"outer", 1},
+      {TextLine(700, "/A << /ActualText (outer) >> BDC /B << /ActualText (inner) >> BDC (X) Tj EMC EMC"),
+       u"inner", 0},
+      {TextLine(700, "/A << /ActualText <FEFF001B656E001BD835DC00> >> BDC (X) Tj EMC"), u"\U0001D400", 1},
+  };
+  // /F2 has no Unicode map, nor a name for any glyph.
+  const std::string unreadable =
+      " /F2 << /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 0 0] /CharProcs << >> "
+      "/Encoding << /Differences [] >> /FirstChar 0 /LastChar 0 /Widths [500] >>";
+  for (const auto& c : cases) {
+    pdf.AddPage(c.content, "/Font << /F " + other + unreadable + " >> " + properties);
+  }
+  Show();
+  int32_t page = 0;
+  for (const auto& c : cases) {
+    const std::vector<TextRange> matches = FindAllFrom({page}, c.pattern, c.options);
+    EXPECT_EQ(std::ranges::count(matches, page, [](const TextRange& m) { return m.start.page; }), c.count)
+        << c.content << " / " << std::string(c.pattern.begin(), c.pattern.end());
+    ++page;
+  }
+}
+
 TEST_F(Search, FindsEachWholeWordOnceAtTheEndsOfLinesAndPages) {
   AddPage(TextLine(700, "(cats concatenate \\(cat\\) wild-) Tj") + TextLine(600, "(cat, cat) Tj"));
   ShowPages({"cat", "c-", "at"});
@@ -487,12 +641,30 @@ TEST_F(Search, ShowsEachMatchOnThePageThatTheViewCountsAsCurrent) {
   }
 }
 
-TEST_F(Search, EndsWithAnErrorAtABrokenPage) {
-  AddPage(TextLine(700, "(ab) Tj"));
-  pdf.AddPage(TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj"), "/Font << /F " + font + " /N 5 >>");
-  ShowPages({"ab"});
-  EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0");
-  EXPECT_THAT(host.log, ElementsAre("error 2"));
+TEST_F(Search, GoesOnPastABrokenPageAndTellsWhichItWas) {
+  // The middle page breaks after its first "ab": at a font that is no font, or at a stream that cannot be
+  // read.
+  for (const bool at_stream : {false, true}) {
+    SCOPED_TRACE(at_stream ? "stream" : "font");
+    host.Close();
+    pdf = {};
+    ASSERT_EQ(test::AddTextFont(pdf).number, font.number);
+    AddPage(TextLine(700, "(ab) Tj"));
+    const std::string resources = "/Resources << /Font << /F " + font + " /N 5 >> >>";
+    if (at_stream) {
+      pdf.AddBarePage(resources + " /Contents [" + pdf.AddStream("", TextLine(700, "(ab) Tj")) + " " +
+                      pdf.AddStream("/Filter /Unknown", TextLine(600, "(ab) Tj")) + "]");
+    } else {
+      pdf.AddBarePage(resources + " /Contents " +
+                      pdf.AddStream("", TextLine(700, "(ab) Tj /N 9 Tf (ab) Tj")));
+    }
+    ShowPages({"ab"});
+    EXPECT_EQ(Starts(FindAll(u"ab")), "0.0 1.0 2.0");
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+    EXPECT_EQ(Starts(FindAllFrom({3}, u"ab", {.backwards = true})), "2.0 1.0 0.0");
+    EXPECT_THAT(host.log, ElementsAre(testing::StartsWith("page 1 error"), "found 3"));
+  }
+  // A text that folds to nothing fails once, and not at each page.
   EXPECT_THAT(FindAllFrom({2}, u"\u00AD", {}), IsEmpty());
   EXPECT_THAT(host.log, ElementsAre("error 2"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -40,7 +41,7 @@ class FontCatalogRecord : public testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(folder_);
-    FontCatalog asked(record_);
+    FontCatalog asked(record_.string());
     fresh_ = Chosen(asked);
     if (!asked.HasReadConfiguration() || !fs::exists(record_)) GTEST_SKIP() << "no fontconfig to ask";
   }
@@ -57,7 +58,7 @@ class FontCatalogRecord : public testing::Test {
 };
 
 TEST_F(FontCatalogRecord, GivesFontconfigsFontsAgainWithoutItsConfiguration) {
-  FontCatalog recalled(record_);
+  FontCatalog recalled(record_.string());
   EXPECT_EQ(Chosen(recalled), fresh_);
   EXPECT_FALSE(recalled.HasReadConfiguration());
 }
@@ -69,10 +70,10 @@ TEST_F(FontCatalogRecord, AsksFontconfigAgainOnceAFileThatItReadHasChanged) {
   text.insert(watch, "1");
   std::ofstream(record_) << text;
 
-  FontCatalog changed(record_);
+  FontCatalog changed(record_.string());
   EXPECT_EQ(Chosen(changed), fresh_);
   EXPECT_TRUE(changed.HasReadConfiguration());
-  FontCatalog renewed(record_);
+  FontCatalog renewed(record_.string());
   EXPECT_EQ(Chosen(renewed), fresh_);
   EXPECT_FALSE(renewed.HasReadConfiguration());
 }
@@ -80,7 +81,7 @@ TEST_F(FontCatalogRecord, AsksFontconfigAgainOnceAFileThatItReadHasChanged) {
 TEST_F(FontCatalogRecord, AsksFontconfigAgainInAnotherEnvironment) {
   const char* kept = std::getenv("FC_LANG");
   setenv("FC_LANG", "zh-tw", 1);
-  FontCatalog elsewhere(record_);
+  FontCatalog elsewhere(record_.string());
   const std::string chosen = Chosen(elsewhere);
   const bool asked = elsewhere.HasReadConfiguration();
   kept ? setenv("FC_LANG", kept, 1) : unsetenv("FC_LANG");
@@ -92,9 +93,22 @@ TEST_F(FontCatalogRecord, AsksFontconfigForARequestThatItLacks) {
   std::string text = RecordText();
   text.erase(text.find("\nanswer ") + 1);
   std::ofstream(record_) << text;
-  FontCatalog partial(record_);
+  FontCatalog partial(record_.string());
   EXPECT_EQ(Chosen(partial), fresh_);
   EXPECT_TRUE(partial.HasReadConfiguration());
+}
+
+TEST_F(FontCatalogRecord, AsksFontconfigWhenTheRecordIsDamaged) {
+  const std::string text = RecordText();
+  const size_t answer = text.find("\nanswer ") + 1;
+  for (const std::string& damaged :
+       {text.substr(0, answer) + "answer 128 4000000000 0 0 MS Gothic\n", text.substr(0, text.size() / 2),
+        text.substr(0, answer) + "answer 128 1 999 0 MS Gothic\n", std::string("\0\xFF", 2)}) {
+    std::ofstream(record_) << damaged;
+    FontCatalog read(record_.string());
+    EXPECT_EQ(Chosen(read), fresh_);
+    EXPECT_TRUE(read.HasReadConfiguration());
+  }
 }
 
 }  // namespace

@@ -8,8 +8,6 @@ namespace {
 
 using resources::CompiledCMapEntry;
 
-constexpr size_t kNodeWords = 256;
-
 CodeMap::Values CompiledWords() {
   const std::span<const uint8_t> bytes = resources::CompiledCMaps();
   // The program's data holds them 32-bit aligned.
@@ -22,14 +20,16 @@ SharedRef<text::CharCodeMap> MakeBuiltInCMap(AppContext& ctx, const BuiltInCMap&
   if (offset == CompiledCMapEntry::kNotCompiled)
     return New<CMapCharCodeMap>(ctx, OpenBuiltInCMap(ctx, cmap), mode);
 
+  // The pool's counts of nodes and of words, and the pool.
   const CodeMap::Values words = CompiledWords();
-  Require(ctx, !words.empty() && words[0] <= (words.size() - 1) / kNodeWords && offset < words.size());
-  return New<CompiledCMap>(ctx, words.subspan(1, words[0] * kNodeWords), words.subspan(offset));
+  Require(ctx, words.size() >= 2 && size_t{words[0]} + words[1] <= words.size() - 2 && offset < words.size());
+  const CodeMap::Pool pool = {words.subspan(2, words[0]), words.subspan(2 + words[0], words[1])};
+  return New<CompiledCMap>(ctx, pool, words.subspan(offset));
 }
 
 }  // namespace
 
-CompiledCMap::CompiledCMap(AppContext& ctx, CodeMap::Values pool, CodeMap::Values words)
+CompiledCMap::CompiledCMap(AppContext& ctx, const CodeMap::Pool& pool, CodeMap::Values words)
     : vertical_((Require(ctx, !words.empty()), words[0] == 1)), codes_(ctx, pool, words.subspan(1)) {}
 
 text::CharCodeMapRef FindOrCreateCMap(AppContext& ctx, const BuiltInCMap& cmap, CMapMode mode) {

@@ -12,7 +12,7 @@ class CompiledCMap final : public text::CharCodeMap {
  public:
   /// The words outlive the map; `pool` holds the nodes that `words` refer to. Raises `Malformed` when the
   /// words are too few for an image.
-  CompiledCMap(AppContext& ctx, CodeMap::Values pool, CodeMap::Values words);
+  CompiledCMap(AppContext& ctx, const CodeMap::Pool& pool, CodeMap::Values words);
 
   text::CharCodeMapping MapNext(data_io::ByteSpan& text) const override { return codes_.MapNext(text); }
   int32_t GetWMode() const override { return vertical_; }

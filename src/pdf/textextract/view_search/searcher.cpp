@@ -40,6 +40,8 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
   }
 
   void SearchDocument() {
+    // A text that folds to nothing would fail on every page, not because of any.
+    Require(Context(), !searcher_.pattern_.Text().empty());
     const TextRange before = {{}, searcher_.start_};
     const TextRange behind = {searcher_.start_,
                               document::MakeEndPosition<TextPosition>(view_.Document().Store())};
@@ -66,12 +68,21 @@ class SearcherThreadImpl final : public ThreadImpl, private FindOnPageSearchClie
   }
 
   /// Delivers the matches that begin on the page, reading on into the next for as long as one is undecided.
-  void SearchPage(int32_t page) {
+  /// A page that cannot be read ends where it fails, and is reported when it is the one being searched: the
+  /// page after is searched on its own turn.
+  void SearchPage(const int32_t searched) {
     viewer::DocViewContext& document = view_.Document();
     SearchWindow window(Context(), searcher_.pattern_, *this);
     const auto error = Try(Context(), [&] {
-      for (; document.PageInfos().PageAvailable(page); ++page) {
-        SearchDLConsumer(document.Caches().ForText(), page, window).RunTextConsumer();
+      for (int32_t page = searched;; ++page) {
+        bool available = false;
+        const auto fault = Try(Context(), [&] {
+          available = document.PageInfos().PageAvailable(page);
+          if (available) SearchDLConsumer(document.Caches().ForText(), page, window).RunTextConsumer();
+        });
+        if (fault && fault->Is(RuntimeCode::ThreadAborted)) ThrowError(Context(), *fault);
+        if (fault && page == searched) view_.Host().OnSearchPageError(page, *fault);
+        if (!fault && !available) break;
         YieldIfAllowed(Context());
         if (window.Flush()) break;
       }

@@ -24,8 +24,9 @@ TextPosition SearchStart(const viewer::PageViewContext& view, const SearchOption
 ///     searcher->Start();  // and again for each further match
 ///
 /// At a match it calls the host's `EndBusy`, selects the match, scrolls it into view and waits. At the end of
-/// the document it asks the host whether to wrap around, unless it began at the other end. It ends with
-/// `OnSearchFinished`, or with `OnSearchError` at a page that cannot be read.
+/// the document it asks the host whether to wrap around, unless it began at the other end. A page that cannot
+/// be read, or not to its end, is searched as far as it can be, told to `OnSearchPageError`, and passed. It
+/// ends with `OnSearchFinished`, or with `OnSearchError` when it cannot go on at all.
 ///
 /// The view outlives it. Destroying it cancels the search without a word to the host.
 class Searcher {

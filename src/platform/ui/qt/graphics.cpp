@@ -26,8 +26,8 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
 namespace {
 
 /// Draws the part `source` of a picture whose nominal size is `size` from the rendition that is fine enough.
-void DrawPicture(QPainter& painter, const CRect& destination, const std::vector<QImage>& renditions, CSize size,
-                 const CRect& source) {
+void DrawPicture(QPainter& painter, const CRect& destination, const std::vector<QImage>& renditions,
+                 CSize size, const CRect& source) {
   if (renditions.empty()) return;
   const qreal magnification = painter.device()->devicePixelRatio() * destination.Height() / source.Height();
   const auto density = [&](const QImage& image) { return qreal(image.height()) / size.cy; };

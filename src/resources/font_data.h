@@ -1,4 +1,4 @@
-// Font data built in, in `qv::resources` as the CMaps are; its generators live in resources/fonts.
+// The font data built in, which the generators in resources/fonts make.
 #pragma once
 
 #include <array>

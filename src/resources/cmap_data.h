@@ -1,4 +1,4 @@
-// The CMaps built in, packed and compiled, in `qv::resources` as the font data is; made in resources/cmaps.
+// The CMaps built in, packed and compiled, which the generators in resources/cmaps make.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,8 @@ struct CompiledCMapEntry {
 /// In the order of `kPackedCMapDirectory`.
 extern const CompiledCMapEntry kCompiledCMapDirectory[kPackedCMapCount];
 
-/// 32-bit words: the count of nodes in the pool that the images share, the pool, then the images.
+/// 32-bit words: the counts of nodes and of their words in the `CodeMap::Pool` that the images share, the
+/// pool's offsets and nodes, then the images.
 std::span<const uint8_t> CompiledCMaps();
 
 }  // namespace qv::resources

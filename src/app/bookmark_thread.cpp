@@ -1,4 +1,4 @@
-#include "app/outline.h"
+#include "app/bookmark_thread.h"
 
 #include <array>
 
