@@ -8,4 +8,10 @@ BlockHandle DataStoreStream::NextBlock() {
   return block;
 }
 
+StreamRef DataStoreStream::Fork(int64_t offset) const {
+  const auto fork = New<DataStoreStream>(Context(), store_);
+  fork->position_ = offset;
+  return fork;
+}
+
 }  // namespace qv::data_io

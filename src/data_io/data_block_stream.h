@@ -34,6 +34,10 @@ class DataBlockStream : public RefCounted {
   /// of `row_bytes`, which the reader takes them to be. May raise what decoding raises.
   virtual int32_t SkipImageRows(int32_t /*count*/, size_t /*row_bytes*/) { return 0; }
 
+  /// Another stream over the same data, which reads independently of this one from `offset` on; null where
+  /// there is none to be had for less than decoding the data again.
+  virtual SharedRef<DataBlockStream> Fork(int64_t /*offset*/) const { return nullptr; }
+
   AppContext& Context() const { return ctx_; }
 
  protected:
@@ -54,6 +58,7 @@ class DataStoreStream final : public DataBlockStream {
   void Reset() override { position_ = 0; }
   bool AtEnd() override { return position_ >= store_->Length(); }
   size_t MemorySize() const override { return sizeof(*this) + store_->MemorySize(); }
+  StreamRef Fork(int64_t offset) const override;
 
  private:
   StoreRef store_;

@@ -31,4 +31,12 @@ void RC4::Crypt(ByteSpan input, uint8_t* output) {
   j_ = j;
 }
 
+void RC4::Skip(size_t count) {
+  for (; count > 0; --count) {
+    const uint8_t a = state_[++i_];
+    state_[i_] = state_[j_ += a];
+    state_[j_] = a;
+  }
+}
+
 }  // namespace qv::data_io

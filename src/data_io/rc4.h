@@ -19,6 +19,9 @@ class RC4 {
   /// Encrypts or decrypts `input` into as many bytes at `output`, which may be the same memory.
   void Crypt(ByteSpan input, uint8_t* output);
 
+  /// Moves on by `count` bytes of the keystream, as encrypting them would.
+  void Skip(size_t count);
+
  private:
   std::array<uint8_t, 256> state_;
   uint8_t i_;

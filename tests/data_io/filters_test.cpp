@@ -183,5 +183,23 @@ TEST_F(Rc4, MatchesPublishedVectorsAndUsesSixteenKeyBytes) {
   EXPECT_EQ(ReadAll(RC4DataBlockStream::WrapInRC4(StreamOf(Chop("plain")), {})), "plain");
 }
 
+TEST_F(Rc4, ForksDecryptFromTheirOffsetAsTheWholeStreamDoes) {
+  const std::string text = RandomBytes(10000);
+  const StreamRef stream = RC4DataBlockStream::WrapInRC4(StreamOf(Chop(text, 1000)), AsBytes("key"));
+  const std::string whole = ReadAll(stream);
+  for (const int64_t offset : {0, 1, 999, 4096, 4097, 9999, 10000, 20000}) {
+    EXPECT_TRUE(ReadAll(stream->Fork(offset)) == whole.substr(std::min<size_t>(offset, whole.size())))
+        << offset;
+  }
+  // A fork leaves its stream where it stood.
+  stream->Reset();
+  stream->NextBlock();
+  const StreamRef fork = stream->Fork(10);
+  EXPECT_TRUE(ReadAll(stream) == whole.substr(1000));
+  EXPECT_TRUE(ReadAll(fork) == whole.substr(10));
+  // A filter of its own does not fork.
+  EXPECT_EQ(New<AsciiHexDataBlockStream>(ctx, stream)->Fork(0), nullptr);
+}
+
 }  // namespace
 }  // namespace qv::data_io

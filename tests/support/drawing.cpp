@@ -1,5 +1,7 @@
 #include "support/drawing.h"
 
+#include <algorithm>
+
 #include "color/built_in_profiles.h"
 #include "pdf/document/page_geometry.h"
 #include "pdf/document/page_tree.h"
@@ -151,7 +153,9 @@ size_t DrawingTest::SweepDrawing(const std::string& file, const DrawingOptions& 
     {
       const Drawing drawing = document.Draw(0, options);
       error = drawing.error;
-      EXPECT_TRUE(error || drawing.picture == expected);
+      // An allocation that fails within an image leaves the image out, and the rest is drawn.
+      const bool image_left_out = std::ranges::count(drawing.events, pdf::render::kFailedImageEvent) > 0;
+      EXPECT_TRUE(error || image_left_out || drawing.picture == expected);
     }
     if (error) ThrowError(ctx, *error);
   });

@@ -22,6 +22,9 @@ std::string EncodeJpeg(const JpegFormat& format, std::string pixels) {
   jpeg_set_defaults(&info);
   if (format.channels == 4) jpeg_set_colorspace(&info, JCS_YCCK);
   if (format.progressive) jpeg_simple_progression(&info);
+  info.arith_code = format.arithmetic;
+  info.restart_interval = format.restart_interval;
+  if (!format.subsampled) info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
 
   jpeg_start_compress(&info, TRUE);
   const JOCTET comment[40] = {};  // Something for the reader to skip.

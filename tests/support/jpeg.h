@@ -11,6 +11,9 @@ struct JpegFormat {
   uint32_t height;
   int channels;  ///< Grey, RGB or CMYK; the last is stored as YCCK.
   bool progressive = false;
+  bool arithmetic = false;   ///< Arithmetic coding in place of Huffman's.
+  int restart_interval = 0;  ///< In MCUs.
+  bool subsampled = true;    ///< Colour at half the resolution each way, as libjpeg does by default.
 };
 
 std::string EncodeJpeg(const JpegFormat& format, std::string pixels);

@@ -44,6 +44,8 @@ class FilterInput {
   /// Restarts the source.
   void Reset();
 
+  const StreamRef& Source() const { return source_; }
+
   /// The memory held by the source and the block.
   size_t SourceMemorySize() const { return source_->MemorySize() + (block_ ? block_->MemorySize() : 0); }
 

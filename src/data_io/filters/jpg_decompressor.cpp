@@ -36,7 +36,8 @@ AppContext* JPGDecompressor::ContextOf(j_common_ptr info) {
   return info->err->error_exit == JPGErrorExit ? &From(info).ctx_ : nullptr;
 }
 
-JPGDecompressor::JPGDecompressor(const StreamRef& source) : ctx_(source->Context()), input_(source) {
+JPGDecompressor::JPGDecompressor(const StreamRef& source)
+    : ctx_(source->Context()), source_data_(source), input_(source) {
   info_.err = jpeg_std_error(&errors_);
   info_.client_data = this;
   errors_.error_exit = JPGErrorExit;
@@ -52,11 +53,32 @@ JPGDecompressor::JPGDecompressor(const StreamRef& source) : ctx_(source->Context
   info_.progress = &progress_;
 }
 
-void JPGDecompressor::ReadHeader() { jpeg_read_header(&info_, TRUE); }
+void JPGDecompressor::ReadHeader() {
+  jpeg_read_header(&info_, TRUE);
+  if (!info_.progressive_mode || info_.arith_code) return;
+  jpeg_abort_decompress(&info_);
+  source_.bytes_in_buffer = 0;
+  sequential_ = New<SequentialJpeg>(ctx_, source_data_);
+  jpeg_read_header(&info_, TRUE);
+}
 
 void JPGDecompressor::Start(int32_t denominator) {
   info_.scale_num = 1;
   info_.scale_denom = denominator;
+  if (sequential_) {
+    // A component that libjpeg turns into one pixel a block needs only the DC coefficients. It may scale
+    // others less than asked, to spare itself their upsampling.
+    jpeg_calc_output_dimensions(&info_);
+    for (int c = 0; c < info_.num_components; ++c) {
+#if JPEG_LIB_VERSION >= 70
+      const bool one_pixel =
+          info_.comp_info[c].DCT_h_scaled_size == 1 && info_.comp_info[c].DCT_v_scaled_size == 1;
+#else
+      const bool one_pixel = info_.comp_info[c].DCT_scaled_size == 1;
+#endif
+      if (one_pixel) sequential_->KeepDCOnly(c);
+    }
+  }
   jpeg_start_decompress(&info_);
 }
 
@@ -93,6 +115,7 @@ bool JPGDecompressor::FinishAtTheEnd() {
 void JPGDecompressor::Rewind() {
   jpeg_abort_decompress(&info_);
   source_.bytes_in_buffer = 0;
+  sequential_ = nullptr;
   input_.Reset();
 }
 
@@ -104,8 +127,14 @@ void JPGDecompressor::JPGErrorExit(j_common_ptr info) {
 /// Past the end of the data libjpeg is told that the image ends. It pads a cut image, and refuses an empty
 /// one.
 boolean JPGDecompressor::FillInputBuffer(j_decompress_ptr info) {
-  FilterInput& input = From(info).input_;
-  const ByteSpan bytes = input.Fill() ? input.TakeUpTo(SIZE_MAX) : ByteSpan(kEndOfImage);
+  JPGDecompressor& self = From(info);
+  ByteSpan bytes;
+  if (self.sequential_) {
+    bytes = self.sequential_->NextBytes();
+  } else if (self.input_.Fill()) {
+    bytes = self.input_.TakeUpTo(SIZE_MAX);
+  }
+  if (bytes.empty()) bytes = kEndOfImage;
   info->src->next_input_byte = bytes.data();
   info->src->bytes_in_buffer = bytes.size();
   return TRUE;

@@ -7,12 +7,17 @@
 #include <jpeglib.h>
 
 #include "data_io/filters/filter_input.h"
+#include "data_io/filters/sequential_jpeg.h"
+#include "runtime/owned.h"
 #include "runtime/scope_guards.h"
 
 namespace qv::data_io {
 
 /// A libjpeg decompressor that reads a block stream in place, allocates within the budget, yields during long
 /// work and reports errors by raising. Raises pass through libjpeg, after which only `Rewind` may be called.
+///
+/// A progressive image with Huffman codes is given to libjpeg in its sequential form (`SequentialJpeg`),
+/// which it decodes a row at a time, where it would hold the coefficients of the whole image.
 class JPGDecompressor {
  public:
   explicit JPGDecompressor(const StreamRef& source);
@@ -20,7 +25,8 @@ class JPGDecompressor {
   void ReadHeader();
   int32_t ChannelCount() const { return info_.num_components; }
 
-  /// Prepares scanlines at 1/`denominator` of the size. A progressive image is read whole at this point.
+  /// Prepares scanlines at 1/`denominator` of the size. A progressive image with arithmetic codes is read
+  /// whole at this point.
   void Start(int32_t denominator);
   size_t RowBytes() const { return size_t{info_.output_width} * info_.output_components; }
 
@@ -35,7 +41,9 @@ class JPGDecompressor {
   void Rewind();
 
   /// Leaves out libjpeg's pools.
-  size_t MemorySize() const { return sizeof(*this) + input_.SourceMemorySize(); }
+  size_t MemorySize() const {
+    return sizeof(*this) + input_.SourceMemorySize() + (sequential_ ? sequential_->MemorySize() : 0);
+  }
 
   /// The context of a libjpeg object that is one of ours, otherwise null.
   static AppContext* ContextOf(j_common_ptr info);
@@ -56,7 +64,10 @@ class JPGDecompressor {
   bool FinishAtTheEnd();
 
   AppContext& ctx_;
+  StreamRef source_data_;
   FilterInput input_;
+  /// Where libjpeg reads a progressive image instead.
+  Owned<SequentialJpeg> sequential_;
   YieldPacer pacer_;
   jpeg_error_mgr errors_{};
   jpeg_source_mgr source_{};

@@ -12,11 +12,15 @@ class RC4DataBlockStream final : public DataBlockStream {
   static StreamRef WrapInRC4(const StreamRef& source, ByteSpan key);
 
   RC4DataBlockStream(const StreamRef& source, ByteSpan key);
+  /// Decrypts with a cipher keyed already.
+  RC4DataBlockStream(const StreamRef& source, const RC4& cipher);
 
   BlockHandle NextBlock() override;
   void Reset() override;
   bool AtEnd() override { return input_.AtEnd(); }
   size_t MemorySize() const override { return sizeof(*this) + input_.SourceMemorySize(); }
+  /// Where the source forks, the keystream is run on to the offset.
+  StreamRef Fork(int64_t offset) const override;
 
  private:
   FilterInput input_;

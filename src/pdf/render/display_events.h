@@ -13,6 +13,8 @@ struct DisplayEvent {
   int32_t kind;
 };
 
+/// An image that failed to decode, or could not be drawn within the memory budget, was left out.
+inline constexpr DisplayEvent kFailedImageEvent{0, 1, 0};
 /// An image in an encoding that cannot be decoded was left out.
 inline constexpr DisplayEvent kUnsupportedImageEvent{0, 1, 2};
 /// Text in a font without glyphs was left out.

@@ -70,6 +70,8 @@ class RenderConsumer : public GStateConsumer {
 
   IntRect PaintXObject(const store::Dictionary& xobject);
   IntRect PaintImage(ImageReader& image, ImageReader* mask);
+  /// Runs the drawing of an image, and reports it as left out if it raises what an image alone may cost.
+  void LeaveOutIfFailed(FunctionRef<void()> draw);
 
   // Shadings and patterns, in pattern_marks.cpp.
 

@@ -271,6 +271,38 @@ TEST_F(Images, AScaledJpegShowsWhatTheWholeOneDoes) {
   }
 }
 
+/// Smooth shades under noise, as in a photograph, in 8-bit RGB.
+std::string Photograph(int width, int height) {
+  std::string pixels = Noise(3 * width * height);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const auto x = static_cast<int>(i / 3 % width);
+    const auto y = static_cast<int>(i / 3 / width);
+    pixels[i] = static_cast<char>((static_cast<uint8_t>(pixels[i]) >> 3) + (x * (1 + i % 3) + 2 * y) % 220);
+  }
+  return pixels;
+}
+
+TEST_F(Images, AProgressiveJpegLooksAsItsBaselineTwinAtEveryScaleAndInBands) {
+  // All of its coefficients at once would take 13 MB, more than the budget.
+  constexpr int kWidth = 2403, kHeight = 1801;
+  const std::string pixels = Photograph(kWidth, kHeight);
+  const std::string entries = Size(kWidth, kHeight) + kRGB8 + "/Filter /DCTDecode";
+  const std::string baseline = Image(entries, EncodeJpeg({kWidth, kHeight, 3}, pixels));
+  const std::string progressive = Image(entries, EncodeJpeg({kWidth, kHeight, 3, true}, pixels));
+  // Decoded at 1/8, 1/4, 1/2 and whole, and enlarged; a page too large for the budget is drawn in bands.
+  for (const Fixed16_16 scale : {0.5_fx, 1_fx, 2_fx, 6_fx, 12_fx, 24_fx}) {
+    for (const int32_t band_height : {scale > 12_fx ? 300 : INT32_MAX, 61}) {
+      const DrawingOptions options = {.scale = scale, .band_height = band_height};
+      const std::string content = "100 0 0 75 0 12 cm /I Do";
+      const Drawing drawing = Draw(content, progressive, options);
+      EXPECT_EQ(drawing.error, std::nullopt);
+      EXPECT_TRUE(drawing.events.empty());
+      EXPECT_LE(LargestDifference(drawing.picture, Paint(content, baseline, options)), 1)
+          << scale.ToDouble() << " in bands of " << band_height;
+    }
+  }
+}
+
 TEST_F(Images, InlineOnesAreDrawnAlikeButAreNoMarks) {
   const Drawing drawing = Draw(
       "q 40 0 0 20 10 30 cm BI /W 2 /H 1 /BPC 1 /CS [/I /RGB 1 <FF0000 0000FF>] /D [1 0] /F /AHx ID 40> EI Q "
@@ -405,22 +437,33 @@ TEST_F(Images, OnesWhoseDataStopsShortShowTheRowsThatItReached) {
   }
 }
 
-TEST_F(Images, AFaultyOneEndsThePageAndKeepsWhatWasDrawn) {
+TEST_F(Images, AFaultyOneIsLeftOutAloneAndReported) {
   const std::string colored_mask = "/SMask " + pdf.AddStream(Size(1, 1) + kRGB8, "abc");
-  const std::pair<std::string, RuntimeCode> cases[] = {
-      {Size(0, 1) + kGray8, RuntimeCode::Malformed},
-      {Size(1, -1) + kGray8, RuntimeCode::Malformed},
-      {Size(INT32_MAX, INT32_MAX) + kRGB8, RuntimeCode::LimitExceeded},
-      {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", RuntimeCode::Malformed},
-      {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + "/Decode [0 1 0 1]", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + "/Mask [0 1]", RuntimeCode::Malformed},
-      {Size(1, 1) + kRGB8 + colored_mask, RuntimeCode::Malformed},
+  const std::string dct = kRGB8 + "/Filter /DCTDecode ";
+  const std::string jpeg = EncodeJpeg({64, 64, 3}, Noise(64 * 64 * 3));
+  // Arithmetic coding keeps a progressive image to the decoder that holds all of its coefficients at once.
+  const std::string whole_only = EncodeJpeg({2400, 2400, 3, true, true}, Noise(2400 * 2400 * 3));
+  const std::pair<std::string, std::string> cases[] = {
+      {Size(0, 1) + kGray8, "abcd"},
+      {Size(1, -1) + kGray8, "abcd"},
+      {Size(INT32_MAX, INT32_MAX) + kRGB8, "abcd"},
+      {Size(1, 1) + "/ColorSpace /DeviceGray /BitsPerComponent 3", "abcd"},
+      {Size(1, 1) + "/ColorSpace /Pattern /BitsPerComponent 8", "abcd"},
+      {Size(1, 1) + kRGB8 + "/Decode [0 1 0 1]", "abcd"},
+      {Size(1, 1) + kRGB8 + "/Mask [0 1]", "abcd"},
+      {Size(1, 1) + kRGB8 + colored_mask, "abcd"},
+      {Size(64, 64) + dct, "GIF89a"},
+      {Size(64, 64) + dct, jpeg.substr(0, 30)},
+      {Size(2400, 2400) + dct, whole_only},
   };
-  for (const auto& [entries, code] : cases) {
-    const Drawing drawing = Draw("0 0 5 5 re f " + kWholePage, Image(entries, "abcd"));
-    EXPECT_EQ(drawing.error, ErrorRecord(code)) << entries;
-    EXPECT_EQ(drawing.picture.Ink(), 25) << entries;
+  const std::string fonts = "/Font << /H << /Subtype /Type1 /BaseFont /Helvetica >> >> ";
+  const std::string after = " 0 0 5 5 re f BT /H 30 Tf 10 40 Td (After) Tj ET";
+  for (const auto& [entries, data] : cases) {
+    const std::string resources = fonts + Image(entries, data);
+    const Drawing drawing = Draw("q " + kWholePage + " Q" + after, resources);
+    EXPECT_EQ(drawing.error, std::nullopt) << entries;
+    EXPECT_EQ(drawing.events, std::vector{pdf::render::kFailedImageEvent}) << entries;
+    EXPECT_EQ(drawing.picture, Paint(after, resources)) << entries;
   }
 }
 
@@ -434,6 +477,11 @@ TEST_F(Images, FailedAllocationsLeaveNothingBehind) {
   EXPECT_GT(SweepDrawing(File(kWholePage, Image(jpeg, EncodeJpeg({64, 200, 1}, Noise(64 * 200)))),
                          {.band_height = 30}),
             20);
+  const std::string progressive = Size(40, 60) + kRGB8 + "/Filter /DCTDecode";
+  EXPECT_GT(
+      SweepDrawing(File(kWholePage, Image(progressive, EncodeJpeg({40, 60, 3, true}, Photograph(40, 60)))),
+                   {.band_height = 30}),
+      20);
   const std::string cut = Size(64, 64) + kGray8 + "/Filter /FlateDecode /SMask " +
                           pdf.AddStream(Size(64, 64) + kGray8, Noise(64 * 20));
   EXPECT_GT(
