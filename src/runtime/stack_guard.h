@@ -32,6 +32,14 @@ inline bool StackNearlyExhausted(AppContext& ctx) {
          !ctx.Scheduler().OnMainThread();
 }
 
+/// How much stack a recursion that starts here has: less the deeper the fiber is, and less again once it has
+/// gone on on a fresh stack, which it does only once. A recursion that ran out of stack may have enough where
+/// there is more.
+inline ptrdiff_t StackRoom(AppContext& ctx) {
+  const ThreadImpl& thread = ctx.CurrentThread();
+  return thread.StackBytesLeft() - ptrdiff_t{thread.StacksBefore()} * ptrdiff_t{FiberStackPool::kStackSize};
+}
+
 /// Runs a step on a short-lived thread, with that thread's stack and arena, and waits for it. Raises what the
 /// step raises, and `OutOfMemory` when no stack is free.
 void RunOnFreshStack(AppContext& ctx, FunctionRef<void()> step);

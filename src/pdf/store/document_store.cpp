@@ -144,7 +144,8 @@ Object DocumentStore::GetObject(Reference reference) {
 
 Object DocumentStore::GetObjectInPassing(Reference reference) {
   ObjectHeapRef block = objects_.Find(reference.number);
-  if (!block) {
+  if (!block || (block->failure && MayReadAgain(*block))) {
+    if (block) objects_.Erase(reference.number);
     block = LoadOrRecordFailure(reference.number);
     // A failure is small, and remembered whoever met it.
     if (block->failure) objects_.Insert(reference.number, block, {});
@@ -168,6 +169,10 @@ ObjectHeapRef DocumentStore::GetCachedObject(int32_t number) {
   // Loading yields anyway. This is for every loop that runs over references to objects at hand.
   lookup_pacer_.Step(ctx_);
   ObjectHeapRef block = objects_.FindOrCreate(number, [&] { return LoadOrRecordFailure(number); });
+  if (block->failure && MayReadAgain(*block)) {
+    objects_.Erase(number);
+    block = objects_.FindOrCreate(number, [&] { return LoadOrRecordFailure(number); });
+  }
   if (block->failure) ThrowError(ctx_, *block->failure);
   return block;
 }
@@ -176,13 +181,28 @@ ObjectHeapRef DocumentStore::LoadOrRecordFailure(int32_t number) {
   ObjectHeapRef block;
   const auto error = Try(ctx_, [&] { block = LoadObject(number); });
   if (!error) return block;
-  // The bytes stay what they are: these are what reading them again would meet again.
+  // The bytes stay what they are: these are what reading them again would meet again, but for a lack of stack
+  // where a later reader has more (`MayReadAgain`).
   const bool lasting = error->Is(RuntimeCode::Malformed) || error->Is(RuntimeCode::StackExhausted) ||
                        error->Is(RuntimeCode::Unsupported);
   if (!lasting) ThrowError(ctx_, *error);
+  const ptrdiff_t room = StackRoom(ctx_);
+  // An object that reaches itself fails first for the reader deepest inside, which has recorded it; the readers
+  // around it, with more stack each, meet the same lack.
+  if (const ObjectHeapRef inner = objects_.Find(number); inner && inner->failure == error) {
+    inner->stack_room = std::max(inner->stack_room, room);
+    return inner;
+  }
   ObjectHeapRef failed = MakeNullObject();
   failed->failure = *error;
+  failed->stack_room = room;
   return failed;
+}
+
+bool DocumentStore::MayReadAgain(const ObjectHeap& failed) const {
+  // Readers at about the same depth meet the same lack: only one with clearly more reads again.
+  constexpr ptrdiff_t kClearlyMore = FiberStackPool::kStackSize / 16;
+  return failed.failure->Is(RuntimeCode::StackExhausted) && StackRoom(ctx_) > failed.stack_room + kClearlyMore;
 }
 
 ObjectHeapRef DocumentStore::LoadObject(int32_t number) {

@@ -105,6 +105,9 @@ class DocumentStore {
   /// The object, or else a block that records why it cannot be read, so that every later reader meets the
   /// same error without parsing it again. What another attempt could mend, such as a lack of memory, raises.
   ObjectHeapRef LoadOrRecordFailure(int32_t number);
+  /// Whether a recorded failure could go otherwise for this reader: one for want of stack, met by a reader
+  /// that had less.
+  bool MayReadAgain(const ObjectHeap& failed) const;
   ObjectHeapRef LoadObject(int32_t number);
   ObjectHeapRef LoadFromObjectStream(int32_t stream_number, int32_t number);
   ObjectHeapRef MakeNullObject();

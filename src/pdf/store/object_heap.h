@@ -36,6 +36,9 @@ struct ObjectHeap final : CacheValue {
   const pdf::security::Decrypter* decrypter = nullptr;
   /// Why the object could not be read, for a block that stands for that in the cache.
   std::optional<ErrorRecord> failure;
+  /// For a failure for want of stack: the stack that its reader had (`StackRoom`). A reader with more reads
+  /// the object again.
+  ptrdiff_t stack_room = 0;
 };
 
 using ObjectHeapRef = SharedRef<ObjectHeap>;

@@ -20,8 +20,7 @@ constexpr double kSameDirection = 1e-4;
 }  // namespace
 
 ReadingOrder::ReadingOrder(AppContext& ctx, ReadingOrderSink& sink)
-    : ctx_(ctx),
-      sink_(sink),
+    : sink_(sink),
       items_(ctx),
       units_(ctx),
       classes_(ctx),

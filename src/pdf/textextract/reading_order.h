@@ -79,7 +79,6 @@ class ReadingOrder {
   bool EndLine();
   bool Reorder();
 
-  AppContext& ctx_;
   ReadingOrderSink& sink_;
 
   // The line.

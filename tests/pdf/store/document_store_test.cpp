@@ -1,5 +1,7 @@
 #include "pdf/store/store_testing.h"
 
+#include "runtime/stack_guard.h"
+
 namespace qv::pdf::store {
 namespace {
 
@@ -146,6 +148,29 @@ TEST_F(DocumentStoreTest, AnObjectThatCannotBeReadFailsOnceForEveryReader) {
     }
     EXPECT_LT(document.BytesRead() - read, 10'000) << source.substr(0, 12);
   }
+}
+
+/// Calls `read` deep in the stack, a little before `CheckStack` would refuse to go on.
+void WithLittleStack(AppContext& ctx, FunctionRef<void()> read) {
+  volatile char frame[1024];
+  frame[0] = 0;
+  if (StackNearReserve(ctx)) {
+    read();
+  } else {
+    WithLittleStack(ctx, read);
+  }
+  frame[1] = frame[0];
+}
+
+TEST_F(DocumentStoreTest, AnObjectThatWantedStackIsReadAgainByAReaderWithMore) {
+  PdfBuilder pdf;
+  const PdfRef nested = pdf.Add(std::string(300, '[') + std::string(300, ']'));
+  TestDocument document(ctx, pdf);
+  const auto read = [&] { document.GetObject({nested.number, 0}).AsArray(); };
+  WithLittleStack(ctx, [&] { EXPECT_EQ(ErrorOf(read), ErrorRecord(RuntimeCode::StackExhausted)); });
+  EXPECT_EQ(ErrorOf(read), std::nullopt);
+  // Once read, it is there for the deep reader too.
+  WithLittleStack(ctx, [&] { EXPECT_EQ(ErrorOf(read), std::nullopt); });
 }
 
 TEST_F(DocumentStoreTest, ReadsAnEntryWhateverSpacesItsParts) {
