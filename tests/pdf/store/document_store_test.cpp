@@ -164,7 +164,7 @@ void WithLittleStack(AppContext& ctx, FunctionRef<void()> read) {
 
 TEST_F(DocumentStoreTest, AnObjectThatWantedStackIsReadAgainByAReaderWithMore) {
   PdfBuilder pdf;
-  const PdfRef nested = pdf.Add(std::string(300, '[') + std::string(300, ']'));
+  const PdfRef nested = pdf.Add(std::string(100, '[') + std::string(100, ']'));
   TestDocument document(ctx, pdf);
   const auto read = [&] { document.GetObject({nested.number, 0}).AsArray(); };
   WithLittleStack(ctx, [&] { EXPECT_EQ(ErrorOf(read), ErrorRecord(RuntimeCode::StackExhausted)); });
