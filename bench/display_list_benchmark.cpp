@@ -4,11 +4,27 @@
 
 #include "pdf/content/trace_consumer.h"
 #include "pdf/document/display_lists/dl_representation_cache.h"
+#include "runtime/function_ref.h"
 #include "support/test_context.h"
 #include "support/test_document.h"
 
 namespace qv::pdf::document {
 namespace {
+
+/// Records the form `ref` of `pdf` whole for each iteration, as each Do of it does. `fault` says what is
+/// wrong with a list, or null; a fault ends the benchmark with an error.
+void RecordEachTime(benchmark::State& state, const test::PdfBuilder& pdf, test::PdfRef ref,
+                    FunctionRef<const char*(const FormDisplayList&)> fault) {
+  test::TestContext ctx;
+  test::TestDocument store(ctx, pdf);
+  test::DeviceSpaces spaces;
+  const store::Dictionary stream = store.GetDictionary(ref);
+  for (auto _ : state) {
+    FormDisplayList list(ctx, stream, spaces);
+    while (!list.IsComplete()) list.Grow();
+    if (const char* error = fault(list)) state.SkipWithError(error);
+  }
+}
 
 /// Records a stream of `count` pieces, each of which has a coordinate of its own before it.
 void Record(benchmark::State& state, int count, const std::string& opening, const std::string& piece,
@@ -19,15 +35,9 @@ void Record(benchmark::State& state, int count, const std::string& opening, cons
   test::PdfBuilder pdf;
   const test::PdfRef ref = pdf.AddFlateStream("", content + closing);
 
-  test::TestContext ctx;
-  test::TestDocument store(ctx, pdf);
-  test::DeviceSpaces spaces;
-  const store::Dictionary stream = store.GetDictionary(ref);
-  for (auto _ : state) {
-    FormDisplayList list(ctx, stream, spaces);
-    while (!list.IsComplete()) list.Grow();
-    if (list.Error()) state.SkipWithError("the content is malformed");
-  }
+  RecordEachTime(state, pdf, ref, [](const FormDisplayList& list) {
+    return list.Error() ? "the content is malformed" : nullptr;
+  });
   state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -46,15 +56,9 @@ void RecordSymbolInALayer(benchmark::State& state) {
   const test::PdfRef ref = pdf.AddStream("/Resources << /Properties << /L " + layer + " >> >>",
                                          "/OC /L BDC 0 0 5 5 re f EMC 1 1 3 3 re f");
 
-  test::TestContext ctx;
-  test::TestDocument store(ctx, pdf);
-  test::DeviceSpaces spaces;
-  const store::Dictionary stream = store.GetDictionary(ref);
-  for (auto _ : state) {
-    FormDisplayList list(ctx, stream, spaces);
-    while (!list.IsComplete()) list.Grow();
-    if (list.Error() || list.Storage().opcodes.size() != 3) state.SkipWithError("the layer is not hidden");
-  }
+  RecordEachTime(state, pdf, ref, [](const FormDisplayList& list) {
+    return list.Error() || list.Storage().opcodes.size() != 3 ? "the layer is not hidden" : nullptr;
+  });
 }
 
 BENCHMARK(RecordSymbolInALayer);

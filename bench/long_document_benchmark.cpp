@@ -7,6 +7,7 @@
 #include "headless/headless_app.h"
 #include "headless/headless_host.h"
 #include "headless/page_picture.h"
+#include "runtime/function_ref.h"
 #include "support/test_document.h"
 #include "support/text_font.h"
 
@@ -72,6 +73,19 @@ std::string MakeLongDocument() {
   return pdf.Build();
 }
 
+/// Opens the document afresh for each iteration and hands its host to `read`. A document that does not open
+/// ends the benchmark with an error.
+void OpenEachTime(benchmark::State& state, const std::string& file,
+                  FunctionRef<void(headless::HeadlessApp&, headless::HeadlessHost&)> read) {
+  for (auto _ : state) {
+    headless::HeadlessApp app;
+    headless::HeadlessHost host(app.Context());
+    if (host.Open(MakeMemoryFile(app.Context(), file)))
+      return state.SkipWithError("the document does not open");
+    read(app, host);
+  }
+}
+
 /// Draws every page in order, as a tour or a continuous layout would. The budget is full long before the
 /// last hundred pages, which should take no longer than the first hundred.
 void WholeDocument(benchmark::State& state) {
@@ -79,11 +93,7 @@ void WholeDocument(benchmark::State& state) {
   // Processor time, which other work on the machine disturbs less than the clock on the wall.
   std::clock_t first_hundred = 0;
   std::clock_t last_hundred = 0;
-  for (auto _ : state) {
-    headless::HeadlessApp app;
-    headless::HeadlessHost host(app.Context());
-    if (host.Open(MakeMemoryFile(app.Context(), file)))
-      return state.SkipWithError("the document does not open");
+  OpenEachTime(state, file, [&](headless::HeadlessApp& app, headless::HeadlessHost& host) {
     Discard sink;
     std::clock_t start = std::clock();
     for (int32_t page = 0; page < kPages; ++page) {
@@ -93,7 +103,7 @@ void WholeDocument(benchmark::State& state) {
     }
     last_hundred += std::clock() - start;
     state.counters["peak_bytes"] = static_cast<double>(app.Context().Budget().PeakBytes());
-  }
+  });
   const auto per_run = [&](std::clock_t total) {
     return 1000.0 * static_cast<double>(total) / CLOCKS_PER_SEC / static_cast<double>(state.iterations());
   };
@@ -116,14 +126,10 @@ void FarPageOfAFlatTree(benchmark::State& state) {
       pdf.AddBarePage("/Resources " + resources + " /Contents " + content);
     return pdf.Build();
   }();
-  for (auto _ : state) {
-    headless::HeadlessApp app;
-    headless::HeadlessHost host(app.Context());
-    if (host.Open(MakeMemoryFile(app.Context(), file)))
-      return state.SkipWithError("the document does not open");
+  OpenEachTime(state, file, [&](headless::HeadlessApp&, headless::HeadlessHost& host) {
     Discard sink;
-    if (headless::DrawPagePicture(host, kFarPage, 1_fx, sink)) return state.SkipWithError("the page failed");
-  }
+    if (headless::DrawPagePicture(host, kFarPage, 1_fx, sink)) state.SkipWithError("the page failed");
+  });
 }
 
 BENCHMARK(FarPageOfAFlatTree)->Unit(benchmark::kMillisecond);
